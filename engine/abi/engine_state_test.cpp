@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "engine/abi/engine_state.h"
+
+TEST(EngineState, Placeholder) {}

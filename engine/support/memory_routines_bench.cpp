@@ -1,0 +1,3 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/support/support.h"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native build (AddressSanitizer and
+# UBSan), the Windows cross build under wine64, and a short smoke run of each
+# libFuzzer target. Installs what is missing first (Debian 12, as root).
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+packages=(cmake g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+          mingw-w64 libz-mingw-w64-dev wine64 xvfb xauth)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "== installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "== native build"
+cmake --preset native -DORBELIN_WERROR=ON >/dev/null
+cmake --build --preset native -j "$jobs"
+
+echo "== windows build"
+cmake --preset windows -DORBELIN_WERROR=ON >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+echo "== fuzz build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+# One X server and one persistent wineserver in a throwaway prefix serve the
+# whole Windows run; both are stopped however the script ends.
+wine_prefix=$(mktemp -d /tmp/orbelin-wine.XXXXXX)
+xvfb_pid=
+cleanup() {
+    WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$wine_prefix"
+}
+trap cleanup EXIT
+
+display=99
+while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+wineserver -p
+
+status=0
+echo "== native tests"
+ctest --preset native -j "$jobs" || status=1
+echo "== windows tests (wine64)"
+ctest --preset windows -j "$jobs" || status=1
+echo "== fuzz smoke runs"
+ctest --test-dir build/fuzz -j "$jobs" --output-on-failure || status=1
+exit $status
