@@ -1,1 +1,112 @@
+// Files and folders on Windows: the platform layer of the portable units
+// (platform.h) and the file exports of system.h, on the "A" functions.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "system/platform.h"
 #include "system/system.h"
+
+namespace pqsys {
+
+namespace {
+
+// A LoadedBuffer counts in int32_t and keeps one zero byte past the data.
+constexpr uint64_t kMaxWholeFileBytes = static_cast<uint64_t>(INT32_MAX) - 1;
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (IsOpen()) ::CloseHandle(handle_);
+    }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE Get() const { return handle_; }
+    bool Close() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+
+HANDLE CreateTemporarySibling(const std::string& target, std::string& tempPath) {
+    static std::atomic<uint32_t> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath =
+            target + ".tmp" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
+        const HANDLE file = ::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view path) {
+    return std::string(path);
+}
+
+bool ReadWholeFile(std::string_view path, std::string& out) {
+    const std::string native(path);
+    FileHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) return false;
+    if (static_cast<uint64_t>(size.QuadPart) > kMaxWholeFileBytes) return false;
+    std::string data(static_cast<size_t>(size.QuadPart), '\0');
+    size_t filled = 0;
+    while (filled < data.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(data.size() - filled, 1u << 30));
+        if (!::ReadFile(file.Get(), data.data() + filled, want, &got, nullptr)) return false;
+        if (got == 0) break;  // the file shrank while it was read
+        filled += got;
+    }
+    data.resize(filled);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes) {
+    const std::string target(path);
+    if (target.empty()) return false;
+    std::string tempPath;
+    FileHandle temp(CreateTemporarySibling(target, tempPath));
+    if (!temp.IsOpen()) return false;
+    bool ok = WriteAll(temp.Get(), bytes) && ::FlushFileBuffers(temp.Get());
+    ok = temp.Close() && ok;
+    if (ok) {
+        ok = ::MoveFileExA(tempPath.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!ok) ::DeleteFileA(tempPath.c_str());  // best effort; the target is as it was
+    return ok;
+}
+
+bool FileExists(std::string_view path) {
+    const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace pqsys
