@@ -49,8 +49,8 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p  # persistent from the start: each test process then starts in a blink
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-wineserver -p
 
 status=0
 echo "== native tests"
