@@ -1,0 +1,30 @@
+#include "engine/core/engine_core.h"
+
+#include "system/system.h"
+
+namespace engine {
+
+namespace {
+EngineState theState;
+PrintCallback printCallback = PrintString;
+}  // namespace
+
+EngineState* g_state = &theState;
+
+void RaiseError(int32_t code) { throw ScriptError(code); }
+
+void* AllocateOrRaise(int32_t sizeBytes) {
+    void* block = AllocateMemory(sizeBytes);
+    if (block == nullptr) RaiseError(kErrorOutOfMemory);
+    return block;
+}
+
+void FreeBlock(void* block) { FreeMemory(block); }
+
+void SetPrintCallback(PrintCallback callback) { printCallback = callback != nullptr ? callback : PrintString; }
+
+void Print(const char* text) {
+    if (text != nullptr) printCallback(text);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// What every part of the engine shares: the one state block, the script
+// error that unwinds to the active catch point, the print callback and the
+// engine's memory blocks (from the System library, zero-filled).
+#ifndef ORBELIN_ENGINE_CORE_ENGINE_CORE_H
+#define ORBELIN_ENGINE_CORE_ENGINE_CORE_H
+
+#include <cstdint>
+
+#include "engine/abi/engine_state.h"
+
+namespace engine {
+
+// The one state block: a static instance inside the library, zero at load,
+// reached through this pointer so a test can start from a fresh block.
+extern EngineState* g_state;
+inline EngineState& State() { return *g_state; }
+
+// A script error (codes 1 and up, or a plug-in's own code) or a stop (-1 to
+// -256: -2 stop request, -3 quit). It is thrown inside the engine, also from a
+// plug-in frame the engine called (the raise service), and caught only at the
+// one catch point of the export call that is running. It never crosses a
+// window procedure, a thread boundary or another module: code that runs
+// script from a message handler catches it there and raises it again after
+// the message returns.
+class ScriptError {
+public:
+    explicit ScriptError(int32_t code) : code_(code) {}
+    int32_t code() const { return code_; }
+    bool IsStop() const { return IsStopCode(code_); }
+    static bool IsStopCode(int32_t code) { return code >= -256 && code <= -1; }
+
+private:
+    int32_t code_;
+};
+
+enum ErrorCode : int32_t {
+    kErrorOutOfMemory = 1,
+    kErrorFileNotFound = 47,
+    kStopRequest = -2,
+    kStopQuit = -3,
+};
+
+[[noreturn]] void RaiseError(int32_t code);
+
+// A zero-filled block from the System library; raises error 1 when there is
+// no memory. Released with FreeBlock (or the System library's FreeMemory).
+void* AllocateOrRaise(int32_t sizeBytes);
+void FreeBlock(void* block);
+
+// Where console lines and error reports go: the System library's PrintString
+// unless a host or a test sets another.
+using PrintCallback = void (*)(const char* text);
+void SetPrintCallback(PrintCallback callback);
+void Print(const char* text);
+
+}  // namespace engine
+
+#endif
