@@ -209,7 +209,7 @@ typedef struct MemorySource {
     int32_t length;
 } MemorySource;
 /* With ownsData 1 the archive takes the data (from AllocateMemory) and frees
- * it when it is closed, also when opening fails. */
+ * it when it is closed, also when opening fails; with 0 it keeps a copy. */
 PQSYS_API PqArchive* OpenPQDFileEx(const MemorySource* source, int32_t ownsData);
 PQSYS_API void ClosePQDFile(PqArchive* archive);
 
@@ -234,7 +234,9 @@ PQSYS_API int32_t CreatePqForm(PqListWriter* list, uint32_t formId);
 PQSYS_API int32_t PqListPutBlock(PqListWriter* list, uint32_t blockId, int32_t reserved, const void* data,
                                  int32_t size);
 /* Stores the file at sourcePath under storedName with a storage mode 0 to 4
- * (see container_format.md); non-zero on success. */
+ * (see container_format.md); non-zero on success. The name (1 to 259
+ * characters) is kept verbatim. 0, and nothing stored, for another mode or
+ * name, or a source that cannot be read. */
 PQSYS_API int32_t PqListPutFileFromFile(PqListWriter* list, uint32_t entryId, int32_t reserved1, int32_t reserved2,
                                         int32_t mode, const char* storedName, const char* sourcePath);
 /* Writes the container (temporary file, then replace) and frees the writer;
@@ -242,8 +244,9 @@ PQSYS_API int32_t PqListPutFileFromFile(PqListWriter* list, uint32_t entryId, in
 PQSYS_API int32_t ClosePqListForm(PqListWriter* list);
 
 /* Joins a stored entry name to a folder for writing it out; 0 (and nothing
- * written to buffer) when the name is absolute, has a drive, or climbs out
- * of the folder with "..". */
+ * written to buffer) when the name is empty, absolute, has a drive or a ":",
+ * names a folder, or climbs out of the folder with "..". "." and ".." inside
+ * the name are resolved, and its separators become the platform's. */
 PQSYS_API int32_t SystemJoinEntryPath(const char* folder, const char* storedName, char* buffer, int32_t size);
 
 /* ---- Cache files ------------------------------------------------------- */
@@ -272,7 +275,11 @@ enum { kCacheLocalOnly = 1, kCacheRefresh = 2 };
 PQSYS_API void CacheFileSetOption(int32_t options);
 
 /* Every name read through the cache since the last release, in first-read
- * order. release frees the list and starts a new record. */
+ * order, each once (compared without case, "\" and "/" alike), spelled as it
+ * was first read. The record is the library's: each name stays until the
+ * release, but the names array moves when a new name is recorded, so read
+ * list->names afresh after a read. release frees the list and starts a new
+ * record. */
 typedef struct CacheAccessList {
     int32_t count;
     char** names;
