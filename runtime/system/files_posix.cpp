@@ -1,6 +1,7 @@
 // Files and folders on a POSIX host: the platform layer of the portable
 // units (platform.h) and the file exports of system.h. Paths may spell
 // folders with "\" as on Windows; NativePath turns them into "/".
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "system/export_guard.h"
+#include "system/host.h"
 #include "system/platform.h"
 #include "system/system.h"
 
@@ -129,3 +134,258 @@ bool FileExists(std::string_view path) {
 }
 
 }  // namespace pqsys
+
+// ---- Folder searches --------------------------------------------------------
+
+namespace pqsys {
+namespace {
+
+constexpr uint32_t kAttributeFolder = 0x10;
+constexpr uint32_t kAttributeNormal = 0x80;
+
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "*" matches any run of characters, "?" exactly one; letters match without
+// case, as the Windows file system does.
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") pattern = "*";
+    size_t p = 0, n = 0;
+    size_t starAt = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starName = n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+struct FoundFile {
+    std::string name;
+    uint32_t attributes;
+    int32_t sizeBytes;
+};
+
+struct FileSearch {
+    std::vector<FoundFile> files;
+    size_t next = 0;
+};
+
+class DirectoryStream {
+public:
+    explicit DirectoryStream(const std::string& folder) : dir_(::opendir(folder.c_str())) {}
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+    ~DirectoryStream() {
+        if (dir_ != nullptr) ::closedir(dir_);
+    }
+    DIR* Get() const { return dir_; }
+
+private:
+    DIR* dir_;
+};
+
+// Every entry of the folder that matches, in byte order of the names, so
+// the order does not depend on the file system. Names that do not fit the
+// record are left out.
+std::unique_ptr<FileSearch> ListMatches(std::string_view folder, std::string_view pattern) {
+    const std::string folderPath = folder.empty() ? std::string(".") : std::string(folder);
+    DirectoryStream dir(folderPath);
+    if (dir.Get() == nullptr) return nullptr;
+    auto search = std::make_unique<FileSearch>();
+    while (const dirent* entry = ::readdir(dir.Get())) {
+        const std::string_view name(entry->d_name);
+        if (name.size() >= static_cast<size_t>(kPqMaxPath) || !MatchesPattern(pattern, name)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir.Get()), entry->d_name, &info, 0) != 0 &&
+            ::fstatat(::dirfd(dir.Get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;  // vanished since readdir
+        }
+        const bool isFolder = S_ISDIR(info.st_mode);
+        const int32_t sizeBytes =
+            isFolder ? 0 : static_cast<int32_t>(std::min<off_t>(info.st_size, static_cast<off_t>(INT32_MAX)));
+        search->files.push_back(
+            {std::string(name), isFolder ? kAttributeFolder : kAttributeNormal, sizeBytes});
+    }
+    std::sort(search->files.begin(), search->files.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+    return search;
+}
+
+void FillRecord(const FoundFile& file, FileFindRecord* record) {
+    record->attributes = file.attributes;
+    record->sizeBytes = file.sizeBytes;
+    CopyToBuffer(file.name, record->name, kPqMaxPath);
+}
+
+// Delivers the next file into the record, or ends the search.
+int32_t DeliverNext(FileFindRecord* record) {
+    auto* search = static_cast<FileSearch*>(record->search);
+    if (search->next < search->files.size()) {
+        FillRecord(search->files[search->next++], record);
+        return 1;
+    }
+    delete search;
+    record->search = nullptr;
+    return 0;
+}
+
+}  // namespace
+}  // namespace pqsys
+
+// ---- Host paths -------------------------------------------------------------
+
+namespace pqsys::host {
+
+std::string ExecutablePath() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return {};
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::optional<std::string> CurrentDirectory() {
+    std::string folder(256, '\0');
+    for (;;) {
+        if (::getcwd(folder.data(), folder.size()) != nullptr) {
+            folder.resize(std::strlen(folder.c_str()));
+            return folder;
+        }
+        if (errno != ERANGE) return std::nullopt;
+        folder.resize(folder.size() * 2);
+    }
+}
+
+bool ChangeDirectory(std::string_view folder) {
+    return ::chdir(NativePath(folder).c_str()) == 0;
+}
+
+std::optional<std::string> FullPath(std::string_view path) {
+    std::string native = NativePath(path);
+    if (native.empty()) return std::nullopt;
+    if (native.front() != '/') {
+        const auto current = CurrentDirectory();
+        if (!current) return std::nullopt;
+        native = *current + "/" + native;
+    }
+    const bool trailingSeparator = native.back() == '/';
+    std::vector<std::string_view> parts;
+    std::string_view rest(native);
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string full;
+    for (const std::string_view part : parts) {
+        full += '/';
+        full += part;
+    }
+    if (full.empty() || trailingSeparator) full += '/';
+    return full;
+}
+
+}  // namespace pqsys::host
+
+// ---- Exports ----------------------------------------------------------------
+
+using pqsys::GuardExport;
+
+extern "C" {
+
+PQSYS_API LoadedBuffer FileLoad(const char* path) {
+    const LoadedBuffer failed{nullptr, 0};
+    if (path == nullptr) return failed;
+    return GuardExport<LoadedBuffer>(failed, [&] {
+        std::string bytes;
+        if (!pqsys::ReadWholeFile(path, bytes)) return failed;
+        const auto length = static_cast<int32_t>(bytes.size());
+        void* data = AllocateMemory(length + 1);  // the zero byte past the end
+        if (data == nullptr) return failed;
+        std::memcpy(data, bytes.data(), bytes.size());
+        return LoadedBuffer{data, length};
+    });
+}
+
+PQSYS_API int32_t FileSave(const char* path, const void* data, int32_t length) {
+    if (path == nullptr || length < 0 || (data == nullptr && length > 0)) return 0;
+    return GuardExport<int32_t>(0, [&] {
+        const std::span<const std::byte> bytes(static_cast<const std::byte*>(data),
+                                               static_cast<size_t>(length));
+        return pqsys::WriteFileReplacing(path, bytes) ? 1 : 0;
+    });
+}
+
+PQSYS_API int32_t FileDelete(const char* path) {
+    if (path == nullptr) return 0;
+    return GuardExport<int32_t>(0, [&] { return ::unlink(pqsys::NativePath(path).c_str()) == 0 ? 1 : 0; });
+}
+
+PQSYS_API int32_t CreateNewDirectory(const char* folder) {
+    if (folder == nullptr || folder[0] == '\0') return 0;
+    return GuardExport<int32_t>(0, [&] {
+        const std::string native = pqsys::NativePath(folder);
+        // Every parent first; failures along the way show in the final check.
+        for (size_t slash = native.find('/', 1); slash != std::string::npos;
+             slash = native.find('/', slash + 1)) {
+            ::mkdir(native.substr(0, slash).c_str(), 0777);
+        }
+        ::mkdir(native.c_str(), 0777);
+        struct stat info {};
+        return ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+    });
+}
+
+PQSYS_API int32_t FileFindFirst(const char* pattern, int32_t /*reserved*/, FileFindRecord* record) {
+    if (record == nullptr) return 0;
+    record->search = nullptr;
+    if (pattern == nullptr) return 0;
+    return GuardExport<int32_t>(0, [&] {
+        const std::string native = pqsys::NativePath(pattern);
+        const size_t slash = native.rfind('/');
+        const std::string_view whole(native);
+        const std::string_view folder =
+            slash == std::string::npos ? std::string_view() : whole.substr(0, slash + 1);
+        const std::string_view filePattern = slash == std::string::npos ? whole : whole.substr(slash + 1);
+        std::unique_ptr<pqsys::FileSearch> search = pqsys::ListMatches(folder, filePattern);
+        if (!search) return 0;
+        record->search = search.release();
+        return pqsys::DeliverNext(record);
+    });
+}
+
+PQSYS_API int32_t FileFindNext(FileFindRecord* record) {
+    if (record == nullptr || record->search == nullptr) return 0;
+    return pqsys::DeliverNext(record);
+}
+
+PQSYS_API void FileFindClose(FileFindRecord* record) {
+    if (record == nullptr || record->search == nullptr) return;
+    delete static_cast<pqsys::FileSearch*>(record->search);
+    record->search = nullptr;
+}
+
+}  // extern "C"

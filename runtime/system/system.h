@@ -86,13 +86,22 @@ PQSYS_API int32_t CreateNewDirectory(const char* folder);
 typedef struct FileFindRecord {
     void* search; /* the open search, owned by the library */
     uint32_t attributes; /* 0x10 for a folder */
-    int32_t sizeBytes;
+    int32_t sizeBytes; /* INT32_MAX for a file of 2 GiB or more */
     char name[kPqMaxPath];
 } FileFindRecord;
+#ifdef __cplusplus
+static_assert(offsetof(FileFindRecord, name) == 16, "hosts read the name at byte 16");
+static_assert(sizeof(FileFindRecord) == 280, "the find record is 280 bytes");
+#else
+_Static_assert(offsetof(FileFindRecord, name) == 16, "hosts read the name at byte 16");
+_Static_assert(sizeof(FileFindRecord) == 280, "the find record is 280 bytes");
+#endif
 
 /* Pattern: a folder and a file pattern with "*" and "?" (letters match
- * without case, as on Windows). 1 while a file is found; the search is
- * closed when FileFindNext returns 0, or by FileFindClose. */
+ * without case, as on Windows; "*.*" matches every name). 1 while a file is
+ * found; the search is closed when FileFindNext returns 0, or by
+ * FileFindClose, which may also be called after that. Natively the names
+ * come in byte order of their spelling. */
 PQSYS_API int32_t FileFindFirst(const char* pattern, int32_t reserved, FileFindRecord* record);
 PQSYS_API int32_t FileFindNext(FileFindRecord* record);
 PQSYS_API void FileFindClose(FileFindRecord* record);
@@ -113,7 +122,9 @@ PQSYS_API int32_t GetDirectory(char* buffer, int32_t size);
 PQSYS_API int32_t SetDirectory(const char* folder); /* non-zero on success */
 PQSYS_API int32_t SystemGetFullPathName(const char* path, char* buffer, int32_t size);
 /* Splits at the last separator ("\", "/" or ":"): the folder with its
- * trailing separator, and the file name. */
+ * trailing separator, and the file name. Either buffer may be null (with
+ * size 0) when that part is not wanted. Returns the length of the path, or 0
+ * (both buffers untouched) when a wanted part does not fit. */
 PQSYS_API int32_t SystemSplitFullPathName(const char* path, char* folder, int32_t folderSize, char* name,
                                           int32_t nameSize);
 /* The folder part of a path, with its trailing separator ("" when none). */
@@ -121,7 +132,8 @@ PQSYS_API int32_t SystemGetPathName(const char* path, char* buffer, int32_t size
 PQSYS_API int32_t SystemGetFileName(const char* path, char* buffer, int32_t size);
 /* The extension without the dot ("" when none). */
 PQSYS_API int32_t SystemGetFileNameExtension(const char* path, char* buffer, int32_t size);
-/* folder + separator (when the folder has none) + name. */
+/* folder + separator (when the folder is not empty and does not end in
+ * one) + name. The separator is "\" on Windows and "/" natively. */
 PQSYS_API int32_t SystemAddFileNametoPathName(const char* folder, const char* name, char* buffer, int32_t size);
 
 /* ---- Configuration values ---------------------------------------------- */
@@ -130,9 +142,14 @@ PQSYS_API int32_t SystemAddFileNametoPathName(const char* folder, const char* na
  * Viewer" under HKEY_CURRENT_USER on Windows, the section "Orbelin Viewer" of
  * the ini file natively); any other section names a key below it. Natively
  * the ini file is $ORBELIN_CONFIG, else ~/.config/orbelin/orbelin.ini. */
-/* Copies the value (at most size - 1 characters and a NUL) and returns its
- * length; returns 0 and leaves the buffer untouched when the value is missing. */
+/* Copies the value (at most size - 1 characters and a NUL) and returns the
+ * number of characters copied; returns 0 and leaves the buffer untouched
+ * when the value is missing. */
 PQSYS_API int32_t GetConfigurationString(const char* section, const char* key, char* buffer, int32_t size);
+/* Stores length characters of value; 1 on success. Natively a section with
+ * "]", a key with "=" or a leading "[", ";" or "#", names with blanks at
+ * either end, and any text with a line break are refused (0), since the ini
+ * file could not hold them. */
 PQSYS_API int32_t SetConfigurationString(const char* section, const char* key, const char* value, int32_t length);
 PQSYS_API int32_t GetConfigurationInt(const char* section, const char* key); /* 0 when missing */
 PQSYS_API int32_t SetConfigurationInt(const char* section, const char* key, int32_t value);
@@ -143,7 +160,9 @@ PQSYS_API void* SystemLoadLibrary(const char* path);
 PQSYS_API void* SystemGetLibraryProcedure(void* library, const char* name);
 PQSYS_API void SystemFreeLibrary(void* library);
 /* Starts a program (or opens a document) with optional arguments and working
- * folder; 1 when it started. */
+ * folder; 1 when it started. Natively only programs start: the arguments are
+ * split at blanks (a double-quoted run stays one argument) and handed to the
+ * program directly, never to a shell. */
 PQSYS_API int32_t SystemShellExecute(const char* program, const char* arguments, const char* folder);
 PQSYS_API void SystemExitApplication(int32_t code);
 
@@ -157,8 +176,14 @@ typedef struct SystemTimeOfDay {
     int16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
     int16_t zoneMinutes;
 } SystemTimeOfDay;
+#ifdef __cplusplus
+static_assert(sizeof(SystemTimeOfDay) == 18, "nine 16-bit words");
+#else
+_Static_assert(sizeof(SystemTimeOfDay) == 18, "nine 16-bit words");
+#endif
 PQSYS_API void SystemGetTimeofDay(SystemTimeOfDay* out);
 
+/* A small generator for scripts, not for secrets. */
 PQSYS_API void SystemInitRandom(int32_t seed);
 PQSYS_API uint32_t SystemRandom(void); /* the same sequence for the same seed */
 
@@ -168,11 +193,14 @@ PQSYS_API uint32_t SystemRandom(void); /* the same sequence for the same seed */
 PQSYS_API int32_t ProcessorGetFeatures(int32_t feature);
 PQSYS_API const char* ProcessorGetName(void);
 PQSYS_API const char* SystemGetOperatingSystemString(void);
-/* Fills two words that identify this machine and user; returns the first. */
+/* Fills two words that identify this machine and user (a hash, never the
+ * names themselves); returns the first. kind is 1. */
 PQSYS_API int32_t SystemGetProductID(int32_t kind, int32_t* first, int32_t* second);
 
 /* A float literal ("-12.5e3") read as the nearest single-precision value,
- * independent of the locale; 0 for null or a text without a number. */
+ * independent of the locale: leading blanks, an optional sign, digits, an
+ * optional fraction and an optional exponent; reading stops at the first
+ * character that does not fit. 0 for null or a text without a number. */
 PQSYS_API float AsciitoFloat(const char* text);
 
 /* ---- Big numbers ------------------------------------------------------- */
