@@ -203,6 +203,15 @@ TEST(Dbase, FieldTextNeverPassesTheBuffer) {
     }
 }
 
+extern "C" int32_t DbaseCCompatCount(const char* path);
+
+TEST(Dbase, HeaderServesCCallers) {
+    EXPECT_EQ(DbaseCCompatCount(
+                  WriteFixture("ccaller", CodeTable({{"1", "One"}, {"2", ""}, {"3", "Three"}})).c_str()),
+              2);
+    EXPECT_EQ(DbaseCCompatCount(FixturePath("missing").c_str()), -1);
+}
+
 TEST(Dbase, NullTableReadsAsEmpty) {
     char buffer[8] = "junk";
     EXPECT_EQ(OpenDBase(nullptr), nullptr);
