@@ -142,7 +142,8 @@ PQMGR_API int32_t DeleteAllObject(int32_t mode);
  * display's frame period. The objects work without it (the editor uses them
  * without initialising the manager). Returns 1. */
 PQMGR_API int32_t InitManager(void);
-/* Deletes every object and resets what InitManager set. Harmless without a
+/* Deletes every object and puts the layer, the event freeze, the frame
+ * period and the error mode back as they are at start. Harmless without a
  * matching InitManager. */
 PQMGR_API void ReleaseManager(void);
 
