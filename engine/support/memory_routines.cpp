@@ -1,1 +1,259 @@
+// CopyMemory and FillMemory and the loops they choose between.
+//
+// The fast copy works in 64-byte blocks: it prefetches the source a fixed
+// distance ahead, keeps small copies in the cache, streams large ones past it,
+// and reads very large ones into the cache a chunk at a time before streaming
+// them out. On x86-64 the loops use SSE2 loads, streaming stores and a store
+// fence; elsewhere the same scheme runs with ordinary moves. Every unaligned
+// access goes through memcpy into a local or an unaligned-load intrinsic, so
+// no access depends on the alignment of the caller's buffers.
+#include <cstddef>
+#include <cstring>
+
+#include "engine/support/copy_variants.h"
 #include "engine/support/support.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define ORBELIN_SUPPORT_SSE2 1
+#endif
+
+namespace support {
+namespace {
+
+using Byte = unsigned char;
+
+// Streaming stores need a 16-byte aligned destination; aligning to 16 also
+// gives the 8-byte alignment the ordinary-store loop wants.
+constexpr std::uintptr_t kStoreAlignment = 16;
+
+inline void Move4(Byte* destination, const Byte* source) {
+    std::uint32_t word;
+    std::memcpy(&word, source, sizeof word);
+    std::memcpy(destination, &word, sizeof word);
+}
+
+inline void MoveBytes(Byte* destination, const Byte* source, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
+}
+
+// The address is formed as an integer: it may lie past the end of the source,
+// which a prefetch (it never faults) may touch but pointer arithmetic may not.
+inline void PrefetchAhead(const Byte* source) {
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(source) + kPrefetchDistanceBytes;
+#if ORBELIN_SUPPORT_SSE2
+    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_NTA);
+#elif defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead), 0, 0);
+#else
+    (void)ahead;
+#endif
+}
+
+inline void CopyBlockCached(Byte* destination, const Byte* source) {
+#if ORBELIN_SUPPORT_SSE2
+    const __m128i* from = reinterpret_cast<const __m128i*>(source);
+    __m128i* to = reinterpret_cast<__m128i*>(destination);
+    const __m128i a = _mm_loadu_si128(from);
+    const __m128i b = _mm_loadu_si128(from + 1);
+    const __m128i c = _mm_loadu_si128(from + 2);
+    const __m128i d = _mm_loadu_si128(from + 3);
+    _mm_storeu_si128(to, a);
+    _mm_storeu_si128(to + 1, b);
+    _mm_storeu_si128(to + 2, c);
+    _mm_storeu_si128(to + 3, d);
+#else
+    std::memcpy(destination, source, kCopyBlockBytes);
+#endif
+}
+
+// destination is 16-byte aligned.
+inline void CopyBlockStreaming(Byte* destination, const Byte* source) {
+#if ORBELIN_SUPPORT_SSE2
+    const __m128i* from = reinterpret_cast<const __m128i*>(source);
+    __m128i* to = reinterpret_cast<__m128i*>(destination);
+    const __m128i a = _mm_loadu_si128(from);
+    const __m128i b = _mm_loadu_si128(from + 1);
+    const __m128i c = _mm_loadu_si128(from + 2);
+    const __m128i d = _mm_loadu_si128(from + 3);
+    _mm_stream_si128(to, a);
+    _mm_stream_si128(to + 1, b);
+    _mm_stream_si128(to + 2, c);
+    _mm_stream_si128(to + 3, d);
+#else
+    std::memcpy(destination, source, kCopyBlockBytes);
+#endif
+}
+
+// Streaming stores are weakly ordered: the fence makes them visible before
+// anything the caller writes next.
+inline void FenceStreamingStores() {
+#if ORBELIN_SUPPORT_SSE2
+    _mm_sfence();
+#endif
+}
+
+// Reads one word of every 64-byte line of the chunk, last line first, so the
+// whole chunk is in the cache before it is streamed out. The sum only keeps
+// the compiler from dropping the reads.
+inline void TouchChunk(const Byte* source) {
+    std::uint32_t sum = 0;
+    for (std::int32_t block = kChunkBlocks - 1; block >= 0; --block) {
+        std::uint32_t word;
+        std::memcpy(&word, source + block * kCopyBlockBytes, sizeof word);
+        sum += word;
+    }
+#if defined(__GNUC__)
+    __asm__ volatile("" : : "r"(sum));
+#else
+    volatile std::uint32_t kept = sum;
+    (void)kept;
+#endif
+}
+
+void CopyBlocksCached(Byte* destination, const Byte* source, std::size_t blocks) {
+    for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
+        PrefetchAhead(source);
+        CopyBlockCached(destination, source);
+    }
+}
+
+void CopyBlocksStreaming(Byte* destination, const Byte* source, std::size_t blocks) {
+    for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
+        PrefetchAhead(source);
+        CopyBlockStreaming(destination, source);
+    }
+}
+
+void CopyBlocksChunked(Byte* destination, const Byte* source, std::size_t blocks) {
+    constexpr std::size_t kChunkBytes = std::size_t{kChunkBlocks} * kCopyBlockBytes;
+    for (; blocks >= kChunkBlocks; blocks -= kChunkBlocks) {
+        TouchChunk(source);
+        for (std::int32_t i = 0; i < kChunkBlocks; ++i) {
+            CopyBlockStreaming(destination + i * kCopyBlockBytes, source + i * kCopyBlockBytes);
+        }
+        destination += kChunkBytes;
+        source += kChunkBytes;
+    }
+    CopyBlocksStreaming(destination, source, blocks);
+}
+
+// The last 0 to 63 bytes: 4-byte moves, then single bytes.
+void CopyTail(Byte* destination, const Byte* source, std::size_t count) {
+    for (; count >= 4; count -= 4, destination += 4, source += 4) Move4(destination, source);
+    MoveBytes(destination, source, count);
+}
+
+}  // namespace
+
+CopyVariant ChooseCopyVariant(std::uint8_t features, std::int32_t count) {
+    if ((features & (kFeatureMultimediaExtensions | kFeatureStreamingSimd)) != 0) return CopyVariant::kFast;
+    if ((features & kFeatureMultimedia) != 0 && count >= kBlockCopyMinBytes) return CopyVariant::kBlock;
+    return CopyVariant::kPlain;
+}
+
+void PlainCopy(Byte* destination, const Byte* source, std::int32_t count) {
+    CopyTail(destination, source, static_cast<std::size_t>(count));
+}
+
+void BlockCopy(Byte* destination, const Byte* source, std::int32_t count) {
+    std::size_t blocks = static_cast<std::size_t>(count) / kCopyBlockBytes;
+    for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
+        std::uint64_t words[8];
+        std::memcpy(words, source, sizeof words);
+        std::memcpy(destination, words, sizeof words);
+    }
+    MoveBytes(destination, source, static_cast<std::size_t>(count) % kCopyBlockBytes);
+}
+
+void FastCopy(Byte* destination, const Byte* source, std::int32_t count) {
+    std::size_t remaining = static_cast<std::size_t>(count);
+    bool streamed = false;
+    if (count >= kCopyBlockBytes) {
+        // Copies in (32 KB, 64 KB) keep the destination as the caller gave it.
+        // An exact 64 KB copy is aligned too: it is the one count in that
+        // window that reaches the streaming stores.
+        if (count <= kUnalignedCopyMin || count >= kUnalignedCopyMax) {
+            const std::size_t lead =
+                (0 - reinterpret_cast<std::uintptr_t>(destination)) & (kStoreAlignment - 1);
+            MoveBytes(destination, source, lead);
+            destination += lead;
+            source += lead;
+            remaining -= lead;
+        }
+        const std::size_t blocks = remaining / kCopyBlockBytes;
+        if (blocks < kStreamingMinBlocks) {
+            CopyBlocksCached(destination, source, blocks);
+        } else {
+            streamed = true;
+            if (blocks < kChunkedMinBlocks) {
+                CopyBlocksStreaming(destination, source, blocks);
+            } else {
+                CopyBlocksChunked(destination, source, blocks);
+            }
+        }
+        destination += blocks * kCopyBlockBytes;
+        source += blocks * kCopyBlockBytes;
+        remaining -= blocks * kCopyBlockBytes;
+    }
+    CopyTail(destination, source, remaining);
+    if (streamed) FenceStreamingStores();
+}
+
+void PlainFill(Byte* destination, Byte value, std::int32_t count) {
+    const std::uint32_t pattern = value * 0x01010101u;
+    std::size_t remaining = static_cast<std::size_t>(count);
+    for (; remaining >= 4; remaining -= 4, destination += 4)
+        std::memcpy(destination, &pattern, sizeof pattern);
+    for (; remaining > 0; --remaining) *destination++ = value;
+}
+
+void WideFill(Byte* destination, Byte value, std::int32_t count) {
+    std::size_t remaining = static_cast<std::size_t>(count);
+#if ORBELIN_SUPPORT_SSE2
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+    for (; remaining >= 16; remaining -= 16, destination += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), pattern);
+    }
+#else
+    const std::uint64_t pattern = value * 0x0101010101010101u;
+    for (; remaining >= 16; remaining -= 16, destination += 16) {
+        std::memcpy(destination, &pattern, sizeof pattern);
+        std::memcpy(destination + 8, &pattern, sizeof pattern);
+    }
+#endif
+    for (; remaining > 0; --remaining) *destination++ = value;
+}
+
+void* CopyMemory(void* destination, const void* source, std::int32_t count) {
+    if (destination == nullptr || source == nullptr || count <= 0) return nullptr;
+    Byte* to = static_cast<Byte*>(destination);
+    const Byte* from = static_cast<const Byte*>(source);
+    switch (ChooseCopyVariant(processorFeatures, count)) {
+        case CopyVariant::kFast:
+            FastCopy(to, from, count);
+            break;
+        case CopyVariant::kBlock:
+            BlockCopy(to, from, count);
+            break;
+        case CopyVariant::kPlain:
+            PlainCopy(to, from, count);
+            break;
+    }
+    return destination;
+}
+
+void* FillMemory(void* destination, std::int32_t value, std::int32_t count) {
+    if (destination == nullptr) return nullptr;
+    if (count <= 0) return destination;
+    Byte* to = static_cast<Byte*>(destination);
+    const Byte byte = static_cast<Byte>(value & 0xFF);
+    if ((processorFeatures & kFeatureMultimedia) != 0) {
+        WideFill(to, byte, count);
+    } else {
+        PlainFill(to, byte, count);
+    }
+    return destination;
+}
+
+}  // namespace support
