@@ -24,7 +24,10 @@
 #define PQSYS_API __attribute__((visibility("default")))
 #endif
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+/* The library formats with the C99 printf, not the one of msvcrt. */
+#define PQSYS_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#elif defined(__GNUC__)
 #define PQSYS_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define PQSYS_PRINTF(fmt, args)
