@@ -1,0 +1,139 @@
+// The C exports of the Video library: each is one call on the process's one
+// Player. No C++ exception leaves the library; a failure inside (out of
+// memory, mostly) becomes the export's failure value.
+#include <string_view>
+
+#include "video/player.h"
+#include "video/video.h"
+
+namespace {
+
+template <typename T, typename Body>
+T Guard(T onFailure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
+template <typename Body>
+void Guard(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<pqvid::PlayerWindow> MakeWindow(pqvid::Player& player) {
+#ifdef _WIN32
+    if (!pqvid::HeadlessRequested()) return pqvid::MakeWin32Window(player);
+#endif
+    return pqvid::MakeHeadlessWindow(player);
+}
+
+// Never destroyed: a window still open at exit goes with the process, and no
+// window call runs while the library unloads.
+pqvid::Player& ThePlayer() {
+    static pqvid::Player* const player = new pqvid::Player(MakeWindow);
+    return *player;
+}
+
+int32_t AsResult(bool ok) {
+    return ok ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+PQVID_API int32_t VideoInit(void) {
+    return Guard(0, [] { return AsResult(ThePlayer().Init()); });
+}
+
+PQVID_API void VideoRelease(void) {
+    Guard([] { ThePlayer().Release(); });
+}
+
+PQVID_API int32_t VideoProcessMessage(int32_t mode) {
+    return Guard(0, [mode] { return AsResult(ThePlayer().ProcessMessages(mode)); });
+}
+
+PQVID_API int32_t VideoSetParent(void* parent) {
+    return Guard(0, [parent] { return AsResult(ThePlayer().SetParent(parent)); });
+}
+
+PQVID_API void* VideoGetParent(void) {
+    return ThePlayer().Parent();
+}
+
+PQVID_API void* VideoGetHandle(void) {
+    return ThePlayer().Handle();
+}
+
+PQVID_API int32_t VideoSetFullScreen(int32_t fullScreen) {
+    return Guard(0, [fullScreen] { return AsResult(ThePlayer().SetFullScreen(fullScreen != 0)); });
+}
+
+PQVID_API int32_t VideoGetPixelFormat(PixelFormat* format) {
+    if (format == nullptr) return 0;
+    *format = PixelFormat{32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu};
+    return 1;
+}
+
+PQVID_API int32_t VideoShowBuffer(const void* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
+    return Guard(0, [&] { return AsResult(ThePlayer().ShowBuffer(pixels, width, height, pitchBytes)); });
+}
+
+PQVID_API void CloseVideoBuffer(void) {
+    Guard([] { ThePlayer().CloseBuffer(); });
+}
+
+PQVID_API int32_t KeyboardGetScanCodeState(int32_t scanCode) {
+    return ThePlayer().Keyboard().Get(scanCode);
+}
+
+PQVID_API int32_t KeyboardSetScanCodeState(int32_t scanCode, int32_t value) {
+    return AsResult(ThePlayer().Keyboard().Set(scanCode, value));
+}
+
+PQVID_API void KeyboardResetScanCodeBuffer(void) {
+    ThePlayer().Keyboard().ResetScanCodes();
+}
+
+PQVID_API int32_t KeyboardGetInputChar(void) {
+    return ThePlayer().Keyboard().TakeChar();
+}
+
+PQVID_API void KeyboardResetInputCharBuffer(void) {
+    ThePlayer().Keyboard().ResetChars();
+}
+
+PQVID_API int32_t KeyboardGetFlags(void) {
+    return ThePlayer().Keyboard().Flags();
+}
+
+PQVID_API const VideoMouseRecord* GetMousePosition(void) {
+    return &ThePlayer().Mouse();
+}
+
+PQVID_API int32_t VideoAddContextMenu(const char* text, int32_t flags, VideoMenuCallback callback,
+                                      void* state) {
+    if (text == nullptr) return 0;
+    return Guard(
+        0, [&] { return AsResult(ThePlayer().Menu().Add(std::string_view(text), flags, callback, state)); });
+}
+
+PQVID_API void VideoSetContextMenuHide(int32_t hide) {
+    ThePlayer().Menu().SetHidden(hide != 0);
+}
+
+PQVID_API int32_t SetStatusBarIcon(int32_t slot, int32_t iconId, int32_t sizes) {
+    return Guard(0, [=] { return AsResult(ThePlayer().SetStatusIcon(slot, iconId, sizes)); });
+}
+
+PQVID_API int32_t VideoTestPostEvent(int32_t kind, int32_t a, int32_t b) {
+    return Guard(0, [=] { return AsResult(ThePlayer().PostTestEvent({kind, a, b})); });
+}
+
+}  // extern "C"
