@@ -2,7 +2,7 @@
 // messages into calls on the Player and draws the Player's picture with GDI;
 // every decision is the Player's. No exception leaves the window procedure.
 #include <windows.h>
-// windows.h leaves these out with WIN32_LEAN_AND_MEAN.
+// windows.h leaves the timer functions out with WIN32_LEAN_AND_MEAN.
 #include <mmsystem.h>
 #include <windowsx.h>
 
@@ -38,8 +38,9 @@ HINSTANCE ThisModule() {
 // of their virtual key.
 int32_t ScanCodeOf(WPARAM virtualKey, LPARAM keyData) {
     auto code = static_cast<int32_t>((static_cast<DWORD_PTR>(keyData) >> 16) & 0x7F);
-    if (code == 0)
+    if (code == 0) {
         code = static_cast<int32_t>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC) & 0x7F);
+    }
     if ((static_cast<DWORD_PTR>(keyData) & (DWORD_PTR{1} << 24)) != 0) code |= 0x80;
     return code;
 }
@@ -349,6 +350,11 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 player_.OnMenuChoice(static_cast<int32_t>(LOWORD(wParam) - kFirstMenuCommand));
                 return 0;
             }
+            break;
+        case WM_SYSCOMMAND:
+            // Alt or F10 alone would take the keys into the window menu, away
+            // from the script; Alt+Space and Alt+F4 still work.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
             break;
         case WM_ERASEBKGND:
             return 1;  // Paint covers every pixel

@@ -37,10 +37,11 @@ extern "C" {
 
 /* ---- The player window and its pump ------------------------------------ */
 
-/* Opens the player window (closing one that is open first), shown at once
- * with a black client area of 640 x 480 pixels, or filling the client area of
- * the host window given with VideoSetParent. 1 on success; 0 when no window
- * could be made (a host window that no longer exists, no display). */
+/* Opens the player window, shown at once with a black client area of
+ * 640 x 480 pixels, or filling the client area of the host window given with
+ * VideoSetParent. 1 on success, also when the window is open already; 0 when
+ * no window could be made (a host window that no longer exists, no
+ * display). */
 PQVID_API int32_t VideoInit(void);
 /* Closes the window and forgets every state of this library: keys, typed
  * characters, mouse, context menu, status icon, host window, full screen and
