@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/abi/engine_state.h"
 #include "engine/abi/plugin_api.h"
 
 namespace engine::registry {
@@ -30,6 +31,13 @@ int32_t GetRunFlags();
 // Registers the built-in class Plugin.
 void RegisterPluginClass();
 
+// The link pass: turns every class's instruction indexes into entry
+// addresses, then attaches the global rows (keeping a class's own instruction
+// of the same name and signature) and the by-name rows (replacing it). Runs
+// once, after every class and instruction is registered; no table may grow
+// afterwards, since the lists then hold addresses into the tables.
+void LinkInstructions();
+
 // Loads every "*.PQO" of the plug-in folder (unless the init flags say not to)
 // and then runs the link pass.
 void LoadPlugins();
@@ -37,6 +45,33 @@ void LoadPlugins();
 void UnloadPlugins();
 // Frees every registry table; counts and capacities become 0.
 void ReleaseRegistry();
+
+// One loaded plug-in library, in load order.
+struct LoadedPlugin {
+    void* module;
+    char path[kPqPathSize];
+    PqRegisterPluginFn registerPlugin;  // each entry null when the library lacks it
+    PqGetPluginInformationFn getPluginInformation;
+    PqUnRegisterPluginFn unRegisterPlugin;
+    const PluginInfo* info;  // what GetPluginInformation returned, or null
+};
+
+// Number of loaded plug-in libraries, also those without RegisterPlugin.
+int32_t LoadedPluginCount();
+// Plug-in number (1-based load order), or null outside 1 ... count. The
+// record moves when a later plug-in is loaded.
+const LoadedPlugin* LoadedPluginAt(int32_t number);
+
+// What ProcessEvents asks of the player window: the Video library's pump,
+// its host window and its keyboard state. A test installs its own.
+struct EventPump {
+    int32_t (*processMessage)(int32_t mode);  // 0 once the window is gone
+    void* (*getParent)();                     // the host window, or null
+    int32_t (*scanCodeState)(int32_t scanCode);
+};
+// The pump ProcessEvents uses from now on; null restores the Video library's.
+// The record must outlive its use.
+void SetEventPump(const EventPump* pump);
 
 }  // namespace engine::registry
 

@@ -1,0 +1,15 @@
+// The Video library's side of the message pump that ProcessEvents drives.
+#ifndef ORBELIN_ENGINE_REGISTRY_EVENT_PUMP_H
+#define ORBELIN_ENGINE_REGISTRY_EVENT_PUMP_H
+
+#include "engine/registry/registry.h"
+
+namespace engine::registry {
+
+// The player window's pump, host window and keyboard state, from the Video
+// library.
+const EventPump& VideoEventPump();
+
+}  // namespace engine::registry
+
+#endif

@@ -1,0 +1,12 @@
+// ProcessEvents reaches the player window through the Video library.
+#include "engine/registry/event_pump.h"
+#include "video/video.h"
+
+namespace engine::registry {
+
+const EventPump& VideoEventPump() {
+    static const EventPump pump = {VideoProcessMessage, VideoGetParent, KeyboardGetScanCodeState};
+    return pump;
+}
+
+}  // namespace engine::registry
