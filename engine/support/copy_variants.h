@@ -27,8 +27,8 @@ constexpr std::int32_t kStreamingMinBlocks = 1024;
 // between two memory streams.
 constexpr std::int32_t kChunkedMinBlocks = 0xC50;
 constexpr std::int32_t kChunkBlocks = 128;  // 8 KB
-// The fast copy leaves the destination as it is for counts in
-// (kUnalignedCopyMin, kUnalignedCopyMax] and aligns it to 8 bytes otherwise.
+// The fast copy leaves the destination as it is for counts strictly between
+// these two and aligns it to 16 bytes (a whole streaming store) otherwise.
 constexpr std::int32_t kUnalignedCopyMin = 0x8000;
 constexpr std::int32_t kUnalignedCopyMax = 0x10000;
 
@@ -42,7 +42,8 @@ void PlainCopy(unsigned char* destination, const unsigned char* source, std::int
 // 64-byte blocks through eight 8-byte registers, then the last bytes singly.
 void BlockCopy(unsigned char* destination, const unsigned char* source, std::int32_t count);
 // Aligned destination, prefetch ahead, then ordinary, streaming or chunked
-// streaming stores by size (see the constants above), then the tail.
+// streaming stores by size (see the constants above), then the last bytes;
+// short copies and the two ends take overlapping moves.
 void FastCopy(unsigned char* destination, const unsigned char* source, std::int32_t count);
 
 // 4-byte stores of the byte repeated, then the last 0 to 3 bytes.

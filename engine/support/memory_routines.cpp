@@ -3,10 +3,12 @@
 // The fast copy works in 64-byte blocks: it prefetches the source a fixed
 // distance ahead, keeps small copies in the cache, streams large ones past it,
 // and reads very large ones into the cache a chunk at a time before streaming
-// them out. On x86-64 the loops use SSE2 loads, streaming stores and a store
-// fence; elsewhere the same scheme runs with ordinary moves. Every unaligned
-// access goes through memcpy into a local or an unaligned-load intrinsic, so
-// no access depends on the alignment of the caller's buffers.
+// them out; copies under 64 bytes and the two ends of longer ones take a few
+// overlapping moves instead of byte loops. On x86-64 the loops use SSE2 loads,
+// streaming stores and a store fence; elsewhere the same scheme runs with
+// ordinary moves. Every unaligned access goes through memcpy into a local or
+// an unaligned-load intrinsic, so no access depends on the alignment of the
+// caller's buffers.
 #include <cstddef>
 #include <cstring>
 
@@ -33,8 +35,49 @@ inline void Move4(Byte* destination, const Byte* source) {
     std::memcpy(destination, &word, sizeof word);
 }
 
+inline void Move8(Byte* destination, const Byte* source) {
+    std::uint64_t word;
+    std::memcpy(&word, source, sizeof word);
+    std::memcpy(destination, &word, sizeof word);
+}
+
+inline void Move16(Byte* destination, const Byte* source) {
+#if ORBELIN_SUPPORT_SSE2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+#else
+    Move8(destination, source);
+    Move8(destination + 8, source + 8);
+#endif
+}
+
 inline void MoveBytes(Byte* destination, const Byte* source, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
+}
+
+// 1 to 64 bytes in at most four moves, one from each end, which may overlap:
+// writing a byte twice with the same value is cheaper than a loop over the
+// pieces, and short copies are most of the engine's copies.
+inline void CopyShort(Byte* destination, const Byte* source, std::size_t count) {
+    if (count >= 32) {
+        Move16(destination, source);
+        Move16(destination + 16, source + 16);
+        Move16(destination + count - 32, source + count - 32);
+        Move16(destination + count - 16, source + count - 16);
+    } else if (count >= 16) {
+        Move16(destination, source);
+        Move16(destination + count - 16, source + count - 16);
+    } else if (count >= 8) {
+        Move8(destination, source);
+        Move8(destination + count - 8, source + count - 8);
+    } else if (count >= 4) {
+        Move4(destination, source);
+        Move4(destination + count - 4, source + count - 4);
+    } else if (count > 0) {
+        destination[0] = source[0];
+        destination[count / 2] = source[count / 2];
+        destination[count - 1] = source[count - 1];
+    }
 }
 
 // The address is formed as an integer: it may lie past the end of the source,
@@ -138,12 +181,6 @@ void CopyBlocksChunked(Byte* destination, const Byte* source, std::size_t blocks
     CopyBlocksStreaming(destination, source, blocks);
 }
 
-// The last 0 to 63 bytes: 4-byte moves, then single bytes.
-void CopyTail(Byte* destination, const Byte* source, std::size_t count) {
-    for (; count >= 4; count -= 4, destination += 4, source += 4) Move4(destination, source);
-    MoveBytes(destination, source, count);
-}
-
 }  // namespace
 
 CopyVariant ChooseCopyVariant(std::uint8_t features, std::int32_t count) {
@@ -153,7 +190,9 @@ CopyVariant ChooseCopyVariant(std::uint8_t features, std::int32_t count) {
 }
 
 void PlainCopy(Byte* destination, const Byte* source, std::int32_t count) {
-    CopyTail(destination, source, static_cast<std::size_t>(count));
+    std::size_t remaining = static_cast<std::size_t>(count);
+    for (; remaining >= 4; remaining -= 4, destination += 4, source += 4) Move4(destination, source);
+    MoveBytes(destination, source, remaining);
 }
 
 void BlockCopy(Byte* destination, const Byte* source, std::int32_t count) {
@@ -167,36 +206,43 @@ void BlockCopy(Byte* destination, const Byte* source, std::int32_t count) {
 }
 
 void FastCopy(Byte* destination, const Byte* source, std::int32_t count) {
-    std::size_t remaining = static_cast<std::size_t>(count);
-    bool streamed = false;
-    if (count >= kCopyBlockBytes) {
-        // Copies in (32 KB, 64 KB) keep the destination as the caller gave it.
-        // An exact 64 KB copy is aligned too: it is the one count in that
-        // window that reaches the streaming stores.
-        if (count <= kUnalignedCopyMin || count >= kUnalignedCopyMax) {
-            const std::size_t lead =
-                (0 - reinterpret_cast<std::uintptr_t>(destination)) & (kStoreAlignment - 1);
-            MoveBytes(destination, source, lead);
-            destination += lead;
-            source += lead;
-            remaining -= lead;
-        }
-        const std::size_t blocks = remaining / kCopyBlockBytes;
-        if (blocks < kStreamingMinBlocks) {
-            CopyBlocksCached(destination, source, blocks);
-        } else {
-            streamed = true;
-            if (blocks < kChunkedMinBlocks) {
-                CopyBlocksStreaming(destination, source, blocks);
-            } else {
-                CopyBlocksChunked(destination, source, blocks);
-            }
-        }
-        destination += blocks * kCopyBlockBytes;
-        source += blocks * kCopyBlockBytes;
-        remaining -= blocks * kCopyBlockBytes;
+    const std::size_t total = static_cast<std::size_t>(count);
+    if (total < kCopyBlockBytes) {
+        CopyShort(destination, source, total);
+        return;
     }
-    CopyTail(destination, source, remaining);
+    Byte* const destinationEnd = destination + total;
+    const Byte* const sourceEnd = source + total;
+    std::size_t remaining = total;
+    // Copies in (32 KB, 64 KB) keep the destination as the caller gave it.
+    // An exact 64 KB copy is aligned too: it is the one count in that window
+    // that reaches the streaming stores. One unaligned 16-byte move covers
+    // the 0 to 15 bytes before the boundary; the first block writes the rest
+    // of it again with the same bytes.
+    if (count <= kUnalignedCopyMin || count >= kUnalignedCopyMax) {
+        const std::size_t lead = (0 - reinterpret_cast<std::uintptr_t>(destination)) & (kStoreAlignment - 1);
+        Move16(destination, source);
+        destination += lead;
+        source += lead;
+        remaining -= lead;
+    }
+    const std::size_t blocks = remaining / kCopyBlockBytes;
+    bool streamed = false;
+    if (blocks < kStreamingMinBlocks) {
+        CopyBlocksCached(destination, source, blocks);
+    } else {
+        streamed = true;
+        if (blocks < kChunkedMinBlocks) {
+            CopyBlocksStreaming(destination, source, blocks);
+        } else {
+            CopyBlocksChunked(destination, source, blocks);
+        }
+    }
+    // The last 0 to 63 bytes: one 64-byte move that ends at the last byte,
+    // writing some bytes of the last block again with the same values.
+    if (remaining % kCopyBlockBytes != 0) {
+        CopyBlockCached(destinationEnd - kCopyBlockBytes, sourceEnd - kCopyBlockBytes);
+    }
     if (streamed) FenceStreamingStores();
 }
 
