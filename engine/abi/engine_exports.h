@@ -29,8 +29,12 @@
 extern "C" {
 #endif
 
-/* Results of EXEStartScript and EXERun besides 0 and the reported error
- * codes (an error code comes back with its low 8 bits cleared). */
+/* Results of EXEStartScript and EXERun besides 0 (below) and the error
+ * codes. An error comes back as its own code after it was reported on the
+ * console: 1 and up for the engine's errors, or a plug-in's own code. An
+ * error result is never 0 and never lies in -256 ... -1 (those codes are
+ * stops and come back as kPqEndedByStopOrQuit), so it cannot be taken for
+ * success or for kPqStartReady. */
 enum {
     kPqStartReady = -3,         /* EXEStartScript: compiled, call EXERun */
     kPqEndedByStopOrQuit = -256 /* 0xFFFFFF00: a stop or quit code, or the error script ran */
@@ -45,16 +49,22 @@ ORBELIN_API EngineState* EXEInitPqnet(void);
 ORBELIN_API EngineState* EXEInitPqnetEx(uint32_t initFlags);
 /* Loads and compiles the script named by EngineState.scriptPath; startFlags
  * (PqEngineFlags) replace initFlags. kPqStartReady; 0 when neither the script
- * nor the error script could be loaded (the engine is then closed);
- * kPqEndedByStopOrQuit; or the reported error code. */
+ * nor the error script could be loaded (the engine is then closed, and
+ * closing it again is harmless); kPqEndedByStopOrQuit; or the reported error
+ * code. An error while loading or compiling makes the error script
+ * "default\error.pqs" take the script's place, once per start and not with
+ * kPqStartReportErrorsOnly; when it cannot be loaded, the error itself is
+ * reported and its code returned. */
 ORBELIN_API int32_t EXEStartScript(uint32_t startFlags);
-/* Runs the compiled script to its end on the calling thread. 0,
- * kPqEndedByStopOrQuit, or the reported error code. */
+/* Runs the compiled script to its end on the calling thread. 0 when it ran
+ * to its end; kPqEndedByStopOrQuit when it stopped or quit, when the error
+ * script ran in its place, or when no script is ready to run; or the
+ * reported error code (also when the error script could not be loaded). */
 ORBELIN_API int32_t EXERun(void);
 /* The production flags of the production at path, 0 for a plain script. */
 ORBELIN_API uint32_t EXEGetScriptInfo(const char* path);
 /* Ends the run, unloads the plug-ins and releases everything; 1. The block
- * itself stays in the library. */
+ * itself stays in the library. Closing a closed engine is harmless. */
 ORBELIN_API int32_t EXEClosePqnet(void);
 /* Fetches a link file (flag 0: path names a ".pql" file whose "URL=" line
  * gives the script) or a script (flag non-zero) into the cache with a
@@ -63,7 +73,8 @@ ORBELIN_API int32_t EXEClosePqnet(void);
 ORBELIN_API char* RunPQL(const char* path, int32_t flag);
 
 /* Initialises the engine for the editor (no video, no object manager) and
- * returns the state block with the registry tables filled. */
+ * returns the state block with the registry tables filled; null (with
+ * everything released again) when there was no memory for the tables. */
 ORBELIN_API EngineState* StudioInitPqnet(void);
 /* Compiles scriptText under fileName for information only; include names are
  * resolved from the current directory. Errors are swallowed: the tables hold

@@ -10,6 +10,8 @@ PrintCallback printCallback = PrintString;
 }  // namespace
 
 EngineState* g_state = &theState;
+ScriptNode* g_currentNode = nullptr;
+int32_t g_compilerLineIndex = 0;
 
 void RaiseError(int32_t code) { throw ScriptError(code); }
 

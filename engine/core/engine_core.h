@@ -35,12 +35,21 @@ private:
 
 enum ErrorCode : int32_t {
     kErrorOutOfMemory = 1,
+    kErrorUnknownStatement = 8,
     kErrorFileNotFound = 47,
     kStopRequest = -2,
     kStopQuit = -3,
 };
 
 [[noreturn]] void RaiseError(int32_t code);
+
+// Where the next error report points. They live beside the block, so a
+// nested run neither saves nor restores them. The run loop keeps the node
+// it executes in g_currentNode (null outside a run); the compiler keeps the
+// line it reads, counted from 0, in g_compilerLineIndex. The report clears
+// the node.
+extern ScriptNode* g_currentNode;
+extern int32_t g_compilerLineIndex;
 
 // A zero-filled block from the System library; raises error 1 when there is
 // no memory. Released with FreeBlock (or the System library's FreeMemory).

@@ -1,0 +1,54 @@
+// What the host asks of the compiler and the interpreter. The host loads a
+// script into the state block (sourceText, sourceLength, both file lists)
+// and then calls these; they raise script errors like any engine code.
+//
+// compile_stub.cpp answers them until the compiler and the interpreter are
+// built into the engine. Its compile reads no statements: a text of blanks,
+// line ends and comments only compiles to a program that runs to its end at
+// once, and any other text raises error 8 at the line of its first other
+// character, so loading, error reports and the error script work end to end.
+// The compiler's and the interpreter's units replace compile_stub.cpp and
+// implement these declarations; the host needs no change for it.
+#ifndef ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
+#define ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
+
+#include <cstdint>
+
+#include "engine/abi/engine_state.h"
+
+namespace engine::host {
+
+// The statement keyword table that statementKeywords points at.
+const StatementKeyword* StatementKeywordTable();
+
+// Sets up the compile part of the block, compiles the prelude and then
+// sourceText, and leaves startNode and runEntry ready for a run. The host
+// clears the source afterwards when the production does not keep it.
+void CompileForRun();
+
+// The editor's compile of sourceText: the declaration pass only, or, when
+// declarationsOnly is false, the full compile that also fills stringPool.
+void CompileForInformation(bool declarationsOnly);
+
+// Where a compiled statement lies: its file (null for the script itself)
+// and its line counted from 0. Error reports ask it for the current node.
+struct NodePlace {
+    const char* fileName;
+    int32_t lineIndex;
+};
+NodePlace PlaceOfNode(const ScriptNode* node);
+
+// Frees one variable block with the texts and arrays its variables own.
+void ReleaseVariableBlock(VariableEntry* block);
+
+// The script procedure of that name (ASCII case folded) that code outside
+// the script may call, or null; it is called through its nativeStub.
+const ProcedureEntry* FindScriptProcedure(const char* name);
+
+// Registers the engine's own script classes: number (with decode added to
+// the class text by name), script, keyboard, time, orbelin and terminal.
+void RegisterBuiltInClasses();
+
+}  // namespace engine::host
+
+#endif

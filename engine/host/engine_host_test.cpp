@@ -1,0 +1,186 @@
+// Initialisation, the start and end of a run, and the close.
+#include "engine/host/engine_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/abi/engine_exports.h"
+#include "engine/host/host_test_support.h"
+#include "engine/registry/registry.h"
+#include "engine/support/support.h"
+
+namespace engine::host {
+namespace {
+
+using testing::EngineTest;
+
+bool HasClass(const EngineState& s, const char* name) {
+    for (int32_t i = 0; i < s.classCount; ++i) {
+        if (support::CompareTextNoCase(s.classes[i].name, name) == 0) return true;
+    }
+    return false;
+}
+
+void ExpectRegistryAndProgramReleased(const EngineState& s) {
+    EXPECT_EQ(s.classes, nullptr);
+    EXPECT_EQ(s.classCount, 0);
+    EXPECT_EQ(s.instructions, nullptr);
+    EXPECT_EQ(s.globalInstructions, nullptr);
+    EXPECT_EQ(s.namedInstructions, nullptr);
+    EXPECT_EQ(s.services, nullptr);
+    EXPECT_EQ(s.frameCallbackClasses, nullptr);
+    EXPECT_EQ(s.systemArchive, nullptr);
+    EXPECT_EQ(s.productionArchive, nullptr);
+    EXPECT_EQ(s.procedures, nullptr);
+    EXPECT_EQ(s.sourceText, nullptr);
+    EXPECT_EQ(s.fileTable, nullptr);
+    EXPECT_EQ(s.includedFiles, nullptr);
+    EXPECT_EQ(s.commandLine, nullptr);
+    EXPECT_EQ(s.runEntry, nullptr);
+}
+
+using EngineLifeCycle = EngineTest;
+
+TEST_F(EngineLifeCycle, EditorInitialisesClosesAndInitialisesAgain) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EngineState* s = StudioInitPqnet();
+        ASSERT_EQ(s, g_state);
+        EXPECT_EQ(s->engineVersion, uint32_t{kPqEngineVersion});
+        EXPECT_NE(s->statementKeywords, nullptr);
+        EXPECT_TRUE(HasClass(*s, "Plugin"));
+        EXPECT_FALSE(HasClass(*s, "__tindrall__"));  // player side only
+        EXPECT_EQ(s->pluginHost, nullptr);
+        EXPECT_EQ(s->procedures, nullptr);
+        EXPECT_EQ(s->defines, nullptr);
+        EXPECT_EQ(s->stringPool, nullptr);
+        EXPECT_EQ(s->stringPoolLength, 0);
+        EXPECT_EQ(StudioClosePqnet(), 1);
+        ExpectRegistryAndProgramReleased(*s);
+    }
+}
+
+TEST_F(EngineLifeCycle, PlayerInitialisesAndClosingTwiceIsHarmless) {
+    EngineState* s = EXEInitPqnetEx(kPqInitNoPlugins | kPqInitQuiet);
+    ASSERT_EQ(s, g_state);
+    EXPECT_EQ(s->playerInitialised, 1);
+    EXPECT_EQ(s->pluginHost, registry::Host());
+    EXPECT_EQ(s->initFlags, uint32_t{kPqInitNoPlugins | kPqInitQuiet});
+    EXPECT_TRUE(HasClass(*s, "Plugin"));
+    EXPECT_TRUE(HasClass(*s, "__tindrall__"));
+    // __tindrall__ is the one class with a per-frame callback here.
+    ASSERT_NE(s->frameCallbackClasses, nullptr);
+    ASSERT_NE(s->frameCallbackClasses[0], nullptr);
+    EXPECT_STREQ(s->frameCallbackClasses[0]->name, "__tindrall__");
+    EXPECT_EQ(s->frameCallbackClasses[1], nullptr);
+
+    EXPECT_EQ(EXEClosePqnet(), 1);
+    ExpectRegistryAndProgramReleased(*s);
+    EXPECT_EQ(EXEClosePqnet(), 1);
+    ExpectRegistryAndProgramReleased(*s);
+
+    EXPECT_EQ(EXEInitPqnetEx(kPqInitNoPlugins | kPqInitQuiet), s);
+    EXPECT_TRUE(HasClass(*s, "__tindrall__"));
+}
+
+TEST_F(EngineLifeCycle, ClosingWhatWasNeverOpenedIsHarmless) {
+    EXPECT_EQ(EXEClosePqnet(), 1);
+    EXPECT_EQ(StudioClosePqnet(), 1);
+    ExpectRegistryAndProgramReleased(State());
+}
+
+// Callbacks of three classes that record the order they are called in.
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+const ClassDef kClassA = {"Alpha",
+                          0,
+                          0,
+                          0,
+                          [] { Calls().push_back("start Alpha"); },
+                          [](int32_t) {},
+                          [] { Calls().push_back("stop Alpha"); }};
+const ClassDef kClassB = {"beta", 0, 0, 0, nullptr, nullptr, [] { Calls().push_back("stop beta"); }};
+const ClassDef kClassC = {"Gamma",        0,      0, 0, [] { Calls().push_back("start Gamma"); },
+                          [](int32_t) {}, nullptr};
+
+TEST_F(EngineLifeCycle, RunStartAndEndCallTheClassesInTableOrder) {
+    Calls().clear();
+    registry::AddClass(&kClassC);
+    registry::AddClass(&kClassA);
+    registry::AddClass(&kClassB);
+
+    StartOfRun();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start Alpha", "start Gamma"}));
+    ClassEntry** frames = State().frameCallbackClasses;
+    ASSERT_NE(frames, nullptr);
+    ASSERT_NE(frames[0], nullptr);
+    ASSERT_NE(frames[1], nullptr);
+    EXPECT_STREQ(frames[0]->name, "Alpha");
+    EXPECT_STREQ(frames[1]->name, "Gamma");
+    EXPECT_EQ(frames[2], nullptr);
+
+    Calls().clear();
+    EndOfRun();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"stop Alpha", "stop beta"}));
+    EXPECT_EQ(State().frameCallbackClasses, nullptr);
+    EXPECT_EQ(State().systemArchive, nullptr);
+}
+
+const ClassDef kRaisingStop = {"Raiser", 0, 0, 0, nullptr, nullptr, [] { RaiseError(8); }};
+
+TEST_F(EngineLifeCycle, AStopCallbackThatRaisesCannotStopTheClose) {
+    registry::AddClass(&kRaisingStop);
+    StartOfRun();
+    ASSERT_NE(State().frameCallbackClasses, nullptr);
+    EXPECT_EQ(EXEClosePqnet(), 1);
+    ExpectRegistryAndProgramReleased(State());
+}
+
+TEST_F(EngineLifeCycle, ReleasingTheProgramFreesIncludeRecordsAndClearsTheFields) {
+    EngineState& s = State();
+    s.sourceText = static_cast<char*>(AllocateOrRaise(32));
+    s.sourceLength = 16;
+    s.commandLine = static_cast<char*>(AllocateOrRaise(8));
+    s.stringPool = static_cast<char*>(AllocateOrRaise(64));
+    s.stringPoolLength = 10;
+    s.codeBuffers[0] = AllocateOrRaise(64);
+    s.codeBuffers[3] = AllocateOrRaise(64);
+    auto* record = static_cast<IncludeRecord*>(AllocateOrRaise(sizeof(IncludeRecord)));
+    record->sourceText = static_cast<char*>(AllocateOrRaise(32));
+    record->includeChain = static_cast<IncludeRecord*>(AllocateOrRaise(sizeof(IncludeRecord)));
+    s.includeChain = record;
+    CopyPath(s.scriptFolder, "somewhere");
+    s.procedureCapacity = 256;
+    s.procedures = static_cast<ProcedureEntry*>(AllocateOrRaise(256 * sizeof(ProcedureEntry)));
+    support::CopyText(s.procedures[0].name, "Main");
+    s.procedures[0].labels = static_cast<LabelEntry*>(AllocateOrRaise(sizeof(LabelEntry)));
+    s.procedures[0].variableBlocks[0] = static_cast<VariableEntry*>(AllocateOrRaise(64));
+
+    ReleaseCompiledData();  // AddressSanitizer reports what this leaves behind
+
+    EXPECT_EQ(s.sourceText, nullptr);
+    EXPECT_EQ(s.sourceLength, 0);
+    EXPECT_EQ(s.commandLine, nullptr);
+    EXPECT_EQ(s.stringPool, nullptr);
+    EXPECT_EQ(s.stringPoolLength, 0);
+    EXPECT_EQ(s.codeBuffers[0], nullptr);
+    EXPECT_EQ(s.codeBuffers[3], nullptr);
+    EXPECT_EQ(s.includeChain, nullptr);
+    EXPECT_EQ(s.procedures, nullptr);
+    EXPECT_STREQ(s.scriptFolder, "");
+}
+
+TEST(CopyPath, KeepsAtMost259Characters) {
+    char field[kPqPathSize];
+    CopyPath(field, std::string(300, 'x'));
+    EXPECT_EQ(std::string(field), std::string(kPqPathSize - 1, 'x'));
+    CopyPath(field, "short");
+    EXPECT_STREQ(field, "short");
+}
+
+}  // namespace
+}  // namespace engine::host

@@ -1,0 +1,98 @@
+// The engine library's exports. Each is a C boundary: the script error is
+// caught at the one catch point inside the work it calls, and anything else
+// that is thrown ends here as the export's failure value.
+#include "engine/abi/engine_exports.h"
+#include "engine/core/engine_core.h"
+#include "engine/host/engine_host.h"
+#include "engine/host/production_reader.h"
+#include "engine/host/script_errors.h"
+#include "engine/host/script_start.h"
+
+using engine::ScriptError;
+namespace host = engine::host;
+
+extern "C" {
+
+ORBELIN_API EngineState* EXEInitPqnet(void) {
+    try {
+        return host::InitialisePlayer();
+    } catch (const ScriptError&) {
+        return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ORBELIN_API EngineState* EXEInitPqnetEx(uint32_t initFlags) {
+    engine::State().initFlags = initFlags;
+    return EXEInitPqnet();
+}
+
+ORBELIN_API int32_t EXEStartScript(uint32_t startFlags) {
+    try {
+        return host::StartScript(startFlags);
+    } catch (const ScriptError& e) {
+        return host::ExportResultOf(e.code());
+    } catch (...) {
+        return engine::kErrorOutOfMemory;
+    }
+}
+
+ORBELIN_API int32_t EXERun(void) {
+    try {
+        return host::RunScript();
+    } catch (const ScriptError& e) {
+        return host::ExportResultOf(e.code());
+    } catch (...) {
+        return engine::kErrorOutOfMemory;
+    }
+}
+
+ORBELIN_API uint32_t EXEGetScriptInfo(const char* path) {
+    try {
+        return host::ProductionFlagsOf(path);
+    } catch (...) {
+        return 0;
+    }
+}
+
+ORBELIN_API int32_t EXEClosePqnet(void) {
+    try {
+        host::CloseEngine();
+    } catch (...) {
+    }
+    return 1;
+}
+
+ORBELIN_API EngineState* StudioInitPqnet(void) {
+    try {
+        return host::InitialiseEditor();
+    } catch (...) {
+        // Out of memory while classes or plug-ins register: nothing half
+        // built stays behind.
+        EXEClosePqnet();
+        return nullptr;
+    }
+}
+
+ORBELIN_API int32_t StudioUpdateInfoPqnet(const char* fileName, const char* scriptText, int32_t flags) {
+    try {
+        host::UpdateInformation(fileName, scriptText, (flags & kPqUpdateDeclarationsOnly) != 0);
+    } catch (...) {
+    }
+    return 0;
+}
+
+ORBELIN_API int32_t StudioEndUpdateInfoPqnet(void) {
+    try {
+        host::ReleaseCompiledData();
+    } catch (...) {
+    }
+    return 0;
+}
+
+ORBELIN_API int32_t StudioClosePqnet(void) {
+    return EXEClosePqnet();
+}
+
+}  // extern "C"

@@ -1,0 +1,65 @@
+#include "engine/host/player_events.h"
+
+#include <array>
+
+#include "engine/abi/plugin_api.h"
+#include "engine/core/engine_core.h"
+#include "engine/host/compile_seam.h"
+#include "engine/registry/registry.h"
+#include "manager/manager.h"
+
+namespace engine::host {
+
+namespace {
+
+std::array<PlayerEvent, kMaxPlayerEvents> queue;
+int32_t queued = 0;
+
+const ClassDef kTindrallClass = {"__tindrall__", 0, 0, 0, nullptr, DeliverPlayerEvents, ClearPlayerEvents};
+
+// Holds the manager's own event delivery while one event reaches the script,
+// and lifts the hold again also when the procedure ends the script.
+class EventFreezeHold {
+public:
+    EventFreezeHold() { EventFreeze(1); }
+    EventFreezeHold(const EventFreezeHold&) = delete;
+    EventFreezeHold& operator=(const EventFreezeHold&) = delete;
+    ~EventFreezeHold() { EventFreeze(0); }
+};
+
+}  // namespace
+
+void PostPlayerEvent(int32_t a, int32_t b, int32_t c) {
+    if (queued >= kMaxPlayerEvents) return;
+    queue[static_cast<size_t>(queued++)] = {a, b, c};
+}
+
+int32_t WaitingPlayerEvents() {
+    return queued;
+}
+
+void RegisterTindrallClass() {
+    registry::AddClass(&kTindrallClass);
+}
+
+void DeliverPlayerEvents(int32_t) {
+    if (queued == 0 || GetEventFreeze() != 0) return;
+    // Taken out first: the procedure may post new events while it runs.
+    const std::array<PlayerEvent, kMaxPlayerEvents> events = queue;
+    const int32_t count = queued;
+    queued = 0;
+    const ProcedureEntry* procedure = FindScriptProcedure("TindrallEvent");
+    if (procedure == nullptr || procedure->nativeStub.call == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) {
+        const PlayerEvent& e = events[static_cast<size_t>(i)];
+        const PqWord args[3] = {e.a, e.b, e.c};
+        EventFreezeHold hold;
+        procedure->nativeStub.call(&procedure->nativeStub, args);
+    }
+}
+
+void ClearPlayerEvents() {
+    queued = 0;
+}
+
+}  // namespace engine::host

@@ -1,0 +1,134 @@
+#include "engine/host/script_loader.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/abi/production.h"
+#include "engine/core/engine_core.h"
+#include "engine/core/file_lists.h"
+#include "engine/host/engine_host.h"
+#include "engine/host/production_reader.h"
+#include "engine/host/viewer_seam.h"
+#include "engine/support/support.h"
+#include "manager/manager.h"
+#include "system/system.h"
+
+namespace engine::host {
+
+namespace {
+
+// The text buffer holds 16 zero bytes past the text, so every reader finds a
+// NUL however far it looks ahead.
+constexpr int32_t kSourcePaddingBytes = 16;
+
+struct MemoryFree {
+    void operator()(void* block) const { FreeMemory(block); }
+};
+
+bool OpenSystemArchiveIn(const char* folder) {
+    char path[kPqPathSize] = {};
+    if (SystemAddFileNametoPathName(folder, "system.dat", path, kPqPathSize) <= 0) return false;
+    State().systemArchive = OpenPQDFile(path);
+    return State().systemArchive != nullptr;
+}
+
+// A name the cache cannot open is looked for in the object search places.
+void ResolveScriptName() {
+    EngineState& s = State();
+    if (CacheFile* file = CacheFileOpen(s.scriptPath)) {
+        CacheFileClose(file);
+        return;
+    }
+    if (const char* found = GetFullAVOPathName(s.scriptPath, nullptr)) CopyPath(s.scriptPath, found);
+}
+
+// Makes the script's folder the current directory, so the names it uses
+// resolve from there; scriptPath keeps the file name. When the folder cannot
+// be entered, scriptPath keeps the name as it was given.
+void EnterScriptFolder() {
+    EngineState& s = State();
+    const std::string given = s.scriptPath;
+    char absolute[kPqPathSize] = {};
+    const std::string path =
+        SystemGetFullPathName(given.c_str(), absolute, kPqPathSize) > 0 ? absolute : given;
+    const size_t cut = path.find_last_of("\\/:");
+    if (cut == std::string::npos || cut == 0) {
+        CopyPath(s.scriptPath, path);
+        s.scriptFolder[0] = '\0';
+        return;
+    }
+    std::string folder = path.substr(0, cut);
+    // "C:" alone names the drive's current folder, not its root.
+    if (folder.back() == ':') folder += path[cut];
+    CopyPath(s.scriptPath, path.substr(cut + 1));
+    if (SetDirectory(folder.c_str()) != 0) {
+        CopyPath(s.scriptFolder, folder);
+    } else {
+        CopyPath(s.scriptPath, given);
+        s.scriptFolder[0] = '\0';
+    }
+}
+
+// Moves the loaded text into a padded block of the engine as sourceText and
+// records it under scriptPath in the file-name list.
+void StoreSource(const LoadedBuffer& loaded, uint8_t flags) {
+    const std::unique_ptr<void, MemoryFree> release(loaded.data);
+    if (loaded.length > INT32_MAX - kSourcePaddingBytes) RaiseError(kErrorOutOfMemory);
+    auto* text = static_cast<char*>(AllocateOrRaise(loaded.length + kSourcePaddingBytes));
+    support::CopyMemory(text, loaded.data, loaded.length);
+    EngineState& s = State();
+    s.sourceText = text;
+    s.sourceLength = loaded.length;
+    RegisterFileName(s.scriptPath, flags, text);
+}
+
+bool StartsWithCompressedBlock(const char* name) {
+    CacheFile* file = CacheFileOpenEx(name, kCacheOpenUnrecorded);
+    if (file == nullptr) return false;
+    char head[24] = {};
+    const int32_t read = CacheFileRead(file, head, sizeof head);
+    CacheFileClose(file);
+    return read >= 4 && std::memcmp(head, "CMOS", 4) == 0;
+}
+
+}  // namespace
+
+bool LoadScript() {
+    EngineState& s = State();
+    if (s.systemArchive == nullptr && !OpenSystemArchiveIn(GetApplicationDirectory())) {
+        OpenSystemArchiveIn(SysGetSystemDirectory());
+    }
+    ResolveScriptName();
+    CacheFileSetOption(kCacheRefresh);
+    EnterScriptFolder();
+    RegisterIncludedFile(s.scriptPath, kFileIncluded);
+    s.productionFlags = kPqPlainScriptFlags;
+    ReadProductionOfScript();
+
+    const LoadedBuffer loaded = CacheFileLoad(s.scriptPath);
+    if (loaded.data == nullptr) return false;
+    FreeBlock(s.sourceText);
+    s.sourceText = nullptr;
+    StoreSource(loaded, kFileIncluded);
+    SetUpViewerMenu(s.productionFlags);
+    return true;
+}
+
+void LoadIncludedFile(uint8_t flags) {
+    EngineState& s = State();
+    if (StartsWithCompressedBlock(s.scriptPath)) flags |= kFileCompressed;
+    RegisterIncludedFile(s.scriptPath, flags);
+    LoadedBuffer loaded = CacheFileLoad(s.scriptPath);
+    if (loaded.data == nullptr) {
+        if (const char* found = GetFullAVOPathName(s.scriptPath, nullptr)) {
+            CopyPath(s.scriptPath, found);
+            loaded = CacheFileLoad(s.scriptPath);
+        }
+    }
+    if (loaded.data == nullptr) RaiseError(kErrorFileNotFound);
+    StoreSource(loaded, flags);
+}
+
+}  // namespace engine::host

@@ -1,0 +1,28 @@
+// Loading the text of a script, and of the files it includes, into the state
+// block. Names resolve through the System library's cache files (a local
+// file, an entry of an open archive, a URL), then through the object search
+// places of the Manager library.
+#ifndef ORBELIN_ENGINE_HOST_SCRIPT_LOADER_H
+#define ORBELIN_ENGINE_HOST_SCRIPT_LOADER_H
+
+#include <cstdint>
+
+namespace engine::host {
+
+// Loads the script that scriptPath names: resolves the name, makes its
+// folder the current directory (scriptFolder; scriptPath keeps the file
+// name), opens it as a production when it is one, and loads the text into
+// sourceText with both file lists recording it. False when the text cannot
+// be loaded; raises error 1 when there is no memory for it.
+bool LoadScript();
+
+// Loads the included file that scriptPath names into sourceText, recording
+// it in both file lists with flags (kFileIncluded or kFileExternal, plus
+// kFileCompressed when the file is a "CMOS" block). scriptPath then holds the
+// name the file was found under. The text it replaces belongs to the
+// caller, which keeps it. Raises error 47 when the file cannot be found.
+void LoadIncludedFile(uint8_t flags);
+
+}  // namespace engine::host
+
+#endif

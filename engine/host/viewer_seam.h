@@ -1,0 +1,22 @@
+// What loading a script asks of the viewer's windows. viewer_stub.cpp
+// answers for a player without them (no context menu; every question is
+// answered "no"); the viewer's window code replaces that file and implements
+// these declarations.
+#ifndef ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
+#define ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
+
+#include <cstdint>
+#include <string>
+
+namespace engine::host {
+
+// Shows the question in a message box with no owner, the title "Warning", a
+// warning icon and the buttons Yes and No; true for Yes.
+bool AskToUpdateViewer(const std::string& question);
+
+// Sets up the viewer's context menu for the loaded production's flags.
+void SetUpViewerMenu(uint32_t productionFlags);
+
+}  // namespace engine::host
+
+#endif
