@@ -137,6 +137,23 @@ TEST_F(Productions, AScriptStartsFromInsideItsProduction) {
     }
 }
 
+TEST_F(Productions, WhenItsScriptIsMissingTheErrorScriptStillRuns) {
+    const std::string path = folder_.File("broken.pqp");
+    folder_.Write("default/error.pqs", "");
+    PqListWriter* list = CreatePqListForm(path.c_str(), PQ_ID_LFRM);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(CreatePqForm(list, PQ_ID_FORM), 0);
+    const auto block = VersionBytes("1.00", "gone.pqs", kPqProductionKeepsSource);
+    ASSERT_NE(PqListPutBlock(list, PQ_ID_VER2, 0, block.data(), kVersionBlockBytes), 0);
+    ASSERT_EQ(ClosePqListForm(list), 1);
+
+    ASSERT_NE(InitPlayer(path), nullptr);
+    EXPECT_EQ(EXEStartScript(0), kPqStartReady);
+    EXPECT_STREQ(State().scriptPath, "error.pqs");
+    ASSERT_NE(State().commandLine, nullptr);
+    EXPECT_STREQ(State().commandLine, "err:File not found, line:0 file:gone.pqs,");
+}
+
 TEST(ViewerUpdateQuestion, NamesBothVersions) {
     EXPECT_EQ(
         ViewerUpdateQuestion("1.80", "1.71"),

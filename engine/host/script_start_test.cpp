@@ -99,25 +99,58 @@ TEST_F(ScriptStart, WithoutAnErrorScriptTheCompileErrorItselfIsReported) {
     EXPECT_EQ(Console(), kErrorLine8Main);
 }
 
+// A name as long as scriptPath holds: the messages built from it are longer
+// than a path and must still come out whole.
+const std::string kLongMissingName = std::string(kPqPathSize - 10, 'm') + ".pqs";
+
 TEST_F(ScriptStart, AMissingScriptStartsTheErrorScriptWithFileNotFound) {
     folder_.Write("default/error.pqs", "");
-    ASSERT_NE(InitPlayer("missing.pqs"), nullptr);
-    EXPECT_EQ(EXEStartScript(0), kPqStartReady);
-    ASSERT_NE(State().commandLine, nullptr);
-    EXPECT_STREQ(State().commandLine, "err:File not found, line:0 file:missing.pqs,");
-    EXPECT_EQ(EXERun(), 0);
+    for (const std::string& name : {std::string("missing.pqs"), kLongMissingName}) {
+        SCOPED_TRACE(name.size());
+        std::filesystem::current_path(folder_.Path());
+        ASSERT_NE(InitPlayer(name), nullptr);
+        EXPECT_EQ(EXEStartScript(0), kPqStartReady);
+        ASSERT_NE(State().commandLine, nullptr);
+        EXPECT_EQ(std::string(State().commandLine), "err:File not found, line:0 file:" + name + ",");
+        EXPECT_EQ(EXERun(), 0);
+        EXEClosePqnet();
+    }
 }
 
 TEST_F(ScriptStart, WhenTheErrorScriptIsMissingTooTheEngineClosesAndStartGivesZero) {
     if (ErrorScriptFoundElsewhere()) GTEST_SKIP() << "the search places hold an error script";
-    ASSERT_NE(InitPlayer("missing.pqs"), nullptr);
-    EXPECT_EQ(EXEStartScript(0), 0);
-    EXPECT_EQ(Console(), "    - File not found : missing.pqs \r\n");
-    EXPECT_EQ(State().classes, nullptr);  // closed
-    EXPECT_EQ(State().commandLine, nullptr);
-    EXPECT_EQ(EXEClosePqnet(), 1);  // and closing it again is harmless
-    EXPECT_EQ(EXERun(), kPqEndedByStopOrQuit);
+    for (const std::string& name : {std::string("missing.pqs"), kLongMissingName}) {
+        SCOPED_TRACE(name.size());
+        Console().clear();
+        std::filesystem::current_path(folder_.Path());
+        ASSERT_NE(InitPlayer(name), nullptr);
+        EXPECT_EQ(EXEStartScript(0), 0);
+        EXPECT_EQ(Console(), "    - File not found : " + name + " \r\n");
+        EXPECT_EQ(State().classes, nullptr);  // closed
+        EXPECT_EQ(State().commandLine, nullptr);
+        EXPECT_EQ(EXEClosePqnet(), 1);  // and closing it again is harmless
+        EXPECT_EQ(EXERun(), kPqEndedByStopOrQuit);
+    }
 }
+
+#if defined(_WIN32)
+// "C:" alone names the drive's current folder; a script in the root of a
+// drive is still found.
+TEST_F(ScriptStart, AScriptInTheRootOfADriveLoads) {
+    const std::string name = folder_.Path().filename().string() + ".pqs";
+    const std::string root = folder_.Path().root_path().string();
+    {
+        std::ofstream out(root + name);
+        ASSERT_TRUE(out.good()) << "cannot write into " << root;
+    }
+    ASSERT_NE(InitPlayer(root + name), nullptr);
+    EXPECT_EQ(EXEStartScript(kPqStartReportErrorsOnly), kPqStartReady);
+    EXPECT_EQ(std::string(State().scriptPath), name);
+    std::filesystem::current_path(folder_.Path());
+    std::error_code ignored;
+    std::filesystem::remove(root + name, ignored);
+}
+#endif
 
 TEST_F(ScriptStart, AHostsCommandLineReachesTheScriptAndIsFreedByTheEngine) {
     folder_.Write("main.pqs", "");
