@@ -1,0 +1,43 @@
+#include "player/player.h"
+
+#include <cstdio>
+#include <string>
+
+#include "player/engine_library.h"
+#include "player/player_console.h"
+#include "player/script_run.h"
+
+namespace player {
+namespace {
+
+void PrintOwnMessage(const std::string& message) {
+    std::fprintf(stderr, "orbelin: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+ExitCode RunPlayer(std::span<const std::string_view> args) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (parsed.options.showConsole) ShowOutput();
+    if (parsed.options.help) {
+        const std::string_view usage = UsageText();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        std::fflush(stdout);
+        return ExitCode::kSuccess;
+    }
+    if (!parsed.error.empty()) {
+        PrintOwnMessage(parsed.error + " (orbelin --help tells the usage)");
+        return ExitCode::kBadCommandLine;
+    }
+    const EngineLibrary engine;
+    if (!engine.Loaded()) {
+        PrintOwnMessage(engine.Error());
+        return ExitCode::kEngineUnavailable;
+    }
+    const RunOutcome outcome = RunScript(engine.Exports(), parsed.options);
+    if (!outcome.message.empty()) PrintOwnMessage(outcome.message);
+    return outcome.exitCode;
+}
+
+}  // namespace player

@@ -1,0 +1,175 @@
+#include "player/script_run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/abi/engine_exports.h"
+#include "system/system.h"
+
+namespace player {
+namespace {
+
+// An engine that answers as told and notes what the player left in its
+// state block when the script was started.
+struct FakeEngine {
+    EngineState state{};
+    bool initFails = false;
+    int32_t startResult = kPqStartReady;
+    int32_t runResult = 0;
+    const char* standInCommandLine = nullptr;  // the engine swaps in its error script
+    std::string pathAtStart;
+    std::optional<std::string> commandLineAtStart;
+    uint32_t initFlags = 0;
+    uint32_t startFlags = 0;
+    int runs = 0;
+    int closes = 0;
+};
+FakeEngine* fake = nullptr;
+
+void ReplaceCommandLine(const char* text) {
+    FreeMemory(fake->state.commandLine);
+    fake->state.commandLine = nullptr;
+    if (text == nullptr) return;
+    const std::string copy(text);
+    fake->state.commandLine = static_cast<char*>(AllocateMemory(static_cast<int32_t>(copy.size() + 1)));
+    copy.copy(fake->state.commandLine, copy.size());
+}
+
+uint32_t FakeGetScriptInfo(const char*) {
+    return 0;
+}
+EngineState* FakeInit(uint32_t flags) {
+    fake->initFlags = flags;
+    return fake->initFails ? nullptr : &fake->state;
+}
+int32_t FakeStart(uint32_t flags) {
+    fake->startFlags = flags;
+    fake->pathAtStart = fake->state.scriptPath;
+    if (fake->state.commandLine != nullptr) fake->commandLineAtStart = fake->state.commandLine;
+    if (fake->standInCommandLine != nullptr) ReplaceCommandLine(fake->standInCommandLine);
+    if (fake->startResult == 0) ReplaceCommandLine(nullptr);  // the engine closed itself
+    return fake->startResult;
+}
+int32_t FakeRun() {
+    ++fake->runs;
+    return fake->runResult;
+}
+int32_t FakeClose() {
+    ++fake->closes;
+    ReplaceCommandLine(nullptr);
+    return 1;
+}
+
+constexpr EngineExports kFakeExports{FakeGetScriptInfo, FakeInit, FakeStart, FakeRun, FakeClose};
+
+class ScriptRunTest : public testing::Test {
+protected:
+    ScriptRunTest() { fake = &engine_; }
+    ~ScriptRunTest() override {
+        ReplaceCommandLine(nullptr);  // what a test left open
+        fake = nullptr;
+    }
+
+    RunOutcome Run(PlayerOptions options) { return RunScript(kFakeExports, options); }
+
+    FakeEngine engine_;
+};
+
+PlayerOptions Script(std::string path) {
+    PlayerOptions options;
+    options.scriptPath = std::move(path);
+    return options;
+}
+
+TEST_F(ScriptRunTest, HandsTheEngineThePathTheWordsAndTheFlags) {
+    PlayerOptions options = Script("C:\\scripts\\intro.pq");
+    options.commandLine = "level 3";
+    options.reportErrors = options.quiet = options.noPlugins = true;
+    EXPECT_EQ(Run(options).exitCode, ExitCode::kSuccess);
+    EXPECT_EQ(engine_.pathAtStart, "C:\\scripts\\intro.pq");
+    EXPECT_EQ(engine_.commandLineAtStart, "level 3");
+    EXPECT_EQ(engine_.initFlags, uint32_t{kPqInitQuiet | kPqInitNoPlugins});
+    EXPECT_EQ(engine_.startFlags, uint32_t{kPqStartReportErrorsOnly});
+    EXPECT_EQ(engine_.runs, 1);
+    EXPECT_EQ(engine_.closes, 1);
+}
+
+TEST_F(ScriptRunTest, LeavesTheCommandLineEmptyWithoutWords) {
+    Run(Script("intro.pq"));
+    EXPECT_EQ(engine_.commandLineAtStart, std::nullopt);
+}
+
+TEST_F(ScriptRunTest, TellsHowTheScriptEnded) {
+    struct Case {
+        const char* what;
+        int32_t start;
+        int32_t run;
+        ExitCode want;
+        int runs;
+        int closes;
+    };
+    const Case cases[] = {
+        {"ran to its end", kPqStartReady, 0, ExitCode::kSuccess, 1, 1},
+        {"stopped itself", kPqStartReady, kPqEndedByStopOrQuit, ExitCode::kSuccess, 1, 1},
+        {"run error", kPqStartReady, 0x3200, ExitCode::kScriptError, 1, 1},
+        {"run error with a small code", kPqStartReady, 8, ExitCode::kScriptError, 1, 1},
+        {"compile error", 8, 0, ExitCode::kScriptError, 0, 1},
+        {"stopped while starting", kPqEndedByStopOrQuit, 0, ExitCode::kSuccess, 0, 1},
+        // The engine closed itself: a second close is not the player's to make.
+        {"nothing could be loaded", 0, 0, ExitCode::kScriptNotFound, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine_.startResult = c.start;
+        engine_.runResult = c.run;
+        engine_.runs = engine_.closes = 0;
+        EXPECT_EQ(Run(Script("intro.pq")).exitCode, c.want);
+        EXPECT_EQ(engine_.runs, c.runs);
+        EXPECT_EQ(engine_.closes, c.closes);
+    }
+}
+
+TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
+    struct Case {
+        const char* standIn;
+        std::optional<std::string> given;
+        ExitCode want;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"err:File not found, line:0 file:intro.pq,", std::nullopt, ExitCode::kScriptNotFound,
+         "File not found, line:0 file:intro.pq"},
+        {"err:Unknown instruction, line:3 file:intro.pq,", std::nullopt, ExitCode::kScriptError,
+         "Unknown instruction, line:3 file:intro.pq"},
+        {"err:Unknown instruction, line:3 file:intro.pq,", "level 3", ExitCode::kScriptError,
+         "Unknown instruction, line:3 file:intro.pq"},
+        // The player's own words that happen to look alike are no stand-in.
+        {nullptr, "err:File not found,", ExitCode::kSuccess, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standIn != nullptr ? c.standIn : "none");
+        engine_.standInCommandLine = c.standIn;
+        engine_.runs = 0;
+        PlayerOptions options = Script("intro.pq");
+        options.commandLine = c.given;
+        // The error script itself runs to its end.
+        const RunOutcome outcome = Run(options);
+        EXPECT_EQ(outcome.exitCode, c.want);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(engine_.runs, 1);
+    }
+}
+
+TEST_F(ScriptRunTest, AFailedInitialisationIsClosedAndReported) {
+    engine_.initFails = true;
+    const RunOutcome outcome = Run(Script("intro.pq"));
+    EXPECT_EQ(outcome.exitCode, ExitCode::kEngineUnavailable);
+    EXPECT_EQ(outcome.message, "the engine could not be initialised");
+    EXPECT_EQ(engine_.runs, 0);
+    EXPECT_EQ(engine_.closes, 1);
+}
+
+}  // namespace
+}  // namespace player
