@@ -1,7 +1,35 @@
 #!/usr/bin/env bash
-# Runs the suite's main job. The editor and the player do not exist yet, so
-# there is nothing to run; this says so plainly and exits non-zero.
+# Runs the suite's main job. Until the editor exists that is the player: this
+# builds the native player, the engine and the staged viewer folder, and plays
+# the sample script data/samples/hello.pq from its own folder, as the editor
+# starts a run. The engine's compiler is not built yet, so the sample holds
+# comments only: it runs to its end at once, the player prints the engine's
+# start-up line and ends with exit code 0. Installs what is missing first
+# (Debian 12, as root).
 set -euo pipefail
-echo "Orbelin: nothing runs yet - the player and the editor are not built so far." >&2
-echo "Use 'bash scripts/test.sh' to build the libraries and run their tests." >&2
-exit 1
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ zlib1g-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "== installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A build folder of its own, without tests or sanitizers, so the test
+# command's builds keep their settings.
+echo "== building the player"
+cmake --preset native -B build/run -DCMAKE_BUILD_TYPE=Release -DORBELIN_TESTS=OFF -DORBELIN_SANITIZE=OFF >/dev/null
+cmake --build build/run -j "$(nproc)" --target stage_viewer >/dev/null
+
+player=$PWD/build/run/stage/viewer/system/orbelin
+echo "== orbelin -e hello.pq"
+cd data/samples
+status=0
+"$player" -e hello.pq || status=$?
+echo "== the player ended with exit code $status (0: the script ran to its end; orbelin --help lists the codes)"
+exit $status
