@@ -19,10 +19,6 @@ namespace engine::host {
 
 namespace {
 
-// The text buffer holds 16 zero bytes past the text, so every reader finds a
-// NUL however far it looks ahead.
-constexpr int32_t kSourcePaddingBytes = 16;
-
 struct MemoryFree {
     void operator()(void* block) const { FreeMemory(block); }
 };

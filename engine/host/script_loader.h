@@ -9,6 +9,10 @@
 
 namespace engine::host {
 
+// A text buffer holds this many zero bytes past the text, so every reader
+// finds a NUL however far it looks ahead.
+inline constexpr int32_t kSourcePaddingBytes = 16;
+
 // Loads the script that scriptPath names: resolves the name, makes its
 // folder the current directory (scriptFolder; scriptPath keeps the file
 // name), opens it as a production when it is one, and loads the text into

@@ -1,6 +1,7 @@
 #include "engine/host/script_start.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/abi/engine_exports.h"
@@ -42,6 +43,24 @@ bool LoadScriptOrErrorScript() {
     return false;
 }
 
+// An error the error script is to tell about, with the report that is
+// printed instead when there is no error script.
+struct PendingError {
+    ErrorScript script;
+    std::string report;
+    int32_t code;
+};
+
+// Clears the failed script away and names the error script in its place.
+void PutErrorScriptInPlace(const ErrorScript& script) {
+    DeleteAllObject(1);
+    ReleaseCompiledData();
+    EndOfRun();
+    StartOfRun();
+    CopyPath(State().scriptPath, script.path);
+    ReplaceCommandLine(script.commandLine);
+}
+
 }  // namespace
 
 void CompileScriptForRun() {
@@ -61,24 +80,17 @@ int32_t StartScript(uint32_t startFlags) {
     if ((startFlags & kPqStartFullScreen) != 0) VideoSetFullScreen(1);
     if ((startFlags & kPqStartEmbeddedRun) != 0) v.embeddedRun = 1;
 
-    bool errorScriptNext = false;
-    ErrorScript errorScript;
-    std::string pendingReport;
-    int32_t pendingCode = 0;
+    // Set when an error hands the start over to the error script.
+    std::optional<PendingError> pending;
     for (;;) {
         try {
-            if (errorScriptNext) {
-                errorScriptNext = false;
-                DeleteAllObject(1);
-                ReleaseCompiledData();
-                EndOfRun();
-                StartOfRun();
-                CopyPath(s.scriptPath, errorScript.path);
-                ReplaceCommandLine(errorScript.commandLine);
+            if (pending) {
+                PutErrorScriptInPlace(pending->script);
                 if (!LoadScript()) {
-                    PrintReport(pendingReport);
-                    return ExportResultOf(pendingCode);
+                    PrintReport(pending->report);
+                    return ExportResultOf(pending->code);
                 }
+                pending.reset();
             } else if (!LoadScriptOrErrorScript()) {
                 return 0;
             }
@@ -92,10 +104,7 @@ int32_t StartScript(uint32_t startFlags) {
                 return ExportResultOf(code);
             }
             v.errorScriptRan = true;
-            errorScript = BuildErrorScript(code);
-            pendingReport = ReportLine(code);
-            pendingCode = code;
-            errorScriptNext = true;
+            pending = PendingError{BuildErrorScript(code), ReportLine(code), code};
         }
     }
 }
@@ -137,7 +146,7 @@ int32_t RunScript() {
 void UpdateInformation(const char* fileName, const char* text, bool declarationsOnly) {
     EngineState& s = State();
     const int32_t length = support::TextLength(text);
-    auto* source = static_cast<char*>(AllocateOrRaise(length + 16));
+    auto* source = static_cast<char*>(AllocateOrRaise(length + kSourcePaddingBytes));
     support::CopyMemory(source, text, length);
     s.sourceText = source;
     s.sourceLength = length;
