@@ -56,7 +56,10 @@ status=0
 echo "== native tests"
 ctest --preset native -j "$jobs" || status=1
 echo "== windows tests (wine64)"
-ctest --preset windows -j "$jobs" || status=1
+# A process started by wine in a freshly booted prefix now and then dies before
+# main() with no output; such a start is retried once, a real failure fails
+# both times.
+ctest --preset windows -j "$jobs" --repeat until-pass:2 || status=1
 echo "== fuzz smoke runs"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure || status=1
 exit $status
