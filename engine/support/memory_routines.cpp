@@ -154,13 +154,6 @@ inline void TouchChunk(const Byte* source) {
 #endif
 }
 
-void CopyBlocksCached(Byte* destination, const Byte* source, std::size_t blocks) {
-    for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
-        PrefetchAhead(source);
-        CopyBlockCached(destination, source);
-    }
-}
-
 void CopyBlocksStreaming(Byte* destination, const Byte* source, std::size_t blocks) {
     for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
         PrefetchAhead(source);
@@ -211,6 +204,13 @@ void FastCopy(Byte* destination, const Byte* source, std::int32_t count) {
         CopyShort(destination, source, total);
         return;
     }
+    // Below the streaming sizes the copy takes ordinary stores, and there the
+    // C library's copy is the faster one (support_bench, data in cache: 64-74
+    // GB/s against 40-47 GB/s for 256 B to 4 KB), so those counts go to it.
+    if (total / kCopyBlockBytes < static_cast<std::size_t>(kStreamingMinBlocks)) {
+        std::memcpy(destination, source, total);
+        return;
+    }
     Byte* const destinationEnd = destination + total;
     const Byte* const sourceEnd = source + total;
     std::size_t remaining = total;
@@ -229,7 +229,8 @@ void FastCopy(Byte* destination, const Byte* source, std::int32_t count) {
     const std::size_t blocks = remaining / kCopyBlockBytes;
     bool streamed = false;
     if (blocks < kStreamingMinBlocks) {
-        CopyBlocksCached(destination, source, blocks);
+        // Only the alignment can bring a count just above the threshold here.
+        std::memcpy(destination, source, blocks * kCopyBlockBytes);
     } else {
         streamed = true;
         if (blocks < kChunkedMinBlocks) {
