@@ -2,7 +2,7 @@
 // through this library.
 #include <memory>
 
-#include "manager/export_guard.h"
+#include "base/export_guard.h"
 #include "manager/manager.h"
 #include "manager/object_table.h"
 #include "system/system.h"
@@ -29,7 +29,7 @@ bool IsKnownPictureLetters(uint32_t letters) {
 }  // namespace
 }  // namespace pqmgr
 
-using pqmgr::GuardExport;
+using base::GuardExport;
 
 extern "C" {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manager/export_guard.h"
+#include "base/export_guard.h"
 #include "manager/manager.h"
 #include "system/system.h"
 
@@ -127,7 +127,7 @@ extern "C" {
 
 PQMGR_API const char* GetFullAVOPathName(const char* name, const char* kind) {
     if (name == nullptr) return nullptr;
-    return pqmgr::GuardExport<const char*>(nullptr, [&]() -> const char* {
+    return base::GuardExport<const char*>(nullptr, [&]() -> const char* {
         static std::string lastFound;
         std::optional<std::string> found =
             pqmgr::FindInSearchPlaces(name, kind != nullptr ? std::string_view(kind) : std::string_view());

@@ -1,5 +1,5 @@
-// The boundary of the C exports: no C++ exception leaves the library. A
-// failure inside (out of memory, mostly) becomes the export's failure value.
+// The boundary of the System library's C exports: the shared guard that
+// keeps C++ exceptions inside, and the copy of text into a caller's buffer.
 #ifndef ORBELIN_RUNTIME_SYSTEM_EXPORT_GUARD_H
 #define ORBELIN_RUNTIME_SYSTEM_EXPORT_GUARD_H
 
@@ -7,24 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/export_guard.h"
+
 namespace pqsys {
 
-template <typename T, typename Body>
-T GuardExport(T onFailure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
-template <typename Body>
-void GuardExport(Body&& body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
+using base::GuardExport;
 
 // Copies text and a NUL into a caller's buffer of size bytes; the length, or
 // 0 with the buffer untouched when it does not fit.

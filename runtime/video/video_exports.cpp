@@ -3,27 +3,13 @@
 // memory, mostly) becomes the export's failure value.
 #include <string_view>
 
+#include "base/export_guard.h"
 #include "video/player.h"
 #include "video/video.h"
 
 namespace {
 
-template <typename T, typename Body>
-T Guard(T onFailure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
-template <typename Body>
-void Guard(Body&& body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
+using base::GuardExport;
 
 std::unique_ptr<pqvid::PlayerWindow> MakeWindow(pqvid::Player& player) {
 #ifdef _WIN32
@@ -48,19 +34,19 @@ int32_t AsResult(bool ok) {
 extern "C" {
 
 PQVID_API int32_t VideoInit(void) {
-    return Guard(0, [] { return AsResult(ThePlayer().Init()); });
+    return GuardExport(0, [] { return AsResult(ThePlayer().Init()); });
 }
 
 PQVID_API void VideoRelease(void) {
-    Guard([] { ThePlayer().Release(); });
+    GuardExport([] { ThePlayer().Release(); });
 }
 
 PQVID_API int32_t VideoProcessMessage(int32_t mode) {
-    return Guard(0, [mode] { return AsResult(ThePlayer().ProcessMessages(mode)); });
+    return GuardExport(0, [mode] { return AsResult(ThePlayer().ProcessMessages(mode)); });
 }
 
 PQVID_API int32_t VideoSetParent(void* parent) {
-    return Guard(0, [parent] { return AsResult(ThePlayer().SetParent(parent)); });
+    return GuardExport(0, [parent] { return AsResult(ThePlayer().SetParent(parent)); });
 }
 
 PQVID_API void* VideoGetParent(void) {
@@ -72,7 +58,7 @@ PQVID_API void* VideoGetHandle(void) {
 }
 
 PQVID_API int32_t VideoSetFullScreen(int32_t fullScreen) {
-    return Guard(0, [fullScreen] { return AsResult(ThePlayer().SetFullScreen(fullScreen != 0)); });
+    return GuardExport(0, [fullScreen] { return AsResult(ThePlayer().SetFullScreen(fullScreen != 0)); });
 }
 
 PQVID_API int32_t VideoGetPixelFormat(PixelFormat* format) {
@@ -82,11 +68,12 @@ PQVID_API int32_t VideoGetPixelFormat(PixelFormat* format) {
 }
 
 PQVID_API int32_t VideoShowBuffer(const void* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
-    return Guard(0, [&] { return AsResult(ThePlayer().ShowBuffer(pixels, width, height, pitchBytes)); });
+    return GuardExport(0,
+                       [&] { return AsResult(ThePlayer().ShowBuffer(pixels, width, height, pitchBytes)); });
 }
 
 PQVID_API void CloseVideoBuffer(void) {
-    Guard([] { ThePlayer().CloseBuffer(); });
+    GuardExport([] { ThePlayer().CloseBuffer(); });
 }
 
 PQVID_API int32_t KeyboardGetScanCodeState(int32_t scanCode) {
@@ -120,7 +107,7 @@ PQVID_API const VideoMouseRecord* GetMousePosition(void) {
 PQVID_API int32_t VideoAddContextMenu(const char* text, int32_t flags, VideoMenuCallback callback,
                                       void* state) {
     if (text == nullptr) return 0;
-    return Guard(
+    return GuardExport(
         0, [&] { return AsResult(ThePlayer().Menu().Add(std::string_view(text), flags, callback, state)); });
 }
 
@@ -129,11 +116,11 @@ PQVID_API void VideoSetContextMenuHide(int32_t hide) {
 }
 
 PQVID_API int32_t SetStatusBarIcon(int32_t slot, int32_t iconId, int32_t sizes) {
-    return Guard(0, [=] { return AsResult(ThePlayer().SetStatusIcon(slot, iconId, sizes)); });
+    return GuardExport(0, [=] { return AsResult(ThePlayer().SetStatusIcon(slot, iconId, sizes)); });
 }
 
 PQVID_API int32_t VideoTestPostEvent(int32_t kind, int32_t a, int32_t b) {
-    return Guard(0, [=] { return AsResult(ThePlayer().PostTestEvent({kind, a, b})); });
+    return GuardExport(0, [=] { return AsResult(ThePlayer().PostTestEvent({kind, a, b})); });
 }
 
 }  // extern "C"
