@@ -1,6 +1,7 @@
 // Files and folders on a POSIX host: the platform layer of the portable
-// units (platform.h) and the file exports of system.h. Paths may spell
-// folders with "\" as on Windows; NativePath turns them into "/".
+// units and the file exports (platform.h), and the host's paths (host.h).
+// Paths may spell folders with "\" as on Windows; NativePath turns them
+// into "/".
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,6 +134,19 @@ bool FileExists(std::string_view path) {
     return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool RemoveFile(std::string_view path) {
+    return ::unlink(NativePath(path).c_str()) == 0;
+}
+
+bool MakeFolder(std::string_view path) {
+    return ::mkdir(NativePath(path).c_str(), 0777) == 0;
+}
+
+bool FolderExists(std::string_view path) {
+    struct stat info {};
+    return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace pqsys
 
 // ---- Folder searches --------------------------------------------------------
@@ -230,18 +244,41 @@ void FillRecord(const FoundFile& file, FileFindRecord* record) {
 }
 
 // Delivers the next file into the record, or ends the search.
-int32_t DeliverNext(FileFindRecord* record) {
+bool DeliverNext(FileFindRecord* record) {
     auto* search = static_cast<FileSearch*>(record->search);
     if (search->next < search->files.size()) {
         FillRecord(search->files[search->next++], record);
-        return 1;
+        return true;
     }
     delete search;
     record->search = nullptr;
-    return 0;
+    return false;
 }
 
 }  // namespace
+
+bool StartFileSearch(std::string_view pattern, FileFindRecord* record) {
+    const std::string native = NativePath(pattern);
+    const size_t slash = native.rfind('/');
+    const std::string_view whole(native);
+    const std::string_view folder =
+        slash == std::string::npos ? std::string_view() : whole.substr(0, slash + 1);
+    const std::string_view filePattern = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    std::unique_ptr<FileSearch> search = ListMatches(folder, filePattern);
+    if (!search) return false;
+    record->search = search.release();
+    return DeliverNext(record);
+}
+
+bool ContinueFileSearch(FileFindRecord* record) {
+    return DeliverNext(record);
+}
+
+void EndFileSearch(FileFindRecord* record) {
+    delete static_cast<FileSearch*>(record->search);
+    record->search = nullptr;
+}
+
 }  // namespace pqsys
 
 // ---- Host paths -------------------------------------------------------------
@@ -309,83 +346,3 @@ std::optional<std::string> FullPath(std::string_view path) {
 }
 
 }  // namespace pqsys::host
-
-// ---- Exports ----------------------------------------------------------------
-
-using pqsys::GuardExport;
-
-extern "C" {
-
-PQSYS_API LoadedBuffer FileLoad(const char* path) {
-    const LoadedBuffer failed{nullptr, 0};
-    if (path == nullptr) return failed;
-    return GuardExport<LoadedBuffer>(failed, [&] {
-        std::string bytes;
-        if (!pqsys::ReadWholeFile(path, bytes)) return failed;
-        const auto length = static_cast<int32_t>(bytes.size());
-        void* data = AllocateMemory(length + 1);  // the zero byte past the end
-        if (data == nullptr) return failed;
-        std::memcpy(data, bytes.data(), bytes.size());
-        return LoadedBuffer{data, length};
-    });
-}
-
-PQSYS_API int32_t FileSave(const char* path, const void* data, int32_t length) {
-    if (path == nullptr || length < 0 || (data == nullptr && length > 0)) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::span<const std::byte> bytes(static_cast<const std::byte*>(data),
-                                               static_cast<size_t>(length));
-        return pqsys::WriteFileReplacing(path, bytes) ? 1 : 0;
-    });
-}
-
-PQSYS_API int32_t FileDelete(const char* path) {
-    if (path == nullptr) return 0;
-    return GuardExport<int32_t>(0, [&] { return ::unlink(pqsys::NativePath(path).c_str()) == 0 ? 1 : 0; });
-}
-
-PQSYS_API int32_t CreateNewDirectory(const char* folder) {
-    if (folder == nullptr || folder[0] == '\0') return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::string native = pqsys::NativePath(folder);
-        // Every parent first; failures along the way show in the final check.
-        for (size_t slash = native.find('/', 1); slash != std::string::npos;
-             slash = native.find('/', slash + 1)) {
-            ::mkdir(native.substr(0, slash).c_str(), 0777);
-        }
-        ::mkdir(native.c_str(), 0777);
-        struct stat info {};
-        return ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
-    });
-}
-
-PQSYS_API int32_t FileFindFirst(const char* pattern, int32_t /*reserved*/, FileFindRecord* record) {
-    if (record == nullptr) return 0;
-    record->search = nullptr;
-    if (pattern == nullptr) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::string native = pqsys::NativePath(pattern);
-        const size_t slash = native.rfind('/');
-        const std::string_view whole(native);
-        const std::string_view folder =
-            slash == std::string::npos ? std::string_view() : whole.substr(0, slash + 1);
-        const std::string_view filePattern = slash == std::string::npos ? whole : whole.substr(slash + 1);
-        std::unique_ptr<pqsys::FileSearch> search = pqsys::ListMatches(folder, filePattern);
-        if (!search) return 0;
-        record->search = search.release();
-        return pqsys::DeliverNext(record);
-    });
-}
-
-PQSYS_API int32_t FileFindNext(FileFindRecord* record) {
-    if (record == nullptr || record->search == nullptr) return 0;
-    return pqsys::DeliverNext(record);
-}
-
-PQSYS_API void FileFindClose(FileFindRecord* record) {
-    if (record == nullptr || record->search == nullptr) return;
-    delete static_cast<pqsys::FileSearch*>(record->search);
-    record->search = nullptr;
-}
-
-}  // extern "C"

@@ -1,12 +1,12 @@
 // Files and folders on Windows: the platform layer of the portable units
-// (platform.h) and the file exports of system.h, on the "A" functions.
+// and the file exports (platform.h), and the host's paths (host.h), on the
+// "A" functions.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -113,6 +113,19 @@ bool FileExists(std::string_view path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool RemoveFile(std::string_view path) {
+    return ::DeleteFileA(std::string(path).c_str()) != 0;
+}
+
+bool MakeFolder(std::string_view path) {
+    return ::CreateDirectoryA(std::string(path).c_str(), nullptr) != 0;
+}
+
+bool FolderExists(std::string_view path) {
+    const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace pqsys
 
 // ---- Folder searches --------------------------------------------------------
@@ -132,14 +145,34 @@ void FillRecord(const WIN32_FIND_DATAA& found, FileFindRecord* record) {
     if (CopyToBuffer(found.cFileName, record->name, kPqMaxPath) == 0) record->name[0] = '\0';
 }
 
-void EndSearch(FileFindRecord* record) {
+}  // namespace
+
+bool StartFileSearch(std::string_view pattern, FileFindRecord* record) {
+    auto search = std::make_unique<FileSearch>();
+    search->handle = ::FindFirstFileA(std::string(pattern).c_str(), &search->found);
+    if (search->handle == INVALID_HANDLE_VALUE) return false;
+    FillRecord(search->found, record);
+    record->search = search.release();
+    return true;
+}
+
+bool ContinueFileSearch(FileFindRecord* record) {
+    auto* search = static_cast<FileSearch*>(record->search);
+    if (!::FindNextFileA(search->handle, &search->found)) {
+        EndFileSearch(record);
+        return false;
+    }
+    FillRecord(search->found, record);
+    return true;
+}
+
+void EndFileSearch(FileFindRecord* record) {
     auto* search = static_cast<FileSearch*>(record->search);
     ::FindClose(search->handle);
     delete search;
     record->search = nullptr;
 }
 
-}  // namespace
 }  // namespace pqsys
 
 // ---- Host paths -------------------------------------------------------------
@@ -186,85 +219,3 @@ std::optional<std::string> FullPath(std::string_view path) {
 }
 
 }  // namespace pqsys::host
-
-// ---- Exports ----------------------------------------------------------------
-
-using pqsys::GuardExport;
-
-extern "C" {
-
-PQSYS_API LoadedBuffer FileLoad(const char* path) {
-    const LoadedBuffer failed{nullptr, 0};
-    if (path == nullptr) return failed;
-    return GuardExport<LoadedBuffer>(failed, [&] {
-        std::string bytes;
-        if (!pqsys::ReadWholeFile(path, bytes)) return failed;
-        const auto length = static_cast<int32_t>(bytes.size());
-        void* data = AllocateMemory(length + 1);  // the zero byte past the end
-        if (data == nullptr) return failed;
-        std::memcpy(data, bytes.data(), bytes.size());
-        return LoadedBuffer{data, length};
-    });
-}
-
-PQSYS_API int32_t FileSave(const char* path, const void* data, int32_t length) {
-    if (path == nullptr || length < 0 || (data == nullptr && length > 0)) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::span<const std::byte> bytes(static_cast<const std::byte*>(data),
-                                               static_cast<size_t>(length));
-        return pqsys::WriteFileReplacing(path, bytes) ? 1 : 0;
-    });
-}
-
-PQSYS_API int32_t FileDelete(const char* path) {
-    if (path == nullptr) return 0;
-    return ::DeleteFileA(path) ? 1 : 0;
-}
-
-PQSYS_API int32_t CreateNewDirectory(const char* folder) {
-    if (folder == nullptr || folder[0] == '\0') return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::string path(folder);
-        // Every parent first (a drive or share prefix simply fails); the
-        // final check tells whether the folder is there.
-        for (size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
-             at = path.find_first_of("\\/", at + 1)) {
-            ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-        }
-        ::CreateDirectoryA(path.c_str(), nullptr);
-        const DWORD attributes = ::GetFileAttributesA(path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-    });
-}
-
-PQSYS_API int32_t FileFindFirst(const char* pattern, int32_t /*reserved*/, FileFindRecord* record) {
-    if (record == nullptr) return 0;
-    record->search = nullptr;
-    if (pattern == nullptr) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        auto search = std::make_unique<pqsys::FileSearch>();
-        search->handle = ::FindFirstFileA(pattern, &search->found);
-        if (search->handle == INVALID_HANDLE_VALUE) return 0;
-        pqsys::FillRecord(search->found, record);
-        record->search = search.release();
-        return 1;
-    });
-}
-
-PQSYS_API int32_t FileFindNext(FileFindRecord* record) {
-    if (record == nullptr || record->search == nullptr) return 0;
-    auto* search = static_cast<pqsys::FileSearch*>(record->search);
-    if (!::FindNextFileA(search->handle, &search->found)) {
-        pqsys::EndSearch(record);
-        return 0;
-    }
-    pqsys::FillRecord(search->found, record);
-    return 1;
-}
-
-PQSYS_API void FileFindClose(FileFindRecord* record) {
-    if (record == nullptr || record->search == nullptr) return;
-    pqsys::EndSearch(record);
-}
-
-}  // extern "C"
