@@ -1,4 +1,4 @@
-// Configuration values on a host without a registry: an ini file at
+// The configuration store on a host without a registry: an ini file at
 // $ORBELIN_CONFIG, else ~/.config/orbelin/orbelin.ini. The viewer's own
 // values live in the section "Orbelin Viewer", another section S in
 // "Orbelin Viewer\S", as the registry keys nest on Windows. Every change
@@ -8,14 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "system/export_guard.h"
+#include "system/host.h"
 #include "system/ini_file.h"
 #include "system/platform.h"
 #include "system/system.h"
@@ -56,7 +55,9 @@ std::optional<std::string> SectionName(const char* section) {
     return name;
 }
 
-std::optional<std::string> ReadValue(const char* section, const char* key) {
+}  // namespace
+
+std::optional<std::string> host::ReadConfigurationValue(const char* section, const char* key) {
     if (key == nullptr) return std::nullopt;
     const auto sectionName = SectionName(section);
     const std::string path = ConfigurationPath();
@@ -67,7 +68,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key) {
     return IniFile(text).Get(*sectionName, key);
 }
 
-bool WriteValue(const char* section, const char* key, std::string_view value) {
+bool host::WriteConfigurationString(const char* section, const char* key, std::string_view value) {
     if (key == nullptr || !IniFile::IsValidKey(key) || !IniFile::IsValidValue(value)) return false;
     const auto sectionName = SectionName(section);
     const std::string path = ConfigurationPath();
@@ -85,44 +86,9 @@ bool WriteValue(const char* section, const char* key, std::string_view value) {
     return WriteFileReplacing(path, std::as_bytes(std::span(updated.data(), updated.size())));
 }
 
-}  // namespace
+// Numbers are stored as their decimal text.
+bool host::WriteConfigurationInt(const char* section, const char* key, int32_t value) {
+    return WriteConfigurationString(section, key, std::to_string(value));
+}
+
 }  // namespace pqsys
-
-using pqsys::GuardExport;
-
-extern "C" {
-
-PQSYS_API int32_t GetConfigurationString(const char* section, const char* key, char* buffer, int32_t size) {
-    if (buffer == nullptr || size <= 0) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const auto value = pqsys::ReadValue(section, key);
-        if (!value) return 0;
-        const size_t copied = std::min(value->size(), static_cast<size_t>(size) - 1);
-        std::memcpy(buffer, value->data(), copied);
-        buffer[copied] = '\0';
-        return static_cast<int32_t>(copied);
-    });
-}
-
-PQSYS_API int32_t SetConfigurationString(const char* section, const char* key, const char* value,
-                                         int32_t length) {
-    if (value == nullptr || length < 0) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::string_view text(value, ::strnlen(value, static_cast<size_t>(length)));
-        return pqsys::WriteValue(section, key, text) ? 1 : 0;
-    });
-}
-
-PQSYS_API int32_t GetConfigurationInt(const char* section, const char* key) {
-    return GuardExport<int32_t>(0, [&] {
-        const auto value = pqsys::ReadValue(section, key);
-        return value ? pqsys::ParseConfigurationInt(*value) : 0;
-    });
-}
-
-PQSYS_API int32_t SetConfigurationInt(const char* section, const char* key, int32_t value) {
-    return GuardExport<int32_t>(
-        0, [&] { return pqsys::WriteValue(section, key, std::to_string(value)) ? 1 : 0; });
-}
-
-}  // extern "C"

@@ -1,17 +1,15 @@
-// Configuration values in the registry: the viewer's own values under
+// The configuration store in the registry: the viewer's own values under
 // HKEY_CURRENT_USER "Software\Orbelin\Orbelin Viewer", another section S
 // under the key S below it. Strings are REG_SZ, numbers REG_DWORD; either
 // kind reads as the other.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "system/export_guard.h"
-#include "system/ini_file.h"
+#include "system/host.h"
 #include "system/system.h"
 
 namespace pqsys {
@@ -43,9 +41,22 @@ std::string KeyPath(const char* section) {
     return path;
 }
 
+bool WriteValue(const char* section, const char* key, DWORD type, const void* data, DWORD sizeBytes) {
+    if (key == nullptr || key[0] == '\0') return false;
+    RegistryKey created;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          created.Out(), nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    return ::RegSetValueExA(created.Get(), key, 0, type, static_cast<const BYTE*>(data), sizeBytes) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
+
 // A value as text: strings as stored (environment references expanded in
 // REG_EXPAND_SZ), double words in decimal.
-std::optional<std::string> ReadValue(const char* section, const char* key) {
+std::optional<std::string> host::ReadConfigurationValue(const char* section, const char* key) {
     if (key == nullptr || key[0] == '\0') return std::nullopt;
     RegistryKey opened;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_QUERY_VALUE, opened.Out()) !=
@@ -81,58 +92,14 @@ std::optional<std::string> ReadValue(const char* section, const char* key) {
     return data;
 }
 
-bool WriteValue(const char* section, const char* key, DWORD type, const void* data, DWORD sizeBytes) {
-    if (key == nullptr || key[0] == '\0') return false;
-    RegistryKey created;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                          created.Out(), nullptr) != ERROR_SUCCESS) {
-        return false;
-    }
-    return ::RegSetValueExA(created.Get(), key, 0, type, static_cast<const BYTE*>(data), sizeBytes) ==
-           ERROR_SUCCESS;
+bool host::WriteConfigurationString(const char* section, const char* key, std::string_view value) {
+    const std::string text(value);  // with its NUL, as REG_SZ is stored
+    return WriteValue(section, key, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
-}  // namespace
+bool host::WriteConfigurationInt(const char* section, const char* key, int32_t value) {
+    const DWORD number = static_cast<DWORD>(value);
+    return WriteValue(section, key, REG_DWORD, &number, sizeof number);
+}
+
 }  // namespace pqsys
-
-using pqsys::GuardExport;
-
-extern "C" {
-
-PQSYS_API int32_t GetConfigurationString(const char* section, const char* key, char* buffer, int32_t size) {
-    if (buffer == nullptr || size <= 0) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const auto value = pqsys::ReadValue(section, key);
-        if (!value) return 0;
-        const size_t copied = std::min(value->size(), static_cast<size_t>(size) - 1);
-        std::memcpy(buffer, value->data(), copied);
-        buffer[copied] = '\0';
-        return static_cast<int32_t>(copied);
-    });
-}
-
-PQSYS_API int32_t SetConfigurationString(const char* section, const char* key, const char* value,
-                                         int32_t length) {
-    if (value == nullptr || length < 0) return 0;
-    return GuardExport<int32_t>(0, [&] {
-        const std::string text(value, ::strnlen(value, static_cast<size_t>(length)));
-        return pqsys::WriteValue(section, key, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1)) ? 1
-                                                                                                          : 0;
-    });
-}
-
-PQSYS_API int32_t GetConfigurationInt(const char* section, const char* key) {
-    return GuardExport<int32_t>(0, [&] {
-        const auto value = pqsys::ReadValue(section, key);
-        return value ? pqsys::ParseConfigurationInt(*value) : 0;
-    });
-}
-
-PQSYS_API int32_t SetConfigurationInt(const char* section, const char* key, int32_t value) {
-    return GuardExport<int32_t>(0, [&] {
-        const DWORD number = static_cast<DWORD>(value);
-        return pqsys::WriteValue(section, key, REG_DWORD, &number, sizeof number) ? 1 : 0;
-    });
-}
-
-}  // extern "C"
