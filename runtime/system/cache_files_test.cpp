@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/scratch_folder.h"
 #include "system/container_test_support.h"
 #include "system/system.h"
 
@@ -17,10 +18,10 @@
 
 namespace {
 
+using base::testing::ScratchFolder;
 using pqsys::testing::CurrentFolderGuard;
 using pqsys::testing::NoiseBytes;
 using pqsys::testing::Numbered;
-using pqsys::testing::ScratchFolder;
 using pqsys::testing::ScriptText;
 
 struct Stored {

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/testing/scratch_folder.h"
+#include "system/config_test_support.h"
 #include "system/system.h"
-#include "system/test_folder.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-using pqsys::testing::TestFolder;
+using base::testing::ScratchFolder;
 
 // Natively the values go to an ini file of the test's own; on Windows to
 // the registry, in a section of the test's own that is deleted afterwards.
@@ -25,7 +26,7 @@ protected:
     }
 #else
     Configuration() : section_("ConfigTest"), config_(folder_.File("orbelin.ini")) {}
-    TestFolder folder_;
+    ScratchFolder folder_;
 #endif
     const char* Section() const {
         return section_.c_str();
@@ -105,7 +106,7 @@ TEST_F(Configuration, RefusesNamesAndValuesTheIniFileCannotHold) {
 }
 
 TEST_F(Configuration, WritesTheViewerSectionAndCreatesTheFolder) {
-    TestFolder other;
+    ScratchFolder other;
     const pqsys::testing::ConfigFileForTest nested(other.File("deep/er/orbelin.ini"));
     ASSERT_EQ(SetConfigurationString(nullptr, "Version", "4.50", 4), 1);
     ASSERT_EQ(SetConfigurationInt("Prefs", "Size", 7), 1);
@@ -115,7 +116,7 @@ TEST_F(Configuration, WritesTheViewerSectionAndCreatesTheFolder) {
 
 TEST_F(Configuration, NeverOverwritesAFileItCannotRead) {
     // A folder where the file should be stands for any unreadable file.
-    TestFolder other;
+    ScratchFolder other;
     std::filesystem::create_directory(other.File("orbelin.ini"));
     const pqsys::testing::ConfigFileForTest blocked(other.File("orbelin.ini"));
     EXPECT_EQ(SetConfigurationString(nullptr, "Version", "4.50", 4), 0);

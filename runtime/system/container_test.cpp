@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/scratch_folder.h"
 #include "system/container_test_support.h"
 #include "system/system.h"
 
 namespace {
 
+using base::testing::ReadBytes;
+using base::testing::ScratchFolder;
 using pqsys::testing::NoiseBytes;
 using pqsys::testing::Numbered;
-using pqsys::testing::ReadBytes;
-using pqsys::testing::ScratchFolder;
 using pqsys::testing::ScriptText;
 
 constexpr uint32_t kKeyBlock = 0xF00D;

@@ -1,55 +1,18 @@
-// Scratch folders and small files for the tests of containers and cache
-// files: each test writes into a fresh folder under the temporary folder,
-// which is removed again when the test ends.
+// Test data for the tests of containers and cache files: numbered names,
+// bytes that do or do not deflate, and a current-folder guard. Each test
+// writes into a fresh ScratchFolder (base/testing/scratch_folder.h).
 #ifndef ORBELIN_RUNTIME_SYSTEM_CONTAINER_TEST_SUPPORT_H
 #define ORBELIN_RUNTIME_SYSTEM_CONTAINER_TEST_SUPPORT_H
 
-#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace pqsys::testing {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("orbelin-arch-" + std::to_string(seed()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::filesystem::path& Path() const { return path_; }
-    // The path of name in the folder, as the library takes it.
-    std::string File(std::string_view name) const { return (path_ / std::filesystem::path(name)).string(); }
-
-    std::string Write(std::string_view name, std::string_view bytes) const {
-        const std::string path = File(name);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // prefix followed by the number. Built by appending: GCC 12 reports a false
 // overlap for a short literal + std::to_string.

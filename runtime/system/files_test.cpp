@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/scratch_folder.h"
 #include "system/system.h"
-#include "system/test_folder.h"
 
 namespace {
 
-using pqsys::testing::TestFolder;
+using base::testing::ScratchFolder;
 
 std::string LoadText(const std::string& path) {
     const LoadedBuffer loaded = FileLoad(path.c_str());
@@ -22,7 +22,7 @@ std::string LoadText(const std::string& path) {
 }
 
 TEST(FileLoad, GivesTheBytesWithAZeroPastTheEnd) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string bytes("a\0b\r\n\xff", 6);
     const std::string path = folder.Write("data.bin", bytes);
     const LoadedBuffer loaded = FileLoad(path.c_str());
@@ -40,7 +40,7 @@ TEST(FileLoad, GivesTheBytesWithAZeroPastTheEnd) {
 }
 
 TEST(FileLoad, FailsForAMissingFileAFolderAndNull) {
-    TestFolder folder;
+    ScratchFolder folder;
     for (const std::string& path : {folder.File("missing.txt"), folder.Text()}) {
         SCOPED_TRACE(path);
         const LoadedBuffer loaded = FileLoad(path.c_str());
@@ -51,7 +51,7 @@ TEST(FileLoad, FailsForAMissingFileAFolderAndNull) {
 }
 
 TEST(FileSave, ReplacesTheFileAndLeavesNoTemporaryBehind) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.Write("out.txt", "old contents that are longer");
     ASSERT_EQ(FileSave(path.c_str(), "new", 3), 1);
     EXPECT_EQ(LoadText(path), "new");
@@ -61,7 +61,7 @@ TEST(FileSave, ReplacesTheFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST(FileSave, KeepsTheOldFileWhenTheTargetCannotBeReplaced) {
-    TestFolder folder;
+    ScratchFolder folder;
     // The target is a folder: the temporary is written, then cannot replace it.
     std::filesystem::create_directory(folder.File("taken"));
     folder.Write("taken/inside.txt", "kept");
@@ -80,7 +80,7 @@ TEST(FileSave, KeepsTheOldFileWhenTheTargetCannotBeReplaced) {
 }
 
 TEST(FileDelete, RemovesAFileAndReportsAMissingOne) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.Write("gone.txt", "x");
     EXPECT_EQ(FileDelete(path.c_str()), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -89,7 +89,7 @@ TEST(FileDelete, RemovesAFileAndReportsAMissingOne) {
 }
 
 TEST(CreateNewDirectory, CreatesMissingParentsAndAcceptsAnExistingFolder) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string nested = folder.File("a/b/c");
     EXPECT_EQ(CreateNewDirectory(nested.c_str()), 1);
     EXPECT_TRUE(std::filesystem::is_directory(nested));
@@ -104,7 +104,7 @@ TEST(CreateNewDirectory, CreatesMissingParentsAndAcceptsAnExistingFolder) {
 
 #if !defined(_WIN32)
 TEST(Files, AcceptBackslashesAsSeparatorsNatively) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string base = folder.Text() + "\\";
     ASSERT_EQ(CreateNewDirectory((base + "x\\y").c_str()), 1);
     ASSERT_EQ(FileSave((base + "x\\y\\f.txt").c_str(), "back", 4), 1);
@@ -127,7 +127,7 @@ std::vector<std::string> FindAll(const std::string& pattern) {
 }
 
 TEST(FileFind, MatchesStarAndQuestionMarkWithoutCase) {
-    TestFolder folder;
+    ScratchFolder folder;
     for (const char* name : {"Alpha.PQO", "beta.pqo", "gamma.txt", "delta.pqo.bak", "noext"})
         folder.Write(name, "x");
     struct Case {
@@ -152,7 +152,7 @@ TEST(FileFind, MatchesStarAndQuestionMarkWithoutCase) {
 }
 
 TEST(FileFind, FillsTheRecordAndMarksFolders) {
-    TestFolder folder;
+    ScratchFolder folder;
     folder.Write("five.bin", "12345");
     std::filesystem::create_directory(folder.File("sub"));
     FileFindRecord record{};
@@ -172,7 +172,7 @@ TEST(FileFind, FillsTheRecordAndMarksFolders) {
 }
 
 TEST(FileFind, FindsNothingInAMissingFolder) {
-    TestFolder folder;
+    ScratchFolder folder;
     FileFindRecord record{};
     EXPECT_EQ(FileFindFirst(folder.File("none/*.pqo").c_str(), 0, &record), 0);
     EXPECT_EQ(record.search, nullptr);

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/scratch_folder.h"
 #include "system/big_number.h"
 #include "system/system.h"
-#include "system/test_folder.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ TEST(SystemLoadLibrary, LoadsALibraryAndFindsItsProcedures) {
 }
 
 TEST(SystemShellExecute, ReportsAProgramThatCannotStart) {
-    pqsys::testing::TestFolder folder;
+    base::testing::ScratchFolder folder;
     EXPECT_EQ(SystemShellExecute(folder.File("no-such-program").c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(SystemShellExecute(nullptr, nullptr, nullptr), 0);
 }
 
 #if !defined(_WIN32)
 TEST(SystemShellExecute, HandsTheArgumentsToTheProgramWithoutAShell) {
-    pqsys::testing::TestFolder folder;
+    base::testing::ScratchFolder folder;
     // touch creates one file per argument in its working folder. Through a
     // shell, ";" would end the command and "$(...)" would run another.
     ASSERT_EQ(SystemShellExecute("touch", "plain \"with blank\" a;b $(x)", folder.Text().c_str()), 1);

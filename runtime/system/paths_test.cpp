@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/testing/scratch_folder.h"
+#include "system/config_test_support.h"
 #include "system/system.h"
-#include "system/test_folder.h"
 
 namespace {
 
-using pqsys::testing::TestFolder;
+using base::testing::ScratchFolder;
 
 #if defined(_WIN32)
 constexpr char kSeparator = '\\';
@@ -126,7 +127,7 @@ private:
 };
 
 TEST_F(CurrentFolder, IsSetReadAndUsedForFullPaths) {
-    TestFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directory(folder.File("sub"));
     ASSERT_NE(SetDirectory(folder.File("sub").c_str()), 0);
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.File("sub")));
@@ -153,7 +154,7 @@ TEST_F(CurrentFolder, IsSetReadAndUsedForFullPaths) {
 
 #if !defined(_WIN32)
 TEST(SystemDirectory, IsTheInstallPathsSystemFolderOrTheProgramFolder) {
-    TestFolder folder;
+    ScratchFolder folder;
     const pqsys::testing::ConfigFileForTest config(folder.File("orbelin.ini"));
     EXPECT_STREQ(SysGetSystemDirectory(), GetApplicationDirectory());
     const char install[] = "/opt/orbelin viewer\\";

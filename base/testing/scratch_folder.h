@@ -1,9 +1,7 @@
 // A fresh folder under the temporary folder for one test, removed again
 // when the test ends, with small helpers to put files in it and read them.
-#ifndef ORBELIN_RUNTIME_SYSTEM_TEST_FOLDER_H
-#define ORBELIN_RUNTIME_SYSTEM_TEST_FOLDER_H
-
-#include <stdlib.h>
+#ifndef ORBELIN_BASE_TESTING_SCRATCH_FOLDER_H
+#define ORBELIN_BASE_TESTING_SCRATCH_FOLDER_H
 
 #include <algorithm>
 #include <atomic>
@@ -16,29 +14,36 @@
 #include <system_error>
 #include <vector>
 
-namespace pqsys::testing {
+namespace base::testing {
 
-class TestFolder {
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ScratchFolder {
 public:
-    TestFolder() {
+    ScratchFolder() {
         static std::atomic<int> counter{0};
         std::random_device seed;
-        std::string name = "orbelin-core-";
+        std::string name = "orbelin-test-";
         name += std::to_string(seed());
         name += '-';
         name += std::to_string(counter++);
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::create_directories(path_);
     }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-    ~TestFolder() {
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
 
     const std::filesystem::path& Path() const { return path_; }
     std::string Text() const { return path_.string(); }
+    // The path of name in the folder, as the libraries take it.
     std::string File(std::string_view name) const { return (path_ / std::filesystem::path(name)).string(); }
 
     std::string Write(std::string_view name, std::string_view bytes) const {
@@ -48,10 +53,7 @@ public:
         return path;
     }
 
-    std::string Read(std::string_view name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Read(std::string_view name) const { return ReadBytes(File(name)); }
 
     // The names in the folder, sorted.
     std::vector<std::string> Names() const {
@@ -67,18 +69,6 @@ private:
     std::filesystem::path path_;
 };
 
-#if !defined(_WIN32)
-// Points the library's configuration at an ini file in a test folder for
-// as long as it lives.
-class ConfigFileForTest {
-public:
-    explicit ConfigFileForTest(const std::string& path) { ::setenv("ORBELIN_CONFIG", path.c_str(), 1); }
-    ConfigFileForTest(const ConfigFileForTest&) = delete;
-    ConfigFileForTest& operator=(const ConfigFileForTest&) = delete;
-    ~ConfigFileForTest() { ::unsetenv("ORBELIN_CONFIG"); }
-};
-#endif
-
-}  // namespace pqsys::testing
+}  // namespace base::testing
 
 #endif
