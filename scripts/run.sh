@@ -8,17 +8,9 @@
 # (Debian 12, as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/install-packages.sh
 
-packages=(cmake g++ zlib1g-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "== installing: ${missing[*]}"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing_packages cmake g++ zlib1g-dev
 
 # A build folder of its own, without tests or sanitizers, so the test
 # command's builds keep their settings.
