@@ -12,11 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace pqsys {
+#include "system/platform.h"
 
-// A LoadedBuffer counts in int32_t and keeps one zero byte past the data, so
-// no file, entry or decompressed block may be longer than this.
-constexpr size_t kMaxLoadedBytes = static_cast<size_t>(INT32_MAX) - 1;
+namespace pqsys {
 
 // Deflate never yields more than 1032 bytes per input byte; a length word
 // above that cannot be honest and is refused before anything is allocated.
@@ -24,6 +22,12 @@ constexpr size_t kMaxInflateRatio = 1032;
 
 // Stored names, like every path of the suite, fit a 260-byte buffer.
 constexpr size_t kMaxStoredNameBytes = 259;
+
+// The container's layout version and its item kinds, as the reader expects
+// them and the writer writes them.
+constexpr uint32_t kLayoutVersion = 1;
+constexpr uint32_t kItemBlock = 1;
+constexpr uint32_t kItemFile = 2;
 
 inline uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |

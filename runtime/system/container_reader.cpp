@@ -50,9 +50,6 @@ namespace pqsys {
 
 namespace {
 
-constexpr uint32_t kLayoutVersion = 1;
-constexpr uint32_t kItemBlock = 1;
-constexpr uint32_t kItemFile = 2;
 constexpr uint32_t kMaxMode = 4;
 
 // Walks a span of bytes; every read says whether the bytes were there.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "system/container.h"
+#include "system/host.h"
 #include "system/platform.h"
 #include "system/system.h"
 
@@ -25,9 +26,6 @@ namespace pqsys {
 
 namespace {
 
-constexpr uint32_t kLayoutVersion = 1;
-constexpr uint32_t kItemBlock = 1;
-constexpr uint32_t kItemFile = 2;
 constexpr size_t kListSizeAt = 4;
 constexpr size_t kItemHeaderBytes = 12;
 constexpr size_t kEntryHeaderBytes = 16;
@@ -142,12 +140,6 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-#if defined(_WIN32)
-constexpr char kNativeSeparator = '\\';
-#else
-constexpr char kNativeSeparator = '/';
-#endif
-
 // A component of dots and blanks only, other than "." and "..": Windows
 // drops trailing dots and blanks from a name, so "..." or ".. " could reach
 // the parent folder where the check above saw a plain name.
@@ -181,7 +173,7 @@ bool RelativeEntryPath(std::string_view name, std::string& relative) {
     if (parts.empty()) return false;
     relative.clear();
     for (const std::string_view part : parts) {
-        if (!relative.empty()) relative += kNativeSeparator;
+        if (!relative.empty()) relative += host::kSeparator;
         relative.append(part);
     }
     return true;
@@ -194,7 +186,7 @@ int32_t JoinEntryPath(const char* folder, const char* storedName, char* buffer, 
     const std::string_view base = folder != nullptr ? folder : "";
     if (!base.empty()) {
         const bool hasSeparator = IsSeparator(base.back()) || base.back() == ':';
-        joined.insert(0, hasSeparator ? std::string(base) : std::string(base) + kNativeSeparator);
+        joined.insert(0, hasSeparator ? std::string(base) : std::string(base) + host::kSeparator);
     }
     if (joined.size() >= static_cast<size_t>(size)) return 0;
     std::memcpy(buffer, joined.c_str(), joined.size() + 1);

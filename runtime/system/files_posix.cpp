@@ -26,9 +26,6 @@ namespace pqsys {
 
 namespace {
 
-// A LoadedBuffer counts in int32_t and keeps one zero byte past the data.
-constexpr size_t kMaxWholeFileBytes = static_cast<size_t>(INT32_MAX) - 1;
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -87,7 +84,7 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     if (file.Get() < 0) return false;
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (static_cast<uint64_t>(info.st_size) > kMaxWholeFileBytes) return false;
+    if (static_cast<uint64_t>(info.st_size) > kMaxLoadedBytes) return false;
     // Read to the end rather than trusting the size: the file may grow or
     // shrink while it is read.
     std::string data;
@@ -95,13 +92,13 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     size_t filled = 0;
     for (;;) {
         if (filled == data.size()) {
-            if (data.size() >= kMaxWholeFileBytes) {
+            if (data.size() >= kMaxLoadedBytes) {
                 char probe;
                 const ssize_t extra = ::read(file.Get(), &probe, 1);
                 if (extra != 0) return false;
                 break;
             }
-            data.resize(std::min(kMaxWholeFileBytes, std::max<size_t>(data.size() * 2, 4096)));
+            data.resize(std::min(kMaxLoadedBytes, std::max<size_t>(data.size() * 2, 4096)));
         }
         const ssize_t got = ::read(file.Get(), data.data() + filled, data.size() - filled);
         if (got < 0) {

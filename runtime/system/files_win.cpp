@@ -19,9 +19,6 @@ namespace pqsys {
 
 namespace {
 
-// A LoadedBuffer counts in int32_t and keeps one zero byte past the data.
-constexpr uint64_t kMaxWholeFileBytes = static_cast<uint64_t>(INT32_MAX) - 1;
-
 class FileHandle {
 public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
@@ -77,7 +74,7 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     if (!file.IsOpen()) return false;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) return false;
-    if (static_cast<uint64_t>(size.QuadPart) > kMaxWholeFileBytes) return false;
+    if (static_cast<uint64_t>(size.QuadPart) > kMaxLoadedBytes) return false;
     std::string data(static_cast<size_t>(size.QuadPart), '\0');
     size_t filled = 0;
     while (filled < data.size()) {

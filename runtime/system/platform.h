@@ -5,6 +5,7 @@
 #ifndef ORBELIN_RUNTIME_SYSTEM_PLATFORM_H
 #define ORBELIN_RUNTIME_SYSTEM_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,12 +15,16 @@
 
 namespace pqsys {
 
+// A LoadedBuffer counts in int32_t and keeps one zero byte past the data, so
+// no file, entry or decompressed block may be longer than this.
+constexpr size_t kMaxLoadedBytes = static_cast<size_t>(INT32_MAX) - 1;
+
 // The path as the platform spells it: natively every "\" becomes "/";
 // on Windows the path is returned unchanged.
 std::string NativePath(std::string_view path);
 
-// Reads the whole file; false when it cannot be opened or read, or is larger
-// than a LoadedBuffer can hold (2 GiB - 2).
+// Reads the whole file; false when it cannot be opened or read, or is longer
+// than kMaxLoadedBytes.
 bool ReadWholeFile(std::string_view path, std::string& out);
 
 // Writes the bytes to a sibling temporary file, flushes and closes it, then
