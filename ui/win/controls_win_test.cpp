@@ -1,0 +1,176 @@
+// Controls under wine: events through their fields, radio groups, and the
+// layout of aligned and anchored children when the parent resizes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/harness/harness_win.h"
+#include "ui/win/button_win.h"
+#include "ui/win/edit_win.h"
+#include "ui/win/form_win.h"
+#include "ui/win/static_win.h"
+#include "ui/win/timer_win.h"
+
+namespace ui {
+namespace {
+
+using harness::PumpUntilIdle;
+
+class ControlsFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Form::CreateArgs args;
+        args.className = "TOrbelinTestControls";
+        args.clientSize = {300, 200};
+        form_ = new Form(args);
+        form_->Show();
+    }
+    static void TearDownTestSuite() { delete form_; }
+    void SetUp() override {
+        Panel::CreateArgs args;
+        args.align = Align::Client;
+        args.outerBevel = Bevel::None;
+        host_ = &form_->Add<Panel>(args);
+    }
+    void TearDown() override {
+        form_->Destroy(*host_);
+        form_->SetClientSize({300, 200});
+        PumpUntilIdle();
+    }
+    template <class T>
+    T& Make(typename T::CreateArgs args) {
+        return host_->Add<T>(args);
+    }
+
+    static Form* form_;
+    Panel* host_ = nullptr;
+};
+Form* ControlsFixture::form_ = nullptr;
+
+TEST_F(ControlsFixture, ButtonsCheckBoxesAndEditsReportThroughTheirFields) {
+    int clicks = 0, checks = 0, changes = 0;
+    Button::CreateArgs b;
+    b.text = "Go";
+    b.bounds = {10, 10, 75, 23};
+    Button& button = Make<Button>(b);
+    button.onClick = [&] { ++clicks; };
+    CheckBox::CreateArgs c;
+    c.text = "Tick";
+    c.bounds = {10, 40, 100, 20};
+    CheckBox& check = Make<CheckBox>(c);
+    check.onClick = [&] { ++checks; };
+    Edit::CreateArgs e;
+    e.bounds = {10, 70, 100, 21};
+    Edit& edit = Make<Edit>(e);
+    edit.onChange = [&] { ++changes; };
+
+    harness::Click(button.Handle());
+    harness::Click(check.Handle());
+    PumpUntilIdle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(check.Checked());
+    check.SetChecked(false);  // the program's own change is no click
+    EXPECT_EQ(checks, 1);
+
+    edit.SetFocus();
+    harness::TypeText(edit.Handle(), "abc");
+    PumpUntilIdle();
+    EXPECT_EQ(edit.Text(), "abc");
+    EXPECT_EQ(changes, 3);
+
+    button.SetEnabled(false);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsFixture, RadioButtonsOfOneParentFormAGroup) {
+    std::vector<RadioButton*> radios;
+    for (int i = 0; i < 3; ++i) {
+        RadioButton::CreateArgs r;
+        r.text = "Choice " + std::to_string(i);
+        r.bounds = {10, 10 + 25 * i, 100, 20};
+        r.checked = i == 0;
+        radios.push_back(&Make<RadioButton>(r));
+    }
+    int clicked = 0;
+    radios[2]->onClick = [&] { ++clicked; };
+    harness::Click(radios[2]->Handle());
+    PumpUntilIdle();
+    EXPECT_FALSE(radios[0]->Checked());
+    EXPECT_FALSE(radios[1]->Checked());
+    EXPECT_TRUE(radios[2]->Checked());
+    EXPECT_EQ(clicked, 1);
+    radios[1]->SetChecked(true);
+    EXPECT_FALSE(radios[2]->Checked());
+}
+
+TEST_F(ControlsFixture, AlignedAndAnchoredChildrenFollowTheParent) {
+    Panel::CreateArgs left;
+    left.bounds = {0, 0, 118, 0};
+    left.align = Align::Left;
+    Panel& leftPanel = Make<Panel>(left);
+    Memo::CreateArgs m;
+    m.bounds = {0, 0, 0, 74};
+    m.align = Align::Bottom;
+    Memo& memo = Make<Memo>(m);
+    Panel::CreateArgs rest;
+    rest.align = Align::Client;
+    Panel& client = Make<Panel>(rest);
+    Edit::CreateArgs e;
+    e.bounds = {11, 30, 100, 21};
+    e.anchors = {true, true, true, false};
+    Edit& stretched = client.Add<Edit>(e);
+    Button::CreateArgs b;
+    b.bounds = {100, 60, 75, 23};
+    b.anchors = {false, false, true, true};
+    Button& corner = client.Add<Button>(b);
+
+    EXPECT_EQ(memo.Bounds(), (Rect{0, 126, 300, 74}));
+    EXPECT_EQ(leftPanel.Bounds(), (Rect{0, 0, 118, 126}));
+    EXPECT_EQ(client.Bounds(), (Rect{118, 0, 182, 126}));
+
+    form_->SetClientSize({400, 300});
+    PumpUntilIdle();
+    EXPECT_EQ(memo.Bounds(), (Rect{0, 226, 400, 74}));
+    EXPECT_EQ(client.Bounds(), (Rect{118, 0, 282, 226}));
+    EXPECT_EQ(stretched.Bounds(), (Rect{11, 30, 200, 21}));
+    EXPECT_EQ(corner.Bounds(), (Rect{200, 160, 75, 23}));
+
+    memo.SetVisible(false);
+    EXPECT_EQ(client.Bounds(), (Rect{118, 0, 282, 300}));
+}
+
+TEST_F(ControlsFixture, MemoLinesAndLabelsThatFitTheirText) {
+    Memo::CreateArgs m;
+    m.bounds = {10, 10, 200, 100};
+    Memo& memo = Make<Memo>(m);
+    memo.AppendLine("first");
+    memo.AppendLine("second");
+    EXPECT_EQ(memo.LineCount(), 2);
+    EXPECT_EQ(memo.Line(1), "second");
+    EXPECT_EQ(memo.Text(), "first\r\nsecond");
+
+    Label::CreateArgs l;
+    l.bounds = {10, 120, 0, 0};
+    l.text = "x";
+    Label& label = Make<Label>(l);
+    const int narrow = label.Bounds().width;
+    label.SetCaption("a much longer caption");
+    EXPECT_GT(label.Bounds().width, narrow * 5);
+    EXPECT_GT(label.Bounds().height, 0);
+}
+
+TEST(TimerWin, TicksWhileEnabled) {
+    Timer timer({.intervalMs = 10});
+    int ticks = 0;
+    timer.onTimer = [&] {
+        if (++ticks == 3) timer.SetEnabled(false);
+    };
+    EXPECT_TRUE(harness::PumpUntil([&] { return !timer.Enabled(); }));
+    PumpUntilIdle(100);
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace ui
