@@ -1,9 +1,13 @@
 // The demo's sample form.
 #include "ui/demo/demo_form_win.h"
 
+#include "ui/win/bars_win.h"
 #include "ui/win/button_win.h"
 #include "ui/win/edit_win.h"
+#include "ui/win/lists_win.h"
+#include "ui/win/pages_win.h"
 #include "ui/win/static_win.h"
+#include "ui/win/views_win.h"
 
 namespace ui::demo {
 namespace {
@@ -12,7 +16,7 @@ Form::CreateArgs DemoArgs() {
     Form::CreateArgs args;
     args.className = "TOrbelinUiDemo";
     args.caption = "Orbelin UI demo";
-    args.clientSize = {520, 360};
+    args.clientSize = {520, 400};
     args.position = FormPosition::ScreenCenter;
     args.keyPreview = true;
     return args;
@@ -69,22 +73,56 @@ DemoForm::DemoForm() : Form(DemoArgs()) {
     memo.readOnly = true;
     Add<Memo>(memo);
 
-    auto panel = At<Panel::CreateArgs>({344, 10, 164, 290});
-    panel.caption = "Panel";
-    panel.outerBevel = Bevel::Lowered;
-    Add<Panel>(panel);
+    auto pagesArgs = At<PageControl::CreateArgs>({344, 10, 164, 290});
+    pagesArgs.tabsAtBottom = true;
+    pagesArgs.ownerDraw = true;
+    pagesArgs.tabHeight = 19;
+    PageControl& pages = Add<PageControl>(pagesArgs);
+    TabSheet& browser = pages.AddPage("Browser");
+    TreeView::CreateArgs treeArgs;
+    treeArgs.align = Align::Client;
+    TreeView& tree = browser.Add<TreeView>(treeArgs);
+    TreeNode root = tree.AddNode(nullptr, "BasicSamples");
+    tree.AddNode(root, "hello.pq");
+    tree.AddNode(root, "sprites.pq");
+    tree.Expand(root);
+    TabSheet& lists = pages.AddPage("Lists");
+    auto comboArgs = At<ComboBox::CreateArgs>({6, 6, 148, 21});
+    comboArgs.items = {"Left", "Right", "Hide"};
+    comboArgs.text = "Left";
+    lists.Add<ComboBox>(comboArgs);
+    auto listArgs = At<ListBox::CreateArgs>({6, 34, 148, 80});
+    listArgs.items = {"Preset 1", "Preset 2", "Custom"};
+    lists.Add<ListBox>(listArgs).SetItemIndex(0);
+    auto viewArgs = At<ListView::CreateArgs>({6, 120, 148, 100});
+    viewArgs.columns = {{"File", 80}, {"Size", 50}};
+    ListView& files = lists.Add<ListView>(viewArgs);
+    files.AddItem({"logo.avo", "12"});
+    files.AddItem({"intro.avo", "30"});
+    auto trackArgs = At<TrackBar::CreateArgs>({6, 226, 148, 30});
+    trackArgs.max = 10;
+    trackArgs.position = 4;
+    lists.Add<TrackBar>(trackArgs);
+    pages.SetActivePage(0);
+
+    StatusBar::CreateArgs statusArgs;
+    statusArgs.panelWidths = {100, 60, 75, 35, 35, 35, 60};
+    statusArgs.panelTexts = {"Ready", "", "", "CAP", "NUM", "REP", ""};
+    Add<StatusBar>(statusArgs);
 
     auto ok = At<Button::CreateArgs>({344, 318, 75, 25});
     ok.text = "OK";
     ok.isDefault = true;
     ok.modalResult = ModalResult::Ok;
     ok.anchors = {false, false, true, true};
+    ok.bounds.top = 340;
     Add<Button>(ok);
     auto cancel = At<Button::CreateArgs>({433, 318, 75, 25});
     cancel.text = "Cancel";
     cancel.isCancel = true;
     cancel.modalResult = ModalResult::Cancel;
     cancel.anchors = {false, false, true, true};
+    cancel.bounds.top = 340;
     Add<Button>(cancel);
 }
 

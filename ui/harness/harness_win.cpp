@@ -246,6 +246,12 @@ void ClickAt(HWND target, int x, int y) {
     QueuePost(target, WM_LBUTTONUP, 0, at);
 }
 
+void DragAt(HWND target, int fromX, int fromY, int toX, int toY) {
+    QueuePost(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
+    QueuePost(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
+    QueuePost(target, WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
+}
+
 void Click(HWND target) {
     RECT r{};
     GetClientRect(target, &r);

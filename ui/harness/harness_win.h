@@ -54,6 +54,10 @@ void TypeText(HWND target, std::string_view text);
 // at its centre.
 void ClickAt(HWND target, int x, int y);
 void Click(HWND target);
+// Posts a left button press at one point of the window, a move and the
+// release at another (both in its client coordinates; the second may lie
+// over another window, as while the window holds the capture).
+void DragAt(HWND target, int fromX, int fromY, int toX, int toY);
 
 // Writes what the window shows (frame and menu bar included) to a PNG file.
 // The window is brought to the top and repainted first. False when the

@@ -2,8 +2,6 @@
 // the menus' short-cuts and the forms' key handling.
 #include "ui/win/application_win.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -75,6 +73,11 @@ void Application::ProcessMessage(MSG& msg) {
         onMessage(msg, handled);
         if (handled) return;
     }
+    for (HWND dialog : modelessDialogs_) {
+        if (IsWindow(dialog) && (msg.hwnd == dialog || IsChild(dialog, msg.hwnd)) &&
+            IsDialogMessageA(dialog, &msg))
+            return;
+    }
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && RouteKeyDown(msg)) return;
     if (msg.message == WM_CHAR) {
         if (Form* form = FormOf(msg.hwnd); form != nullptr && form->PreviewChar(msg)) return;
@@ -100,6 +103,15 @@ bool Application::RouteKeyDown(MSG& msg) {
         (form == nullptr || !form->IsModal()) && mainForm_->Menu()->DispatchShortcut(shortcut))
         return true;
     return form != nullptr && form->PreviewKeyDown(msg);
+}
+
+void Application::AddModelessDialog(HWND dialog) {
+    modelessDialogs_.push_back(dialog);
+}
+
+void Application::RemoveModelessDialog(HWND dialog) {
+    modelessDialogs_.erase(std::remove(modelessDialogs_.begin(), modelessDialogs_.end(), dialog),
+                           modelessDialogs_.end());
 }
 
 void Application::Terminate() {

@@ -49,6 +49,11 @@ public:
     Form& Adopt(std::unique_ptr<Form> form);
     void Release(Form& form);
 
+    // Dialog windows of the system shown modelessly (find and replace):
+    // their keyboard navigation runs through IsDialogMessage.
+    void AddModelessDialog(HWND dialog);
+    void RemoveModelessDialog(HWND dialog);
+
     std::string title;
 
     // Sees every message taken from the queue first.
@@ -78,6 +83,7 @@ private:
     bool active_ = false;
     std::vector<std::unique_ptr<Form>> owned_;
     std::vector<Form*> released_;
+    std::vector<HWND> modelessDialogs_;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 // child that sent them, fonts, colours and the layout of the children.
 #include "ui/win/control_win.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <map>
@@ -19,6 +20,8 @@ constexpr char kControlProperty[] = "OrbelinUiControl";
 
 // Child ids start above the standard dialog ids (IDOK and friends) and are
 // unique in the process, so GetDlgItem finds a child by its id.
+Control* dragSource = nullptr;
+
 UINT_PTR NextControlId() {
     static UINT_PTR next = 1000;
     if (++next > 0xEFFF) next = 1001;
@@ -73,6 +76,7 @@ Control::Control(Control* parent, const ControlArgs& args)
       initialEnabled_(args.enabled) {}
 
 Control::~Control() {
+    if (dragSource == this) dragSource = nullptr;
     // Nothing may reach this half-destroyed object through its window any
     // more: detach first, then destroy the children, then the window.
     HWND hwnd = hwnd_;
@@ -309,6 +313,61 @@ bool Control::OnEraseBackground(HDC dc) {
     return true;
 }
 
+void Control::AcceptFiles(bool accept) {
+    DragAcceptFiles(hwnd_, accept ? TRUE : FALSE);
+}
+
+void Control::BeginDrag() {
+    dragSource = this;
+    SetCapture(hwnd_);
+}
+
+Control* Control::DragSource() {
+    return dragSource;
+}
+
+Control* Control::DropTargetAt(POINT screen, Control& source, Point& at) {
+    for (HWND h = WindowFromPoint(screen); h != nullptr; h = GetParent(h)) {
+        Control* c = FromHandle(h);
+        if (c == nullptr || !c->onDragOver) continue;
+        POINT p = screen;
+        ScreenToClient(h, &p);
+        at = {p.x, p.y};
+        bool accept = false;
+        c->onDragOver(source, at, accept);
+        return accept ? c : nullptr;
+    }
+    return nullptr;
+}
+
+bool Control::TrackDrag(UINT msg, LPARAM lParam) {
+    if (dragSource != this) return false;
+    // The control taking the capture again for itself (a list box does on
+    // its button press) does not end the drag.
+    if (msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) == hwnd_) return false;
+    // The mouse messages of the source carry the position, in its client
+    // coordinates, while it holds the capture.
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (msg == WM_CAPTURECHANGED) {
+        GetCursorPos(&screen);
+    } else {
+        ClientToScreen(hwnd_, &screen);
+    }
+    Point at;
+    if (msg == WM_MOUSEMOVE) {
+        Control* target = DropTargetAt(screen, *this, at);
+        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(target != nullptr ? IDC_ARROW : IDC_NO)));
+        return true;
+    }
+    // The button went up or the capture was taken away: the drag ends.
+    dragSource = nullptr;
+    Control* target = msg == WM_LBUTTONUP ? DropTargetAt(screen, *this, at) : nullptr;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    if (target != nullptr && target->onDragDrop) target->onDragDrop(*this, at);
+    if (onEndDrag) onEndDrag(target);
+    return true;
+}
+
 LRESULT CALLBACK Control::OwnClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -406,7 +465,26 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT reflected = 0;
     if (HandleReflected(msg, wParam, lParam, reflected)) return reflected;
     const auto at = [&] { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
+    if ((msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP || msg == WM_CAPTURECHANGED) && TrackDrag(msg, lParam))
+        return 0;
     switch (msg) {
+        case WM_DROPFILES: {
+            auto drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<std::string> files;
+            const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+                std::string file(length + 1, '\0');
+                DragQueryFileA(drop, i, file.data(), length + 1);
+                file.resize(length);
+                files.push_back(std::move(file));
+            }
+            POINT p{};
+            DragQueryPoint(drop, &p);
+            DragFinish(drop);
+            if (onDropFiles) onDropFiles(files, {p.x, p.y});
+            return 0;
+        }
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
         case WM_KEYUP:

@@ -156,6 +156,22 @@ public:
     // (WM_APP and up, registered messages).
     std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)> onMessage;
 
+    // Files dropped from the shell, with the point in client coordinates.
+    // AcceptFiles(true) makes the control a drop target.
+    void AcceptFiles(bool accept);
+    std::function<void(const std::vector<std::string>& files, Point at)> onDropFiles;
+
+    // Dragging between controls of the program: BeginDrag (usually from
+    // onMouseDown) makes this control the source until the button goes up.
+    // A control under the mouse takes the drop when its onDragOver sets
+    // accept; onDragDrop then runs on it, onEndDrag on the source with the
+    // target (nullptr when nothing took it).
+    void BeginDrag();
+    static Control* DragSource();
+    std::function<void(Control& source, Point at, bool& accept)> onDragOver;
+    std::function<void(Control& source, Point at)> onDragDrop;
+    std::function<void(Control* target)> onEndDrag;
+
     // The keys this control keeps from its form's dialog-key handling.
     virtual FocusWants WantsKeys() const { return {}; }
 
@@ -202,6 +218,10 @@ private:
     void Attach(HWND hwnd, bool subclass);
     void Detach();
     void NoteParentResize(Size newSize);
+    // The control under a screen point that would take the dragged source,
+    // with the point in its client coordinates.
+    static Control* DropTargetAt(POINT screen, Control& source, Point& at);
+    bool TrackDrag(UINT msg, LPARAM lParam);
 
     Control* parent_;
     HWND hwnd_ = nullptr;

@@ -244,6 +244,13 @@ void Form::SyncMenu() {
     }
 }
 
+void Form::ApplySkin(const SkinColors& colors) {
+    skin_ = colors;
+    SetColor(colors.formColor >= 0 ? std::optional<Color>(static_cast<Color>(colors.formColor))
+                                   : std::nullopt);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool Form::PreviewKeyDown(MSG& msg) {
     if (keyPreview && onKeyDown && msg.hwnd != Handle()) {
         auto key = static_cast<uint16_t>(msg.wParam);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ui/model/menu_model.h"
+#include "ui/model/skin.h"
 #include "ui/win/control_win.h"
 
 namespace ui {
@@ -93,6 +94,11 @@ public:
     // Rebuilds the menu bar now if the model changed since the last build.
     void SyncMenu();
 
+    // The skin hook: the form takes the skin's colour (the system's for -1)
+    // and keeps its accent for the controls that draw with it.
+    void ApplySkin(const SkinColors& colors);
+    const SkinColors& Skin() const { return skin_; }
+
     // The buttons Enter and Escape press (set by Button's isDefault and
     // isCancel).
     void SetDefaultButton(Button* button) { defaultButton_ = button; }
@@ -132,6 +138,7 @@ private:
     std::unique_ptr<MenuBar> menuBar_;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
+    SkinColors skin_;
 };
 
 }  // namespace ui

@@ -1,0 +1,64 @@
+// Ini files in the Windows profile format, as the editor keeps its lists
+// and tool pages keep their settings: "[section]" lines and "key=value"
+// lines. Sections and keys match without regard to ASCII case; a value is
+// the text after the first "=", blanks around it dropped. Editing keeps
+// every other line as it was; saving replaces the file whole or not at all.
+#ifndef ORBELIN_UI_MODEL_INI_FILE_H
+#define ORBELIN_UI_MODEL_INI_FILE_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::string_view text);
+
+    // Reads the file; a missing file is an empty ini (as the system's
+    // profile functions see it), an unreadable one is nullopt.
+    static std::optional<IniFile> Load(const std::string& path);
+    // Writes to a sibling temporary file and moves it over path; false (and
+    // the old file untouched) on any failure.
+    [[nodiscard]] bool Save(const std::string& path) const;
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback = {}) const;
+    // Leading digits with an optional sign, as the profile functions read
+    // numbers; fallback when the key is missing or holds no number.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback = 0) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback = false) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    bool SectionExists(std::string_view section) const;
+    // Keys of the section in file order.
+    std::vector<std::string> ReadSection(std::string_view section) const;
+    std::vector<std::string> ReadSections() const;
+
+    // Names may not hold line breaks, "]" (sections) or "=" (keys), and a
+    // value no line break; such a write is refused with false.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+    void DeleteKey(std::string_view section, std::string_view key);
+    void EraseSection(std::string_view section);
+
+    std::string Text() const;  // lines ended by "\r\n"
+
+private:
+    // Index of the section's header line, or lines_.size().
+    size_t FindSection(std::string_view section) const;
+    // Index of the key's line within the section starting at header, or
+    // lines_.size().
+    size_t FindKey(size_t header, std::string_view key) const;
+    size_t SectionEnd(size_t header) const;
+
+    std::vector<std::string> lines_;
+};
+
+}  // namespace ui
+
+#endif
