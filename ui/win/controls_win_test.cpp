@@ -6,6 +6,7 @@
 
 #include "ui/harness/harness_win.h"
 #include "ui/win/button_win.h"
+#include "ui/win/common_dialogs_win.h"
 #include "ui/win/edit_win.h"
 #include "ui/win/form_win.h"
 #include "ui/win/static_win.h"
@@ -170,6 +171,32 @@ TEST(TimerWin, TicksWhileEnabled) {
     EXPECT_TRUE(harness::PumpUntil([&] { return !timer.Enabled(); }));
     PumpUntilIdle(100);
     EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(CommonDialogs, FilterAndMultipleSelectionTexts) {
+    EXPECT_EQ(SystemFilter("Scripts|*.pq;*.pqi|All files|*.*"),
+              std::string("Scripts\0*.pq;*.pqi\0All files\0*.*\0\0", 34));
+    const char one[] = "c:\\s\\a.pq\0";
+    EXPECT_EQ(SplitSelection(one), (std::vector<std::string>{"c:\\s\\a.pq"}));
+    const char many[] = "c:\\s\0a.pq\0b.pq\0";
+    EXPECT_EQ(SplitSelection(many), (std::vector<std::string>{"c:\\s\\a.pq", "c:\\s\\b.pq"}));
+    const char root[] = "c:\\\0a.pq\0b.pq\0";
+    EXPECT_EQ(SplitSelection(root), (std::vector<std::string>{"c:\\a.pq", "c:\\b.pq"}));
+}
+
+TEST_F(ControlsFixture, TheSkinHookColoursTheFormAndKeepsTheAccent) {
+    form_->ApplySkin({static_cast<int32_t>(Rgb(10, 20, 30)), static_cast<int32_t>(Rgb(200, 0, 0))});
+    EXPECT_EQ(form_->GetColor(), Rgb(10, 20, 30));
+    EXPECT_EQ(form_->Skin().accent, static_cast<int32_t>(Rgb(200, 0, 0)));
+    form_->ApplySkin({-1, form_->Skin().accent});  // no skin: the system's colour
+    EXPECT_FALSE(form_->GetColor().has_value());
+    EXPECT_EQ(form_->Skin().accent, static_cast<int32_t>(Rgb(200, 0, 0)));
 }
 
 }  // namespace
