@@ -66,4 +66,38 @@ MessageBoxPlan PlanMessageBox(DialogType type, ButtonSet buttons,
     return plan;
 }
 
+MessageBoxLayout LayoutMessageBox(int textWidth, int textHeight, bool hasIcon, int buttonCount,
+                                  int widestCaption, DialogUnits units) {
+    const auto across = [&](int dialogUnits) { return dialogUnits * units.x / 4; };
+    const auto down = [&](int dialogUnits) { return dialogUnits * units.y / 8; };
+    const int margin = across(8);
+    const int marginTop = down(8);
+    const int spacing = across(10);
+    const int spacingDown = down(10);
+    const int buttonWidth = std::max(across(50), widestCaption + 8);
+    const int buttonHeight = down(14);
+    const int buttonGap = across(4);
+
+    int iconTextWidth = textWidth;
+    int iconTextHeight = textHeight;
+    if (hasIcon) {
+        iconTextWidth += kMessageIconSize + spacing;
+        iconTextHeight = std::max(iconTextHeight, kMessageIconSize);
+    }
+    const int groupWidth = buttonCount > 0 ? buttonWidth * buttonCount + buttonGap * (buttonCount - 1) : 0;
+
+    MessageBoxLayout layout;
+    layout.clientWidth = std::max(iconTextWidth, groupWidth) + margin * 2;
+    layout.clientHeight = iconTextHeight + buttonHeight + spacingDown + marginTop * 2;
+    if (hasIcon) layout.icon = {margin, marginTop, kMessageIconSize, kMessageIconSize};
+    layout.text = {iconTextWidth - textWidth + margin, marginTop, textWidth, textHeight};
+    int left = (layout.clientWidth - groupWidth) / 2;
+    const int top = iconTextHeight + marginTop + spacingDown;
+    for (int i = 0; i < buttonCount; ++i) {
+        layout.buttons.push_back({left, top, buttonWidth, buttonHeight});
+        left += buttonWidth + buttonGap;
+    }
+    return layout;
+}
+
 }  // namespace dialogs

@@ -85,6 +85,30 @@ std::array<std::string, kDialogTypeCount> MessageTitles(std::string_view languag
 MessageBoxPlan PlanMessageBox(DialogType type, ButtonSet buttons,
                               const std::array<std::string, kDialogTypeCount>& titles);
 
+// Where the box puts its parts, in pixels of its client area. Spacing is
+// measured in dialog units of the box's font, so the box grows with it.
+struct DialogUnits {
+    int x;  // the font's average character width
+    int y;  // the font's character height
+};
+struct BoxRect {
+    int left, top, width, height;
+    bool operator==(const BoxRect&) const = default;
+};
+struct MessageBoxLayout {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    BoxRect icon{};  // empty without an icon
+    BoxRect text{};
+    std::vector<BoxRect> buttons;
+};
+inline constexpr int kMessageIconSize = 32;
+
+// textWidth and textHeight: the message as the font breaks it within half
+// the screen's width; widestCaption: the widest button caption in pixels.
+MessageBoxLayout LayoutMessageBox(int textWidth, int textHeight, bool hasIcon, int buttonCount,
+                                  int widestCaption, DialogUnits units);
+
 }  // namespace dialogs
 
 #endif

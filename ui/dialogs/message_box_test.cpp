@@ -113,4 +113,27 @@ TEST(PlanMessageBox, TitlesTheBoxByItsType) {
               (std::vector<std::string>{"Yes", "No", "Cancel"}));
 }
 
+TEST(LayoutMessageBox, SizesTheBoxToItsTextAndCentresTheButtons) {
+    const DialogUnits units{6, 13};  // MS Sans Serif, 11 pixels
+    // A short text: the buttons set the width; the icon sets the height.
+    const MessageBoxLayout small = LayoutMessageBox(60, 13, true, 3, 30, units);
+    EXPECT_EQ(small.icon, (BoxRect{12, 13, 32, 32}));
+    EXPECT_EQ(small.text, (BoxRect{12 + 32 + 15, 13, 60, 13}));
+    ASSERT_EQ(small.buttons.size(), 3u);
+    EXPECT_EQ(small.buttons[0].width, 75) << "50 dialog units at least";
+    EXPECT_EQ(small.clientWidth, 3 * 75 + 2 * 6 + 2 * 12);
+    EXPECT_EQ(small.buttons[0].left, 12);
+    EXPECT_EQ(small.buttons[2].left + small.buttons[2].width, small.clientWidth - 12);
+    EXPECT_EQ(small.buttons[0].top, 13 + 32 + 16);
+    EXPECT_EQ(small.clientHeight, 13 + 32 + 16 + 22 + 13);
+
+    // A long text without an icon: the text sets the width, the buttons
+    // stay centred under it and grow with a wide caption.
+    const MessageBoxLayout wide = LayoutMessageBox(400, 39, false, 1, 90, units);
+    EXPECT_EQ(wide.icon, (BoxRect{}));
+    EXPECT_EQ(wide.text, (BoxRect{12, 13, 400, 39}));
+    EXPECT_EQ(wide.clientWidth, 424);
+    EXPECT_EQ(wide.buttons[0], (BoxRect{(424 - 98) / 2, 13 + 39 + 16, 98, 22}));
+}
+
 }  // namespace
