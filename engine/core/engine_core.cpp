@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 EngineState theState;
 PrintCallback printCallback = PrintString;
+int32_t cacheOptions = 0;
 }  // namespace
 
 EngineState* g_state = &theState;
@@ -22,6 +23,15 @@ void* AllocateOrRaise(int32_t sizeBytes) {
 }
 
 void FreeBlock(void* block) { FreeMemory(block); }
+
+void SetCacheOptions(int32_t options) {
+    cacheOptions = options;
+    CacheFileSetOption(options);
+}
+
+int32_t CacheOptions() {
+    return cacheOptions;
+}
 
 void SetPrintCallback(PrintCallback callback) { printCallback = callback != nullptr ? callback : PrintString; }
 

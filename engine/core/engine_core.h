@@ -56,6 +56,13 @@ extern int32_t g_compilerLineIndex;
 void* AllocateOrRaise(int32_t sizeBytes);
 void FreeBlock(void* block);
 
+// The options of the System library's cache files (kCacheLocalOnly,
+// kCacheRefresh). The library cannot say which are in force, so the engine
+// sets them only through here and can put back what it had set; 0 until the
+// engine sets any.
+void SetCacheOptions(int32_t options);
+int32_t CacheOptions();
+
 // Where console lines and error reports go: the System library's PrintString
 // unless a host or a test sets another.
 using PrintCallback = void (*)(const char* text);

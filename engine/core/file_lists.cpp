@@ -75,4 +75,10 @@ const char* SourceOfFileName(int32_t nameOffset) {
     return source;
 }
 
+void SetSourceOfFileName(int32_t nameOffset, const char* sourceText) {
+    EngineState& s = State();
+    if (s.fileTable == nullptr || nameOffset < 1 + kPointerBytes || nameOffset >= s.fileTableLength) return;
+    std::memcpy(s.fileTable + nameOffset - kPointerBytes, &sourceText, sizeof sourceText);
+}
+
 }  // namespace engine

@@ -2,13 +2,13 @@
 // script into the state block (sourceText, sourceLength, both file lists)
 // and then calls these; they raise script errors like any engine code.
 //
-// compile_stub.cpp answers them until the compiler and the interpreter are
-// built into the engine. Its compile reads no statements: a text of blanks,
-// line ends and comments only compiles to a program that runs to its end at
-// once, and any other text raises error 8 at the line of its first other
-// character, so loading, error reports and the error script work end to end.
-// The compiler's and the interpreter's units replace compile_stub.cpp and
-// implement these declarations; the host needs no change for it.
+// The compiler's front (engine/compiler) answers the compiles, the variable
+// release and the procedure lookup. compile_stub.cpp answers the rest until
+// the statement compiler, the interpreter and the built-in classes exist;
+// until then the compile's main pass is a stand-in too (compiler_seam.h),
+// which raises error 8 at the first statement, so a script of declarations,
+// comments and directives runs to its end at once. The parts that replace
+// the stand-ins implement these declarations; the host needs no change.
 #ifndef ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
 #define ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
 
@@ -28,6 +28,8 @@ void CompileForRun();
 
 // The editor's compile of sourceText: the declaration pass only, or, when
 // declarationsOnly is false, the full compile that also fills stringPool.
+// Included files are read from this machine only. The tables stay until the
+// compiled data is released.
 void CompileForInformation(bool declarationsOnly);
 
 // Where a compiled statement lies: its file (null for the script itself)

@@ -64,7 +64,8 @@ void BuildFrameCallbackList() {
 }
 
 // Frees a procedure's own tables; a callback entry only refers to another
-// procedure's, so it owns nothing.
+// procedure's, so it owns nothing. Parameter procedures may declare
+// parameter procedures of their own, whose tables go with them.
 void ReleaseProcedure(ProcedureEntry& procedure) {
     if ((procedure.flags & kPqProcedureCallback) != 0) return;
     for (VariableEntry*& block : procedure.variableBlocks) {
@@ -72,9 +73,14 @@ void ReleaseProcedure(ProcedureEntry& procedure) {
         block = nullptr;
     }
     FreeBlock(procedure.labels);
-    FreeBlock(procedure.parameterProcedures);
     procedure.labels = nullptr;
-    procedure.parameterProcedures = nullptr;
+    if (ProcedureEntry* parameters = procedure.parameterProcedures) {
+        for (int32_t i = 0; i < kPqMaxParameters && parameters[i].name[0] != '\0'; ++i) {
+            ReleaseProcedure(parameters[i]);
+        }
+        FreeBlock(parameters);
+        procedure.parameterProcedures = nullptr;
+    }
 }
 
 void ReleaseProcedureTable() {
@@ -189,6 +195,18 @@ void ReleaseCompiledData() {
     Release(s.fileTable);
     Release(s.includedFiles);
 
+    ReleaseCompileTables();
+    Release(s.sourceText);
+    s.sourceLength = 0;
+    FreeFrameCallbackList();
+    // The program is gone: nothing may run it or point into its nodes.
+    s.startNode = nullptr;
+    s.runEntry = nullptr;
+    g_currentNode = nullptr;
+}
+
+void ReleaseCompileTables() {
+    EngineState& s = State();
     for (VariableEntry*& block : s.globalBlocks) {
         if (block != nullptr) ReleaseVariableBlock(block);
         block = nullptr;
@@ -206,13 +224,6 @@ void ReleaseCompiledData() {
     Release(s.outputText);
     s.outputLength = 0;
     s.outputCapacity = 0;
-    Release(s.sourceText);
-    s.sourceLength = 0;
-    FreeFrameCallbackList();
-    // The program is gone: nothing may run it or point into its nodes.
-    s.startNode = nullptr;
-    s.runEntry = nullptr;
-    g_currentNode = nullptr;
 }
 
 void CloseEngine() {

@@ -44,6 +44,11 @@ void EndOfRun();
 // the registry, the archives and the plug-ins stay.
 void ReleaseCompiledData();
 
+// Frees what a compile made of the loaded texts: the variables, the
+// procedure table, the code buffers, the main labels, the #define table, the
+// string pool and the output text. The texts and the file lists stay.
+void ReleaseCompileTables();
+
 // Ends the run, unloads the plug-ins and releases the objects, the compiled
 // program, the registry, the file-type loaders, the manager and the video.
 // The block stays; closing again, or closing what was never opened, is

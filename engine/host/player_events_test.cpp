@@ -53,11 +53,11 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Gives the script a procedure "TindrallEvent" that records its calls.
+    // Gives the script a procedure "TindrallEvent" that records its calls,
+    // in the procedure table its compile made.
     void DeclareTindrallEvent() {
         EngineState& s = State();
-        s.procedures =
-            static_cast<ProcedureEntry*>(AllocateOrRaise(s.procedureCapacity * sizeof(ProcedureEntry)));
+        ASSERT_NE(s.procedures, nullptr);
         support::CopyText(s.procedures[0].name, "tindrallevent");
         s.procedures[0].kind = kPqProcedureKindProcedure;
         s.procedures[0].nativeStub = {RecordEvent, nullptr};

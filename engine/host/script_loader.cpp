@@ -97,7 +97,7 @@ bool LoadScript() {
         OpenSystemArchiveIn(SysGetSystemDirectory());
     }
     ResolveScriptName();
-    CacheFileSetOption(kCacheRefresh);
+    SetCacheOptions(kCacheRefresh);
     EnterScriptFolder();
     RegisterIncludedFile(s.scriptPath, kFileIncluded);
     s.productionFlags = kPqPlainScriptFlags;

@@ -1,0 +1,193 @@
+#include "engine/compiler/compile_front.h"
+
+#include "engine/compiler/compiler_seam.h"
+#include "engine/compiler/declarations.h"
+#include "engine/compiler/define_table.h"
+#include "engine/compiler/preprocessor.h"
+#include "engine/compiler/string_pool.h"
+#include "engine/compiler/variables.h"
+#include "engine/core/engine_core.h"
+#include "engine/host/compile_seam.h"
+#include "engine/host/engine_host.h"
+#include "engine/host/player_events.h"
+#include "engine/registry/registry.h"
+#include "system/system.h"
+
+namespace engine::compiler {
+
+namespace {
+
+constexpr int32_t kCodeBufferSizeBytes = 0x20000;
+constexpr int32_t kDefaultDimension = 32;
+constexpr int32_t kNewVariableOrigin = -1;  // negated: index origin 1
+constexpr int32_t kPreludeLength = static_cast<int32_t>(sizeof kPrelude - 1);
+
+CompileContext context;
+
+template <typename T>
+T* AllocateTable(int32_t count) {
+    return static_cast<T*>(AllocateOrRaise(count * static_cast<int32_t>(sizeof(T))));
+}
+
+void SetCapacities(EngineState& s) {
+    s.procedureCapacity = kProcedureCapacity;
+    s.variablesPerBlock = kVariablesPerBlock;
+    s.defineCapacity = kDefineCapacity;
+    s.codeBufferSize = kCodeBufferSizeBytes;
+    s.defaultDimension1 = kDefaultDimension;
+    s.defaultDimension2 = kDefaultDimension;
+    s.newVariableWord1 = kNewVariableOrigin;
+    s.newVariableWord2 = kNewVariableOrigin;
+}
+
+void ClearBlockCounters(EngineState& s) {
+    s.openIfCount = 0;
+    s.openRepeatCount = 0;
+    s.openForCount = 0;
+    s.openSwitchCount = 0;
+    s.openProcedureCount = 0;
+    s.openDoCount = 0;
+}
+
+void AllocateTables(EngineState& s) {
+    s.codeBufferIndex = 0;
+    s.codeBuffers[0] = AllocateOrRaise(kCodeBufferSizeBytes);
+    s.mainLabels = AllocateTable<LabelEntry>(kMainLabelCapacity);
+    s.procedures = AllocateTable<ProcedureEntry>(kProcedureCapacity);
+    s.reserved0 = 0;
+    s.defines = AllocateTable<DefineEntry>(kDefineCapacity);
+    s.defineCount = 0;
+    s.stringPool = static_cast<char*>(AllocateOrRaise(kStringPoolSizeBytes));
+    s.stringPoolLength = 0;
+}
+
+// The first compile file of each pass starts from the script's own state.
+void StartFile(EngineState& s) {
+    s.moduleNumber = 1;
+    s.compileMode = 1;
+    g_compilerLineIndex = 0;
+}
+
+// The editor compiles whenever a page opens, changes or is saved: what the
+// script includes is read from this machine only, never fetched.
+class LocalIncludesOnly {
+public:
+    LocalIncludesOnly() : previous_(CacheOptions()) {
+        context.localOnly = true;
+        SetCacheOptions(kCacheLocalOnly);
+    }
+    LocalIncludesOnly(const LocalIncludesOnly&) = delete;
+    LocalIncludesOnly& operator=(const LocalIncludesOnly&) = delete;
+    ~LocalIncludesOnly() {
+        SetCacheOptions(previous_);
+        context.localOnly = false;
+    }
+
+private:
+    int32_t previous_;
+};
+
+}  // namespace
+
+CompileContext& Context() {
+    return context;
+}
+
+void RaiseLimitReached(const std::string& text) {
+    registry::RaiseScriptError(0, text.c_str());
+}
+
+const char* CurrentFileName() {
+    const EngineState& s = State();
+    if (s.fileTable == nullptr || s.fileTableLength == 0) return s.scriptPath;
+    return s.fileTable + s.currentFileOffset;
+}
+
+void SetUpCompile() {
+    EngineState& s = State();
+    host::ReleaseCompileTables();
+    context = CompileContext{};
+    s.engineVersion = kPqEngineVersion;
+    s.statementKeywords = host::StatementKeywordTable();
+    ClearBlockCounters(s);
+    SetCapacities(s);
+    s.startNode = nullptr;
+    AllocateTables(s);
+    FreeBlock(s.errorText);
+    s.errorText = nullptr;
+    s.findVariable = FindVariableForHost;
+    s.postPlayerEvent = host::PostPlayerEvent;
+    s.stopRequest = 0;
+    s.runEntry = RunLoopEntry();
+    s.busyFlag = 0;
+    g_currentNode = nullptr;
+    StartFile(s);
+}
+
+void PreprocessAndDeclare() {
+    EngineState& s = State();
+    const int32_t scriptFileOffset = s.currentFileOffset;
+    const int32_t scriptIncludedOffset = s.currentIncludedOffset;
+    // One count of files for the prelude and the script in every pass, so a
+    // file takes the same number in the preprocessing and the main pass.
+    context.fileCounter = 1;
+    StartFile(s);
+    SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
+    Preprocess(prelude);
+
+    s.currentFileOffset = scriptFileOffset;
+    s.currentIncludedOffset = scriptIncludedOffset;
+    const ActiveFile script(CurrentFileName());
+    StartFile(s);
+    SourceCursor text = CursorOver(s.sourceText, s.sourceLength);
+    Preprocess(text);
+    SourceCursor declarations = CursorOver(s.sourceText, s.sourceLength);
+    DeclarationPass(declarations);
+    s.moduleNumber = 1;
+}
+
+void CompileMainPasses() {
+    EngineState& s = State();
+    const int32_t scriptFileOffset = s.currentFileOffset;
+    const int32_t scriptIncludedOffset = s.currentIncludedOffset;
+    context.fileCounter = 1;
+    StartFile(s);
+    SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
+    MainPass(prelude);
+
+    s.currentFileOffset = scriptFileOffset;
+    s.currentIncludedOffset = scriptIncludedOffset;
+    const ActiveFile script(CurrentFileName());
+    StartFile(s);
+    SourceCursor text = CursorOver(s.sourceText, s.sourceLength);
+    MainPass(text);
+}
+
+void EndCompile() {
+    EngineState& s = State();
+    FreeBlock(s.defines);
+    s.defines = nullptr;
+    s.defineCount = 0;
+    s.compileMode |= 1;
+    context.currentProcedure = nullptr;
+}
+
+}  // namespace engine::compiler
+
+namespace engine::host {
+
+void CompileForRun() {
+    compiler::SetUpCompile();
+    compiler::PreprocessAndDeclare();
+    compiler::CompileMainPasses();
+    compiler::EndCompile();
+}
+
+void CompileForInformation(bool declarationsOnly) {
+    compiler::SetUpCompile();
+    const compiler::LocalIncludesOnly localOnly;
+    compiler::PreprocessAndDeclare();
+    if (!declarationsOnly) compiler::CompileMainPasses();
+}
+
+}  // namespace engine::host

@@ -1,0 +1,320 @@
+#include "engine/compiler/source_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/compiler/compile_front.h"
+#include "engine/compiler/define_table.h"
+#include "engine/compiler/string_pool.h"
+#include "engine/core/engine_core.h"
+#include "engine/support/support.h"
+
+namespace engine::compiler {
+
+namespace {
+
+// Expansion nests at most this deep: a statement line and 16 levels of
+// #define values inside it.
+constexpr int32_t kMaxExpansionNesting = 16;
+constexpr int32_t kExpansionScratchBytes = 1024;
+// A value may expand to nothing (a comment), so neither the output nor the
+// nesting limit bounds how much #define text one line reads. This does, far
+// above what any script needs: a statement line may read this many
+// characters of values, or four times its capacity when that is more.
+constexpr int32_t kMinExpansionBudget = 65536;
+
+char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsSigil(char c) {
+    return c == '!' || c == '$' || c == '%' || c == '.' || c == '@';
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// Consumes "/*" to the next "*/", counting the line ends inside.
+void SkipBlockComment(SourceCursor& cursor) {
+    cursor.position += 2;
+    for (;;) {
+        const char c = cursor.Peek();
+        if (c == '\0') RaiseError(kErrorCommentNotClosed);
+        if (c == '*' && cursor.Peek(1) == '/') {
+            cursor.position += 2;
+            return;
+        }
+        if (!SkipLineEnd(cursor)) ++cursor.position;
+    }
+}
+
+bool StartsLineComment(const SourceCursor& cursor) {
+    const char c = cursor.Peek();
+    return c == ';' || (c == '/' && cursor.Peek(1) == '/');
+}
+
+int32_t NameRunLength(const SourceCursor& cursor) {
+    int32_t n = 0;
+    while (IsNameCharacter(cursor.Peek(n))) ++n;
+    return n;
+}
+
+bool IsProcedureKeyword(const char* name, int32_t length) {
+    static constexpr const char* kKeywords[] = {"function", "procedure", "privatefunction",
+                                                "privateprocedure"};
+    for (const char* keyword : kKeywords) {
+        if (support::TextLength(keyword) == length && support::CompareTextNNoCase(name, keyword, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+int32_t ExpansionBudget(int32_t capacity) {
+    const int64_t budget = std::max<int64_t>(kMinExpansionBudget, int64_t{capacity} * 4);
+    return static_cast<int32_t>(std::min<int64_t>(budget, INT32_MAX));
+}
+
+// The output of one statement line: always NUL-terminated, never longer
+// than its capacity allows.
+class LineWriter {
+public:
+    LineWriter(char* output, int32_t capacity) : output_(output), capacity_(capacity) {}
+
+    void Put(char c) { Append(&c, 1); }
+    void Append(const char* text, int32_t count) {
+        if (count > capacity_ - 1 - length_) RaiseError(kErrorTextTooLong);
+        std::memcpy(output_ + length_, text, static_cast<size_t>(count));
+        length_ += count;
+        output_[length_] = '\0';
+    }
+
+private:
+    char* output_;
+    int32_t capacity_;
+    int32_t length_ = 0;
+};
+
+// Raises the expansion nesting for one ReadStatementLine and lowers it
+// again however the call ends.
+class ExpansionLevel {
+public:
+    explicit ExpansionLevel(int32_t capacity) : context_(Context()) {
+        if (context_.expansionDepth > kMaxExpansionNesting) RaiseError(kErrorTextTooLong);
+        if (context_.expansionDepth == 0) context_.expansionBudget = ExpansionBudget(capacity);
+        ++context_.expansionDepth;
+    }
+    ExpansionLevel(const ExpansionLevel&) = delete;
+    ExpansionLevel& operator=(const ExpansionLevel&) = delete;
+    ~ExpansionLevel() { --context_.expansionDepth; }
+
+private:
+    CompileContext& context_;
+};
+
+// A line beginning with "#" is copied whole, its line end with it.
+void CopyDirectiveLine(SourceCursor& cursor, LineWriter& out) {
+    const int32_t start = cursor.position;
+    SkipToLineEnd(cursor);
+    const int32_t lineEnd = cursor.position;
+    SkipLineEnd(cursor);
+    out.Append(cursor.text + start, lineEnd - start);
+    out.Append(cursor.text + lineEnd, cursor.position - lineEnd);
+}
+
+// Copies a string literal with its quotes. Pieces written next to each
+// other (blanks, line ends and comments between them) join into one.
+void CopyLiteral(SourceCursor& cursor, LineWriter& out) {
+    const char quote = cursor.Peek();
+    out.Put(quote);
+    ++cursor.position;
+    for (;;) {
+        const char c = cursor.Peek();
+        if (c == '\0' || IsLineEnd(c)) RaiseError(kErrorLiteralNotClosed);
+        ++cursor.position;
+        if (c != quote) {
+            out.Put(c);
+            continue;
+        }
+        const SourceCursor afterPiece = cursor;
+        const int32_t lineAfterPiece = g_compilerLineIndex;
+        Skip(cursor);
+        if (cursor.Peek() == quote) {
+            ++cursor.position;
+            continue;
+        }
+        // What follows the last piece is read again by the caller.
+        cursor = afterPiece;
+        g_compilerLineIndex = lineAfterPiece;
+        out.Put(quote);
+        return;
+    }
+}
+
+// Appends the value of a #define, itself read as a statement line.
+void Expand(const DefineEntry& define, LineWriter& out, int32_t flags) {
+    const int32_t valueLength = support::TextLength(define.value);
+    CompileContext& context = Context();
+    context.expansionBudget -= std::max(valueLength, 1);
+    if (context.expansionBudget < 0) RaiseError(kErrorTextTooLong);
+    const PoolScratch scratch(kExpansionScratchBytes);
+    SourceCursor value = CursorOver(define.value, valueLength);
+    ReadStatementLine(value, scratch.data(), scratch.size(), flags);
+    out.Append(scratch.data(), support::TextLength(scratch.data()));
+}
+
+}  // namespace
+
+bool IsNameCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
+}
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || c == '{';
+}
+
+bool IsDefineNameCharacter(char c) {
+    return IsNameCharacter(c) || c == '{' || c == '}';
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+char SourceCursor::Peek(int32_t ahead) const {
+    if (text == nullptr) return '\0';
+    for (int32_t i = 0; i <= ahead; ++i) {
+        if (position + i >= length || text[position + i] == '\0') return '\0';
+    }
+    return text[position + ahead];
+}
+
+SourceCursor CursorOver(const char* text, int32_t length) {
+    SourceCursor cursor;
+    cursor.text = text;
+    cursor.length = text != nullptr ? std::max(length, 0) : 0;
+    return cursor;
+}
+
+bool SkipLineEnd(SourceCursor& cursor) {
+    const char c = cursor.Peek();
+    if (!IsLineEnd(c)) return false;
+    const char next = cursor.Peek(1);
+    cursor.position += IsLineEnd(next) && next != c ? 2 : 1;
+    ++g_compilerLineIndex;
+    cursor.lineStart = cursor.position;
+    return true;
+}
+
+void SkipToLineEnd(SourceCursor& cursor) {
+    for (char c = cursor.Peek(); c != '\0' && !IsLineEnd(c); c = cursor.Peek()) ++cursor.position;
+}
+
+bool Skip(SourceCursor& cursor) {
+    const int32_t start = cursor.position;
+    for (;;) {
+        const char c = cursor.Peek();
+        if (IsBlank(c)) {
+            ++cursor.position;
+        } else if (SkipLineEnd(cursor)) {
+        } else if (StartsLineComment(cursor)) {
+            SkipToLineEnd(cursor);
+        } else if (c == '/' && cursor.Peek(1) == '*') {
+            SkipBlockComment(cursor);
+        } else {
+            break;
+        }
+    }
+    return cursor.position != start;
+}
+
+int32_t LineLength(const char* text) {
+    if (text == nullptr) return 0;
+    int32_t n = 0;
+    while (text[n] != '\0' && !IsLineEnd(text[n])) ++n;
+    if (text[n] == '\0') return n;
+    const bool pair = IsLineEnd(text[n + 1]) && text[n + 1] != text[n];
+    return n + (pair ? 2 : 1);
+}
+
+bool KeywordMatch(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return false;
+    int32_t i = 0;
+    while (a[i] != '\0' && b[i] != '\0') {
+        if (Fold(a[i]) != Fold(b[i])) return false;
+        ++i;
+    }
+    const char next = a[i] != '\0' ? a[i] : b[i];
+    return next == '\0' || IsBlank(next) || IsLineEnd(next) || next == '(';
+}
+
+int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags) {
+    const ExpansionLevel level(capacity);
+    if (output == nullptr || capacity <= 0) RaiseError(kErrorTextTooLong);
+    // Only the outermost line clears its whole buffer: expansion scratch is
+    // cleared when it goes back to the pool.
+    if (Context().expansionDepth == 1) std::memset(output, 0, static_cast<size_t>(capacity));
+    output[0] = '\0';
+    LineWriter out(output, capacity);
+    const bool textMode = (flags & kTextMode) != 0;
+    const int32_t start = cursor.position;
+
+    if (cursor.Peek() == '#') {
+        CopyDirectiveLine(cursor, out);
+        return cursor.position - start;
+    }
+    for (;;) {
+        const char c = cursor.Peek();
+        if (c == '\0' || IsLineEnd(c)) break;
+        if (!textMode) {
+            if (IsBlank(c)) {
+                ++cursor.position;
+                continue;
+            }
+            if (StartsLineComment(cursor)) break;
+            if (c == '/' && cursor.Peek(1) == '*') {
+                SkipBlockComment(cursor);
+                continue;
+            }
+        }
+        if (IsDefineNameCharacter(c) && (!textMode || c == '{')) {
+            int32_t nameLength = 0;
+            if (const DefineEntry* define = FindDefine(cursor.Here(), &nameLength)) {
+                Expand(*define, out, flags);
+                cursor.position += nameLength;
+                continue;
+            }
+        }
+        if (IsSigil(c) && IsNameCharacter(cursor.Peek(1))) {
+            out.Put(c);
+            ++cursor.position;
+            const int32_t n = NameRunLength(cursor);
+            out.Append(cursor.Here(), n);
+            cursor.position += n;
+            continue;
+        }
+        if (IsNameCharacter(c)) {
+            const int32_t n = NameRunLength(cursor);
+            out.Append(cursor.Here(), n);
+            if (IsProcedureKeyword(cursor.Here(), n)) out.Put(' ');
+            cursor.position += n;
+            continue;
+        }
+        // In an output block a quote is text like any other: an apostrophe
+        // in a line of prose must not swallow the lines after it.
+        if (IsQuote(c) && !textMode) {
+            CopyLiteral(cursor, out);
+            continue;
+        }
+        out.Put(c);
+        ++cursor.position;
+    }
+    return cursor.position - start;
+}
+
+}  // namespace engine::compiler

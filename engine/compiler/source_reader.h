@@ -1,0 +1,100 @@
+// The lexical rules every pass of the compiler shares: character classes,
+// blanks, comments and line ends, keyword matching, and the statement-line
+// reader that turns the next statement into one compact line with #define
+// names replaced. The passes read script text only through these routines.
+//
+// Failures raise a script error (engine_core.h), which unwinds the whole
+// compile; the current line, counted from 0, is g_compilerLineIndex, so a
+// report points at the line being read.
+#ifndef ORBELIN_ENGINE_COMPILER_SOURCE_READER_H
+#define ORBELIN_ENGINE_COMPILER_SOURCE_READER_H
+
+#include <cstdint>
+
+namespace engine::compiler {
+
+enum ReaderError : int32_t {
+    kErrorSyntax = 2,
+    kErrorCommentNotClosed = 9,
+    kErrorTextTooLong = 23,
+    kErrorLiteralNotClosed = 61,
+};
+
+// "0"-"9", "A"-"Z", "_", "a"-"z".
+bool IsNameCharacter(char c);
+// "A"-"Z", "_", "a"-"z" and "{".
+bool IsNameStart(char c);
+// The name characters, "{" and "}".
+bool IsDefineNameCharacter(char c);
+bool IsLineEnd(char c);
+bool IsBlank(char c);  // blank or tab
+
+// One text a pass reads and the place reached in it. The text ends at its
+// length or at its first NUL, whichever comes first, and nothing past that
+// end is ever read. Line ends consumed through a cursor count into
+// g_compilerLineIndex, and lineStart is where the current line begins.
+struct SourceCursor {
+    const char* text = nullptr;
+    int32_t length = 0;
+    int32_t position = 0;
+    int32_t lineStart = 0;
+
+    // The character ahead characters on from the position; NUL at or past
+    // the end of the text.
+    char Peek(int32_t ahead = 0) const;
+    bool AtEnd() const { return Peek() == '\0'; }
+    const char* Here() const { return text + position; }
+};
+
+// A cursor at the start of text (null reads as an empty text).
+SourceCursor CursorOver(const char* text, int32_t length);
+
+// Consumes one line end at the cursor (CR LF and LF CR are one), counting
+// the line; false when there is none.
+bool SkipLineEnd(SourceCursor& cursor);
+
+// Moves to the next CR, LF or the end of the text, without consuming it.
+void SkipToLineEnd(SourceCursor& cursor);
+
+// Consumes blanks, tabs, line ends and comments (";" or "//" to the end of
+// the line, "/*" to the next "*/") until none follows; returns whether
+// anything was consumed. A text that ends inside "/*" raises 9.
+bool Skip(SourceCursor& cursor);
+
+// The characters up to and including the next line end (a CR LF or LF CR
+// pair counts as two), or up to the NUL.
+int32_t LineLength(const char* text);
+
+// True when a and b are equal up to the end of the shorter one, with the
+// ASCII letters compared without case, and the longer one goes on there with
+// NUL, blank, tab, CR, LF or "(". Statement keywords, directives and the
+// procedure-declaring keywords are all recognised with it.
+bool KeywordMatch(const char* a, const char* b);
+
+// Flags of ReadStatementLine.
+enum StatementLineFlags : int32_t {
+    // The lines of an output block: blanks, comments and quotes are kept as
+    // they are, and only #define names that begin with "{" are replaced.
+    kTextMode = 1,
+};
+
+// Reads the statement at the cursor into output as one compact line and
+// returns the number of text characters consumed. Outside text mode blanks
+// and block comments are dropped (a ";" or "//" comment ends the line and is
+// left for the caller), #define names where a token starts are replaced by
+// their values (expanded again, at most 17 levels deep), string literals are
+// copied with their quotes and literals written next to each other become
+// one, and one blank follows the keywords that declare procedures. A line
+// that begins with "#" is copied whole with its line end. The line end
+// itself is not consumed.
+//
+// Raises 23 when the line does not fit into capacity (NUL included), when
+// expansion nests deeper than 17 levels or reads more #define text than one
+// line can need; 49 when the string pool has no room for the expansion
+// scratch; 61 when a string literal is still open at a line end or at the
+// end of the text; 9 for a block comment that is never closed.
+int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags);
+
+}  // namespace engine::compiler
+
+#endif
