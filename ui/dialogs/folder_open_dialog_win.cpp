@@ -7,7 +7,6 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
-#include <algorithm>
 #include <cstddef>
 
 #include "ui/win/application_win.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr short kTemplateWidthDu = 316;
 constexpr short kTemplateHeightDu = 76;
 constexpr short kStandardAreaWidthDu = 204;
-// Room for a multiple selection: a folder and many names.
-constexpr size_t kFileBufferChars = 64 * 1024;
 
 // A dialog template in memory: the header with no menu, class or title,
 // then the one control stc32, which the system wants on a DWORD boundary.
@@ -50,34 +47,6 @@ HGLOBAL MakeChildTemplate() {
     t->classMarker = 0xFFFF;
     t->classAtom = 0x0082;  // STATIC
     return memory;
-}
-
-// "a|b|c|d" -> "a\0b\0c\0d\0\0"
-std::string SystemFilter(std::string_view filter) {
-    std::string result(filter);
-    for (char& c : result) {
-        if (c == '|') c = '\0';
-    }
-    result.push_back('\0');
-    result.push_back('\0');
-    return result;
-}
-
-// The names the dialog wrote: one full path, or a folder followed by the
-// names chosen in it.
-std::vector<std::string> ChosenFiles(const std::vector<char>& buffer) {
-    std::vector<std::string> parts;
-    for (size_t at = 0; at < buffer.size() && buffer[at] != '\0';) {
-        const std::string part(&buffer[at]);
-        at += part.size() + 1;
-        parts.push_back(part);
-    }
-    if (parts.size() <= 1) return parts;
-    std::string folder = parts.front();
-    if (folder.back() != '\\') folder.push_back('\\');
-    std::vector<std::string> files;
-    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
-    return files;
 }
 
 // The file-name box: the edit edt1, or the combo box cmb13 that newer
@@ -141,46 +110,30 @@ HWND TOrEdOpenDialog::DialogHandle() const {
 
 bool TOrEdOpenDialog::Execute() {
     files_.clear();
-    const std::string systemFilter = SystemFilter(filter);
-    std::vector<char> buffer(kFileBufferChars, '\0');
-    fileName.copy(buffer.data(), std::min(fileName.size(), buffer.size() - 2));
-
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ui::Form* owner = owner_ != nullptr ? owner_ : ui::Application::Get().MainForm();
-    ofn.hwndOwner = owner != nullptr ? owner->Handle() : nullptr;
-    ofn.lpstrFilter = filter.empty() ? nullptr : systemFilter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
-    ofn.lpstrFile = buffer.data();
-    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    if (options.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
-    if (options.allowMultiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
-    if (options.pathMustExist) ofn.Flags |= OFN_PATHMUSTEXIST;
-    if (options.fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
-    if (options.enableSizing) ofn.Flags |= OFN_ENABLESIZING;
-
+    ui::FileDialog dialog(options);
     HGLOBAL childTemplate = nullptr;
-    if (!options.oldStyleDialog) {
+    if (!options.oldStyle) {
         childTemplate = MakeChildTemplate();
-        ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
-        ofn.lpfnHook = &TOrEdOpenDialog::HookProc;
-        ofn.lCustData = reinterpret_cast<LPARAM>(this);
-        if (childTemplate != nullptr) {
-            ofn.Flags |= OFN_ENABLETEMPLATEHANDLE;
-            ofn.hInstance = static_cast<HINSTANCE>(childTemplate);
-        }
+        dialog.customize = [this, childTemplate](OPENFILENAMEA& record) {
+            record.Flags |= OFN_ENABLEHOOK;
+            record.lpfnHook = &TOrEdOpenDialog::HookProc;
+            record.lCustData = reinterpret_cast<LPARAM>(this);
+            if (enableSizing) record.Flags |= OFN_ENABLESIZING;
+            if (childTemplate != nullptr) {
+                record.Flags |= OFN_ENABLETEMPLATEHANDLE;
+                record.hInstance = static_cast<HINSTANCE>(childTemplate);
+            }
+        };
+    } else if (enableSizing) {
+        dialog.customize = [](OPENFILENAMEA& record) { record.Flags |= OFN_ENABLESIZING; };
     }
-
-    const BOOL chosen = GetOpenFileNameA(&ofn);
+    ui::Form* owner = owner_ != nullptr ? owner_ : ui::Application::Get().MainForm();
+    const bool chosen = dialog.ExecuteOpen(owner != nullptr ? owner->Handle() : nullptr);
     TakePanelBack();
     if (childTemplate != nullptr) GlobalFree(childTemplate);
     if (!chosen) return false;
-
-    files_ = ChosenFiles(buffer);
-    filterIndex = static_cast<int>(ofn.nFilterIndex);
-    fileName = files_.empty() ? std::string() : files_.front();
+    files_ = dialog.files;
+    chosenFilterIndex_ = dialog.chosenFilterIndex;
     return !files_.empty();
 }
 
@@ -237,6 +190,9 @@ UINT_PTR CALLBACK TOrEdOpenDialog::HookProc(HWND window, UINT msg, WPARAM, LPARA
         auto* self = reinterpret_cast<TOrEdOpenDialog*>(GetWindowLongPtrA(window, DWLP_USER));
         if (self == nullptr) return 0;
         if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
+            self->PlacePanel(window);
+        } else if (msg == WM_SIZE && self->templateWindow_ != nullptr &&
+                   IsWindowVisible(self->panel_->Handle())) {
             self->PlacePanel(window);
         } else if (msg == WM_DESTROY) {
             self->TakePanelBack();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/win/common_dialogs_win.h"
+
 namespace ui {
 class Button;
 class Form;
@@ -23,16 +25,6 @@ namespace dialogs {
 
 class TOrEdOpenDialog {
 public:
-    struct Options {
-        bool hideReadOnly = false;
-        bool allowMultiSelect = false;
-        bool pathMustExist = false;
-        bool fileMustExist = false;
-        bool enableSizing = false;
-        // The old dialog without the explorer view; it shows no folder buttons.
-        bool oldStyleDialog = false;
-    };
-
     // owner: the window the dialog is modal to; the main form when null.
     explicit TOrEdOpenDialog(ui::Form* owner = nullptr);
     ~TOrEdOpenDialog();
@@ -46,15 +38,17 @@ public:
     // their full paths), false when the dialog was cancelled or failed.
     [[nodiscard]] bool Execute();
 
-    // "description|patterns|description|patterns..."
-    std::string filter;
-    int filterIndex = 1;  // 1-based, the filter shown; the one chosen after Execute
-    std::string initialDir;
-    std::string title;
-    std::string fileName;  // the name shown first; the first file chosen after Execute
-    Options options;
+    // Filter, initial folder, selection and the other choices of the
+    // system's dialog; oldStyle runs it without the explorer view and
+    // without folder buttons.
+    ui::FileDialog::Options options;
+    // The user may resize the dialog; the folder buttons keep to its right.
+    bool enableSizing = false;
 
+    // After a confirmed Execute: the chosen files' full paths and the filter
+    // the user ended with.
     const std::vector<std::string>& Files() const { return files_; }
+    int ChosenFilterIndex() const { return chosenFilterIndex_; }
 
     // The side panel with its label and buttons ("Panel", "Label").
     ui::Panel& FolderPanel() const { return *panel_; }
@@ -76,6 +70,7 @@ private:
     std::vector<std::string> folders_;
     HWND templateWindow_ = nullptr;
     std::vector<std::string> files_;
+    int chosenFilterIndex_ = 0;
 };
 
 }  // namespace dialogs

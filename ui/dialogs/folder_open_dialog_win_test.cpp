@@ -35,8 +35,8 @@ protected:
         for (const char* file : {"\\Examples\\hello.pq", "\\Examples\\second.pq", "\\Projects\\demo.pqp"}) {
             std::ofstream(root_ + file) << "message(\"hi\")\r\n";
         }
-        dialog_.filter = "Scripts (*.pq)|*.pq|All files (*.*)|*.*";
-        dialog_.initialDir = root_;
+        dialog_.options.filter = "Scripts (*.pq)|*.pq|All files (*.*)|*.*";
+        dialog_.options.initialDir = root_;
         dialog_.AddFolder("Examples", root_ + "\\Examples");
         dialog_.AddFolder("Projects", root_ + "\\Projects");
     }
@@ -116,7 +116,7 @@ TEST_F(FolderOpenDialogWin, GivesBackTheChosenFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        dialog_.options.allowMultiSelect = c.multiSelect;
+        dialog_.options.multiSelect = c.multiSelect;
         harness::WhenWindowShown("#32770", [&](HWND dialog) {
             harness::Click(harness::FindChildWindow(dialog_.FolderPanel().Handle(), "Button", "Examples"));
             harness::RunLater([&, dialog] {
@@ -128,12 +128,35 @@ TEST_F(FolderOpenDialogWin, GivesBackTheChosenFiles) {
         std::vector<std::string> want;
         for (const std::string& file : c.want) want.push_back(root_ + file);
         EXPECT_EQ(dialog_.Files(), want);
-        EXPECT_EQ(dialog_.fileName, want.front());
+        EXPECT_EQ(dialog_.ChosenFilterIndex(), 1);
     }
 }
 
+TEST_F(FolderOpenDialogWin, TheFolderButtonsFollowAResizedDialog) {
+    dialog_.enableSizing = true;
+    RECT panel{};
+    RECT strip{};
+    harness::WhenWindowShown("#32770", [&](HWND dialog) {
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top + 80,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        harness::RunLater([&, dialog] {
+            const HWND panelWindow = dialog_.FolderPanel().Handle();
+            GetClientRect(GetParent(panelWindow), &strip);
+            GetWindowRect(panelWindow, &panel);
+            MapWindowPoints(HWND_DESKTOP, GetParent(panelWindow), reinterpret_cast<POINT*>(&panel), 2);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_EQ(panel.right, strip.right);
+    EXPECT_EQ(panel.bottom, strip.bottom);
+    EXPECT_EQ(panel.top, 4);
+}
+
 TEST_F(FolderOpenDialogWin, TheOldStyleDialogShowsNoPanel) {
-    dialog_.options.oldStyleDialog = true;
+    dialog_.options.oldStyle = true;
     bool panelShown = true;
     harness::WhenWindowShown("#32770", [&](HWND dialog) {
         panelShown = IsWindowVisible(dialog_.FolderPanel().Handle()) != FALSE;
