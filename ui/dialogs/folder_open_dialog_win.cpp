@@ -88,7 +88,7 @@ TOrEdOpenDialog::TOrEdOpenDialog(ui::Form* owner) : owner_(owner) {
     // A centred static that may not wrap would be an owner-drawn one; the
     // text fits the width, so wrapping never shows.
     labelArgs.wordWrap = true;
-    label_ = &panel_->Add<ui::Label>(labelArgs);
+    panel_->Add<ui::Label>(labelArgs);
 }
 
 TOrEdOpenDialog::~TOrEdOpenDialog() = default;

@@ -17,7 +17,6 @@
 namespace ui {
 class Button;
 class Form;
-class Label;
 class Panel;
 }  // namespace ui
 
@@ -66,7 +65,6 @@ private:
     ui::Form* owner_;
     std::unique_ptr<ui::Form> holder_;  // the panel's window while no dialog shows
     ui::Panel* panel_ = nullptr;
-    ui::Label* label_ = nullptr;
     std::vector<std::string> folders_;
     HWND templateWindow_ = nullptr;
     std::vector<std::string> files_;
