@@ -109,8 +109,8 @@ public:
         s.sourceText = outerText_;
         s.sourceLength = outerLength_;
         // A text the loader stored before it failed belongs to nobody else.
-        if (current != outerText_ && current != loaded_) FreeBlock(current);
-        if (!chained_) FreeBlock(loaded_);
+        if (current != outerText_ && current != loaded_) Free(current);
+        if (!chained_) Free(loaded_);
     }
 
     // The text the loader just stored is the included file's.
@@ -118,6 +118,12 @@ public:
     void GiveToChain() { chained_ = true; }
 
 private:
+    // The file-name list must not keep pointing at a freed text.
+    static void Free(char* text) {
+        ForgetSourceText(text);
+        FreeBlock(text);
+    }
+
     char* outerText_;
     int32_t outerLength_;
     char* loaded_ = nullptr;
@@ -304,9 +310,6 @@ void IncludeFile(const std::string& name, uint8_t flags, IncludePass pass) {
         Preprocess(cursor);
         SourceCursor declarations = CursorOver(text, length);
         DeclarationPass(declarations);
-        // The text is freed below; its entry in the file-name list must not
-        // keep pointing at it.
-        SetSourceOfFileName(s.currentFileOffset, nullptr);
     } else {
         g_compilerLineIndex = 0;
         MainPass(cursor);

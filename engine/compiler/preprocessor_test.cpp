@@ -169,6 +169,22 @@ TEST_F(Preprocessor, RecordsEachFileOnceInBothListsWithItsFlags) {
     EXPECT_EQ(State().fileTable + State().currentFileOffset, std::get<2>(names[0]));
 }
 
+TEST_F(Preprocessor, FullFileListsEndTheCompileInsteadOfNamingTheWrongFile) {
+    // Each include takes 164 bytes of the 4096 of the file-name list; the
+    // script and the standard include file take 38.
+    std::string script;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = testing::Numbered(std::string(146, 'f') + "_", 100 + i) + ".pqi";
+        folder_.Write(name, "");
+        script += "#include " + name + "\r\n";
+    }
+    const Outcome outcome = Declare(script);
+    EXPECT_EQ(outcome.code, kLimitReached);
+    EXPECT_EQ(outcome.message, "Too many files for the file lists");
+    EXPECT_EQ(outcome.lineNo, 25);
+    EXPECT_LE(State().fileTableLength, 4096);
+}
+
 TEST_F(Preprocessor, AFileIncludedFromTwoFilesIsListedOnceAndCompiledTwice) {
     folder_.Write("a.pqi", "#include c.pqi\r\n");
     folder_.Write("b.pqi", "#include \"c.pqi\"\r\n");
@@ -306,6 +322,12 @@ TEST_F(Preprocessor, AnErrorInsideAnIncludeNamesThatFileAndLeavesTheScriptsText)
         EXPECT_EQ(outcome.file, "bad.pqi");
         EXPECT_EQ(outcome.lineNo, 2);
         EXPECT_EQ(std::string(State().sourceText), text);
+        // The failed file's text is freed: its entry no longer points at it.
+        for (const auto& [flag, source, name] : FileNames()) {
+            if (name == "bad.pqi") {
+                EXPECT_EQ(source, nullptr);
+            }
+        }
     }
 }
 

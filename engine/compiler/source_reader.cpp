@@ -264,7 +264,8 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
     const bool textMode = (flags & kTextMode) != 0;
     const int32_t start = cursor.position;
 
-    if (cursor.Peek() == '#') {
+    // In an output block a "#" is text, and a line end there is the block's.
+    if (cursor.Peek() == '#' && !textMode) {
         CopyDirectiveLine(cursor, out);
         return cursor.position - start;
     }
@@ -301,7 +302,9 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
         if (IsNameCharacter(c)) {
             const int32_t n = NameRunLength(cursor);
             out.Append(cursor.Here(), n);
-            if (IsProcedureKeyword(cursor.Here(), n)) out.Put(' ');
+            // The blank lets the passes find the name behind the keyword in a
+            // line without blanks; text keeps its own blanks.
+            if (!textMode && IsProcedureKeyword(cursor.Here(), n)) out.Put(' ');
             cursor.position += n;
             continue;
         }

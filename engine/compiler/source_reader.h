@@ -73,8 +73,9 @@ bool KeywordMatch(const char* a, const char* b);
 
 // Flags of ReadStatementLine.
 enum StatementLineFlags : int32_t {
-    // The lines of an output block: blanks, comments and quotes are kept as
-    // they are, and only #define names that begin with "{" are replaced.
+    // The lines of an output block: the line is text, kept as it is (blanks,
+    // comments, quotes, a leading "#", the word "function"), except that
+    // #define names that begin with "{" are replaced.
     kTextMode = 1,
 };
 

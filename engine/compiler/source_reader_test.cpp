@@ -196,6 +196,7 @@ TEST_F(StatementLine, ReplacesDefinedNamesWhereATokenStarts) {
         {"open {srcdir}\\intro.avi ; FALSE", kTextMode, "open c:\\media\\intro.avi ; FALSE"},
         {"srcdir is not {srcdir}x", kTextMode, "srcdir is not c:\\mediax"},
         {"don't stop at the apostrophe", kTextMode, "don't stop at the apostrophe"},
+        {"#1: this function  prints {srcdir}\r\nnext", kTextMode, "#1: this function  prints c:\\media"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

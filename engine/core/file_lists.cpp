@@ -75,10 +75,20 @@ const char* SourceOfFileName(int32_t nameOffset) {
     return source;
 }
 
-void SetSourceOfFileName(int32_t nameOffset, const char* sourceText) {
+void ForgetSourceText(const char* sourceText) {
     EngineState& s = State();
-    if (s.fileTable == nullptr || nameOffset < 1 + kPointerBytes || nameOffset >= s.fileTableLength) return;
-    std::memcpy(s.fileTable + nameOffset - kPointerBytes, &sourceText, sizeof sourceText);
+    if (s.fileTable == nullptr || sourceText == nullptr) return;
+    constexpr int32_t kHeader = 1 + kPointerBytes;
+    for (int32_t offset = 0; offset + kHeader < s.fileTableLength;) {
+        char* pointer = s.fileTable + offset + 1;
+        const char* stored = nullptr;
+        std::memcpy(&stored, pointer, sizeof stored);
+        if (stored == sourceText) {
+            const char* none = nullptr;
+            std::memcpy(pointer, &none, sizeof none);
+        }
+        offset += kHeader + support::TextLength(s.fileTable + offset + kHeader) + 1;
+    }
 }
 
 }  // namespace engine

@@ -41,9 +41,9 @@ const char* RegisterIncludedFile(const char* name, uint8_t flags);
 // The source pointer of the file-name entry whose name lies at nameOffset.
 const char* SourceOfFileName(int32_t nameOffset);
 
-// Replaces that pointer, for instance with null once the text is freed; an
-// offset that names no entry changes nothing.
-void SetSourceOfFileName(int32_t nameOffset, const char* sourceText);
+// Clears the source pointer of every entry that holds sourceText, before
+// that text is freed.
+void ForgetSourceText(const char* sourceText);
 
 }  // namespace engine
 
