@@ -43,6 +43,9 @@ export DISPLAY=":$display"
 export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p  # persistent from the start: each test process then starts in a blink
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+# Without a window manager wine waits about 2 s whenever a managed top-level
+# window is hidden or destroyed; unmanaged windows go at once.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 status=0
 echo "== native tests"

@@ -85,9 +85,6 @@ TOrEdOpenDialog::TOrEdOpenDialog(ui::Form* owner) : owner_(owner) {
     labelArgs.bounds = {8, 34, 157, 23};
     labelArgs.alignment = ui::TextAlign::Center;
     labelArgs.autoSize = false;
-    // A centred static that may not wrap would be an owner-drawn one; the
-    // text fits the width, so wrapping never shows.
-    labelArgs.wordWrap = true;
     panel_->Add<ui::Label>(labelArgs);
 }
 

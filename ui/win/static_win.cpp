@@ -14,10 +14,14 @@ constexpr char kPanelClass[] = "OrbelinPanel";
 Label::Label(Control& parent, const CreateArgs& args)
     : Control(&parent, args), autoSize_(args.autoSize), textColor_(args.textColor) {
     DWORD style = WS_CHILD | SS_NOTIFY | SS_NOPREFIX;
+    // The alignment styles are values of one field, not flags: only left-aligned
+    // text has a no-wrap form (OR-ing it into SS_CENTER gives SS_OWNERDRAW, which
+    // draws nothing), so centred and right-aligned labels always wrap.
+    const bool noWrap = !args.wordWrap && !args.autoSize;
     style |= args.alignment == TextAlign::Center  ? SS_CENTER
              : args.alignment == TextAlign::Right ? SS_RIGHT
+             : noWrap                             ? SS_LEFTNOWORDWRAP
                                                   : SS_LEFT;
-    if (!args.wordWrap && !args.autoSize) style |= SS_LEFTNOWORDWRAP & ~static_cast<DWORD>(SS_LEFT);
     CreateHandle("STATIC", args.text, style, 0);
     if (autoSize_) FitText();
 }
