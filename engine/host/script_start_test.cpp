@@ -1,6 +1,6 @@
 // Starting and running scripts end to end through the exports, with the
-// stand-in compile: a text of blanks and comments runs to its end, anything
-// else is error 8 at its first line with other text.
+// stand-in main pass: a text of blanks, comments, directives and
+// declarations runs to its end, any statement is error 8 at its line.
 #include "engine/host/script_start.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,14 @@ TEST_F(ScriptStart, ACompileErrorStartsTheErrorScriptWithItsCommandLine) {
     EXPECT_STREQ(State().commandLine, "err:Unknown instruction, line:3 file:main.pqs,");
     EXPECT_EQ(EXERun(), 0);
     EXPECT_EQ(Console(), "");
+}
+
+TEST_F(ScriptStart, AnErrorInAnIncludedFileIsReportedWithThatFileAndLine) {
+    folder_.Write("main.pqs", "; main\r\n#include \"lib.pqi\"\r\n");
+    folder_.Write("lib.pqi", "function Ready()\r\nendfunction\r\n\r\n  frobnicate 1\r\n");
+    ASSERT_NE(InitPlayer("main.pqs"), nullptr);
+    EXPECT_EQ(EXEStartScript(kPqStartReportErrorsOnly), 8);
+    EXPECT_EQ(Console(), "**Error** lib.pqi(4) Unknown instruction\r\n");
 }
 
 TEST_F(ScriptStart, TheErrorScriptRunsOnceAndItsOwnErrorIsReported) {
