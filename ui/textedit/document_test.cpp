@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace textedit {
@@ -154,6 +155,40 @@ TEST(Document, NextLineWithMarkWrapsAndComesBackLast) {
     EXPECT_EQ(doc.NextLineWithMark(2, 13, false), 0);
     EXPECT_EQ(doc.NextLineWithMark(0, 13, false), 2);
     EXPECT_EQ(doc.NextLineWithMark(4, 13, true), 0);
+}
+
+// Random edits, then undo to the start and redo to the end; offsets are
+// checked against the text itself along the way.
+TEST(Document, RandomEditsUndoRedoAndOffsetsAgreeWithTheText) {
+    static const char* const kPieces[] = {"a", "\r\n", "xy\r\nz", "\r\n\r\n", "long piece of text"};
+    std::mt19937 random(7);
+    Document doc;
+    doc.SetText("one\r\ntwo");
+    std::vector<std::string> texts{doc.Text()};
+    for (int round = 0; round < 300; ++round) {
+        const int line = static_cast<int>(random() % static_cast<unsigned>(doc.LineCount()));
+        const Position at{line, static_cast<int>(random() % static_cast<unsigned>(doc.LineLength(line) + 1))};
+        if (random() % 3 == 0) {
+            doc.Delete(at, doc.PositionAt(doc.OffsetOf(at) + static_cast<int64_t>(random() % 8)));
+        } else {
+            doc.Insert(at, kPieces[random() % std::size(kPieces)]);
+        }
+        const std::string text = doc.Text();
+        if (text != texts.back()) texts.push_back(text);  // an empty delete records nothing
+        const int64_t offset = static_cast<int64_t>(random() % (text.size() + 1));
+        const Position p = doc.PositionAt(offset);
+        if (offset == 0 || text[static_cast<size_t>(offset - 1)] != '\r') {  // not inside a line end
+            ASSERT_EQ(doc.OffsetOf(p), offset) << "round " << round;
+        }
+    }
+    for (size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(doc.Undo().has_value());
+        ASSERT_EQ(doc.Text(), texts[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(doc.Modified());
+    while (doc.Redo()) {
+    }
+    EXPECT_EQ(doc.Text(), texts.back());
 }
 
 TEST(Document, UpdateHoldsTheEndNoticeBack) {

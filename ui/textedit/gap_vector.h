@@ -58,6 +58,12 @@ private:
     }
 
     void MoveGap(size_t at) {
+        // Without a gap there is nothing to move, and moving an element onto
+        // itself would empty it.
+        if (gapLength_ == 0) {
+            gapStart_ = at;
+            return;
+        }
         if (at < gapStart_) {
             std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(at),
                                items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),

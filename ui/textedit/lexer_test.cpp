@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace textedit {
@@ -195,6 +196,34 @@ TEST(Lexer, RestylingStopsWhereTheOldStateHoldsAgain) {
     doc.Delete({200, 3}, {201, 0});
     lexer.EnsureStyled(doc.LineCount() - 1);
     EXPECT_EQ(lexer.LinesLexed() - mark, 1);
+}
+
+// Random edits full of comment openers and closers, styled partly between
+// them as a view scrolling about would: the kept states must always agree
+// with styling the text afresh.
+TEST(Lexer, IncrementalStylingAgreesWithAFreshStart) {
+    const KeywordTable keywords = TestKeywords();
+    static const char* const kPieces[] = {"/*", "*/", "\r\n", "a", " ; x", "\"", "\r\n/* b\r\n", "*/\r\n"};
+    std::mt19937 random(12345);
+    Document doc;
+    doc.SetText("start\r\nof\r\nthe\r\ntext");
+    Lexer lexer(doc, keywords);
+    for (int round = 0; round < 2000; ++round) {
+        const int line = static_cast<int>(random() % static_cast<unsigned>(doc.LineCount()));
+        const Position at{line, static_cast<int>(random() % static_cast<unsigned>(doc.LineLength(line) + 1))};
+        if (random() % 3 == 0) {
+            doc.Delete(at, doc.PositionAt(doc.OffsetOf(at) + static_cast<int64_t>(random() % 5)));
+        } else {
+            doc.Insert(at, kPieces[random() % std::size(kPieces)]);
+        }
+        if (random() % 4 == 0)
+            lexer.EnsureStyled(static_cast<int>(random() % static_cast<unsigned>(doc.LineCount())));
+        if (round % 50 != 0) continue;
+        Lexer fresh(doc, keywords);
+        for (int i = 0; i < doc.LineCount(); ++i) {
+            ASSERT_EQ(lexer.RunsOf(i), fresh.RunsOf(i)) << "round " << round << ", line " << i;
+        }
+    }
 }
 
 TEST(Lexer, StylesOnlyAsFarAsAsked) {
