@@ -1,6 +1,5 @@
-// The text model: see document.h. Lines live in a gap vector, so the cost of
-// an edit follows the lines it touches; offsets are worked out lazily from
-// the first line whose start may have moved.
+// The text model: see document.h. Lines and their start offsets live in gap
+// vectors, so the cost of an edit follows the lines it touches.
 #include "ui/textedit/document.h"
 
 #include <algorithm>
@@ -75,7 +74,6 @@ void Document::SetText(std::string_view text) {
         lines_.Insert(index++, std::move(line));
     }
     history_.Clear();
-    offsetsValid_ = 0;
     Notify({0, oldCount, LineCount()});
 }
 
@@ -91,31 +89,14 @@ Position Document::Clamp(Position at) const {
 
 int64_t Document::OffsetOf(Position at) const {
     at = Clamp(at);
-    lineStarts_.resize(static_cast<size_t>(LineCount()));
-    if (offsetsValid_ == 0) {
-        lineStarts_[0] = 0;
-        offsetsValid_ = 1;
-    }
-    for (; offsetsValid_ <= at.line; ++offsetsValid_) {
-        const auto i = static_cast<size_t>(offsetsValid_);
-        lineStarts_[i] = lineStarts_[i - 1] + LineLength(offsetsValid_ - 1) + 2;
-    }
-    return lineStarts_[static_cast<size_t>(at.line)] + at.column;
+    return starts_.StartOf(at.line) + at.column;
 }
 
 Position Document::PositionAt(int64_t offset) const {
     if (offset <= 0) return {0, 0};
-    // Extends the known starts only as far as the offset needs.
-    const int last = LineCount() - 1;
-    while (offsetsValid_ <= last && OffsetOf({offsetsValid_ - 1 < 0 ? 0 : offsetsValid_ - 1, 0}) <= offset) {
-        OffsetOf({offsetsValid_, 0});
-        if (lineStarts_[static_cast<size_t>(offsetsValid_ - 1)] > offset) break;
-    }
-    const auto begin = lineStarts_.begin();
-    const auto end = begin + offsetsValid_;
-    const int line = static_cast<int>(std::upper_bound(begin, end, offset) - begin) - 1;
-    const int64_t column = offset - lineStarts_[static_cast<size_t>(line)];
-    return Clamp({line, static_cast<int>(std::min<int64_t>(column, LineLength(line)))});
+    const int line = starts_.LineAt(offset);
+    const int64_t column = std::min<int64_t>(offset - starts_.StartOf(line), LineLength(line));
+    return {line, static_cast<int>(column)};
 }
 
 Position Document::Insert(Position at, std::string_view text) {
@@ -199,7 +180,8 @@ void Document::EndUpdate() {
 }
 
 void Document::Notify(const DocumentChange& change) {
-    offsetsValid_ = std::min(offsetsValid_, change.firstLine + 1);
+    starts_.LinesChanged(change.firstLine, change.linesRemoved, change.linesInserted,
+                         [this](int line) { return LineLength(line); });
     for (DocumentWatcher* w : watchers_) w->LinesChanged(change);
     if (updateDepth_ > 0) {
         changedInUpdate_ = true;

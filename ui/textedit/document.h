@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/textedit/gap_vector.h"
+#include "ui/textedit/line_starts.h"
 #include "ui/textedit/undo_history.h"
 
 namespace textedit {
@@ -133,10 +134,7 @@ private:
     std::vector<DocumentWatcher*> watchers_;
     int updateDepth_ = 0;
     bool changedInUpdate_ = false;
-    // Start offsets of lines [0, offsetsValid_); later ones are worked out
-    // on demand, so an edit costs nothing here until an offset is asked for.
-    mutable std::vector<int64_t> lineStarts_;
-    mutable int offsetsValid_ = 0;
+    LineStarts starts_;
 };
 
 }  // namespace textedit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -175,11 +176,15 @@ TEST(Document, RandomEditsUndoRedoAndOffsetsAgreeWithTheText) {
         }
         const std::string text = doc.Text();
         if (text != texts.back()) texts.push_back(text);  // an empty delete records nothing
-        const int64_t offset = static_cast<int64_t>(random() % (text.size() + 1));
-        const Position p = doc.PositionAt(offset);
-        if (offset == 0 || text[static_cast<size_t>(offset - 1)] != '\r') {  // not inside a line end
-            ASSERT_EQ(doc.OffsetOf(p), offset) << "round " << round;
-        }
+        const size_t offset = random() % (text.size() + 1);
+        if (offset > 0 && text[offset - 1] == '\r') continue;  // inside a line end
+        const std::string_view before(text.data(), offset);
+        const size_t lastBreak = before.rfind('\n');
+        const Position want{
+            static_cast<int>(std::count(before.begin(), before.end(), '\n')),
+            static_cast<int>(lastBreak == std::string_view::npos ? offset : offset - lastBreak - 1)};
+        ASSERT_EQ(doc.PositionAt(static_cast<int64_t>(offset)), want) << "round " << round;
+        ASSERT_EQ(doc.OffsetOf(want), static_cast<int64_t>(offset)) << "round " << round;
     }
     for (size_t i = texts.size() - 1; i > 0; --i) {
         ASSERT_TRUE(doc.Undo().has_value());

@@ -65,13 +65,9 @@ private:
             return;
         }
         if (at < gapStart_) {
-            std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(at),
-                               items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
-                               items_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_));
-        } else if (at > gapStart_) {
-            std::move(items_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_),
-                      items_.begin() + static_cast<std::ptrdiff_t>(at + gapLength_),
-                      items_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
+            for (size_t i = gapStart_; i > at; --i) items_[i - 1 + gapLength_] = std::move(items_[i - 1]);
+        } else {
+            for (size_t i = gapStart_; i < at; ++i) items_[i] = std::move(items_[i + gapLength_]);
         }
         gapStart_ = at;
     }

@@ -45,8 +45,9 @@ KeywordTable BenchKeywords() {
     return table;
 }
 
-// One keystroke in the middle of the script, then what a repaint of the
-// screen around it asks of the lexer.
+// One keystroke in the middle of the script, then the caret offset the
+// page's change hook asks for and what a repaint of the screen around it
+// asks of the lexer.
 void BM_TypeAndRecolour(benchmark::State& state) {
     const KeywordTable keywords = BenchKeywords();
     Document doc;
@@ -58,8 +59,10 @@ void BM_TypeAndRecolour(benchmark::State& state) {
     edit.MoveTo({line, 3});
     for (auto _ : state) {
         edit.TypeCharacter('x');
+        benchmark::DoNotOptimize(edit.SelectionStartOffset());
         for (int i = line; i < line + kScreenLines; ++i) benchmark::DoNotOptimize(lexer.RunsOf(i));
         edit.Backspace();
+        benchmark::DoNotOptimize(edit.SelectionStartOffset());
         for (int i = line; i < line + kScreenLines; ++i) benchmark::DoNotOptimize(lexer.RunsOf(i));
     }
     state.counters["lines"] = static_cast<double>(doc.LineCount());
