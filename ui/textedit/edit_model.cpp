@@ -20,7 +20,33 @@ std::string_view LeadingBlanks(std::string_view line) {
     return line.substr(0, n);
 }
 
+// The position after lines [first, first + removed) became [first, first +
+// inserted): below the change it moves with its line, inside it it keeps
+// its column on the nearest line that is left.
+Position Follow(Position p, const DocumentChange& change) {
+    const int removedEnd = change.firstLine + change.linesRemoved;
+    if (p.line >= removedEnd) {
+        p.line += change.linesInserted - change.linesRemoved;
+    } else if (p.line >= change.firstLine) {
+        p.line = std::min(p.line, change.firstLine + change.linesInserted - 1);
+    }
+    return p;
+}
+
 }  // namespace
+
+EditModel::EditModel(Document& document) : document_(document) {
+    document_.AddWatcher(this);
+}
+
+EditModel::~EditModel() {
+    document_.RemoveWatcher(this);
+}
+
+void EditModel::LinesChanged(const DocumentChange& change) {
+    caret_ = Follow(caret_, change);
+    anchor_ = Follow(anchor_, change);
+}
 
 void EditModel::MoveTo(Position at, bool extend) {
     at.line = std::clamp(at.line, 0, document_.LineCount() - 1);
@@ -39,6 +65,16 @@ void EditModel::Select(Position anchor, Position caret) {
 void EditModel::SelectAll() {
     const int last = document_.LineCount() - 1;
     Select({0, 0}, {last, document_.LineLength(last)});
+}
+
+void EditModel::SelectWordAt(Position at) {
+    at = document_.Clamp(at);
+    const std::string_view line = document_.Line(at.line);
+    int start = at.column;
+    int end = at.column;
+    while (start > 0 && IsWordCharacter(line[static_cast<size_t>(start - 1)])) --start;
+    while (end < static_cast<int>(line.size()) && IsWordCharacter(line[static_cast<size_t>(end)])) ++end;
+    if (start < end) Select({at.line, start}, {at.line, end});
 }
 
 int64_t EditModel::SelectionStartOffset() const {

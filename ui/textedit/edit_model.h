@@ -23,9 +23,14 @@ struct EditOptions {
     bool overwrite = false;
 };
 
-class EditModel {
+// Watches its document, so the caret and the anchor stay on their text
+// when lines change above them, whoever changes them.
+class EditModel : private DocumentWatcher {
 public:
-    explicit EditModel(Document& document) : document_(document) {}
+    explicit EditModel(Document& document);
+    ~EditModel() override;
+    EditModel(const EditModel&) = delete;
+    EditModel& operator=(const EditModel&) = delete;
 
     Document& document() { return document_; }
     const Document& document() const { return document_; }
@@ -42,6 +47,9 @@ public:
     void MoveTo(Position at, bool extend = false);
     void Select(Position anchor, Position caret);
     void SelectAll();
+    // The word (letters, digits and "_") at or right before the position;
+    // nothing happens outside a word.
+    void SelectWordAt(Position at);
     // Offsets count each line end as two characters, as the saved file does.
     int64_t SelectionStartOffset() const;
     int64_t SelectionLength() const;
@@ -84,6 +92,7 @@ public:
     void Redo();
 
 private:
+    void LinesChanged(const DocumentChange& change) override;
     // The caret pulled back into the text, blanks added first when it
     // stood past the line's end.
     Position MaterialiseCaret();

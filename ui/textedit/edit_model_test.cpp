@@ -152,3 +152,33 @@ TEST(EditModel, WordMovesAndDeletePreviousWord) {
 
 }  // namespace
 }  // namespace textedit
+
+namespace textedit {
+namespace {
+
+TEST(EditModel, CaretFollowsChangesMadeElsewhere) {
+    Fixture f("a\r\nb\r\nc\r\nd");
+    f.edit.Select({1, 1}, {3, 1});
+    f.doc.Insert({0, 0}, "x\r\ny\r\n");  // two lines above both ends
+    EXPECT_EQ(f.edit.Anchor(), (Position{3, 1}));
+    EXPECT_EQ(f.edit.Caret(), (Position{5, 1}));
+    f.doc.Delete({4, 0}, {5, 1});  // the caret's line goes: it stays on the line left
+    EXPECT_EQ(f.edit.Caret(), (Position{4, 1}));
+    f.doc.SetText("short");
+    EXPECT_EQ(f.edit.Caret().line, 0);
+    f.edit.TypeCharacter('!');  // still a place in the text
+    EXPECT_EQ(f.doc.Line(0), "s!hort");  // the caret kept its column
+}
+
+TEST(EditModel, SelectWordAt) {
+    Fixture f("obj.move_to (x)");
+    f.edit.SelectWordAt({0, 6});
+    EXPECT_EQ(f.edit.SelectedText(), "move_to");
+    f.edit.SelectWordAt({0, 3});  // right behind "obj"
+    EXPECT_EQ(f.edit.SelectedText(), "obj");
+    f.edit.SelectWordAt({0, 12});  // on "(" after a blank: nothing changes
+    EXPECT_EQ(f.edit.SelectedText(), "obj");
+}
+
+}  // namespace
+}  // namespace textedit
