@@ -6,9 +6,11 @@
 #ifndef ORBELIN_UI_TEXTEDIT_EDIT_MODEL_H
 #define ORBELIN_UI_TEXTEDIT_EDIT_MODEL_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/textedit/document.h"
 
