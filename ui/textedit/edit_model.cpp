@@ -314,7 +314,11 @@ std::pair<int, int> EditModel::SelectedLines() const {
 
 void EditModel::BlockIndent(int columns) {
     if (columns <= 0) return;
-    const auto [first, last] = SelectedLines();
+    // Named copies, not a structured binding: the lambda below uses them, and
+    // capturing a binding is beyond clang 14, which builds the fuzz targets.
+    const auto lines = SelectedLines();
+    const int first = lines.first;
+    const int last = lines.second;
     const std::string blanks(static_cast<size_t>(columns), ' ');
     const bool opened = OpenStep();
     document_.BeginUpdate();
