@@ -46,11 +46,13 @@ public:
     // The path of name in the folder, as the libraries take it.
     std::string File(std::string_view name) const { return (path_ / std::filesystem::path(name)).string(); }
 
+    // Writes the file, making its folders; name may hold "/".
     std::string Write(std::string_view name, std::string_view bytes) const {
-        const std::string path = File(name);
+        const std::filesystem::path path = path_ / std::filesystem::path(name);
+        std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return path.string();
     }
 
     std::string Read(std::string_view name) const { return ReadBytes(File(name)); }

@@ -7,16 +7,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "base/testing/scratch_folder.h"
 #include "dbase/table_writer.h"
 #include "engine/abi/engine_exports.h"
 #include "engine/core/engine_core.h"
@@ -24,40 +21,7 @@
 
 namespace engine::host::testing {
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        std::random_device seed;
-        std::string name = "orbelin-host-";
-        name += std::to_string(seed());
-        name += '-';
-        name += std::to_string(counter++);
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(std::string_view name) const { return (path_ / std::filesystem::path(name)).string(); }
-
-    // Writes the file, making its folders; name may hold "/".
-    std::string Write(std::string_view name, std::string_view bytes) const {
-        const std::filesystem::path path = path_ / std::filesystem::path(name);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using base::testing::ScratchFolder;
 
 // Writes an error table with one row per {code text, message}.
 inline void WriteErrorTable(const ScratchFolder& folder,
