@@ -19,3 +19,20 @@ function(orbelin_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
+
+# orbelin_window_test(<test target>): a test that shows real windows (under
+# wine64 and Xvfb). Such tests take turns: a window of one test process could
+# otherwise take the focus or the mouse capture from another's. Without a
+# window manager wine also waits about 2 s whenever a managed top-level window
+# is hidden; a setup step marks the program's windows unmanaged in the prefix
+# the test runs in (the test command does it for the whole prefix as well).
+function(orbelin_window_test target)
+    if(NOT WIN32 OR NOT ORBELIN_TESTS)
+        return()
+    endif()
+    set(setup ${target}_unmanaged_windows)
+    add_test(NAME ${setup} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} reg add
+        "HKCU\\Software\\Wine\\AppDefaults\\${target}.exe\\X11 Driver" /v Managed /d N /f)
+    set_tests_properties(${setup} PROPERTIES FIXTURES_SETUP ${setup})
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED ${setup} RESOURCE_LOCK desktop)
+endfunction()
