@@ -2,7 +2,7 @@
 # Runs the suite's main job. Until the editor exists that is the player: this
 # builds the native player, the engine and the staged viewer folder, and plays
 # the sample script data/samples/hello.pq from its own folder, as the editor
-# starts a run. The engine's compiler is not built yet, so the sample holds
+# starts a run. The engine compiles no statements yet, so the sample holds
 # comments only: it runs to its end at once, the player prints the engine's
 # start-up line and ends with exit code 0. Installs what is missing first
 # (Debian 12, as root).
