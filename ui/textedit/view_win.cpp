@@ -1,0 +1,807 @@
+// The editor page's window: painting, scrolling, input and the clipboard on
+// top of the window-free Document, EditModel and Lexer.
+#include "ui/textedit/view_win.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace textedit {
+
+namespace {
+
+constexpr char kViewClass[] = "TOrbelinScriptView";
+constexpr int kWheelLines = 3;
+constexpr int kDragThresholdPx = 4;
+constexpr COLORREF kBookmarkColour = RGB(0, 0, 200);
+constexpr COLORREF kMarkColour = RGB(0, 140, 0);
+constexpr COLORREF kMarginColour = RGB(192, 192, 192);
+
+// A stretch of a line drawn in one font and one pair of colours.
+struct Piece {
+    int startColumn = 0;
+    int endColumn = 0;
+    int startDisplay = 0;  // shown column of startColumn
+    std::string shown;     // the characters with tabs expanded
+    HFONT font = nullptr;
+    COLORREF text = 0;
+    COLORREF background = 0;
+};
+
+std::string Expand(std::string_view line, int from, int to, int startDisplay, int tabWidth) {
+    std::string out;
+    int shown = startDisplay;
+    for (int i = from; i < to; ++i) {
+        const char c = line[static_cast<size_t>(i)];
+        if (c == '\t') {
+            const int next = (shown / tabWidth + 1) * tabWidth;
+            out.append(static_cast<size_t>(next - shown), ' ');
+            shown = next;
+        } else {
+            out.push_back(c);
+            ++shown;
+        }
+    }
+    return out;
+}
+
+int TextWidth(HDC dc, HFONT font, std::string_view text) {
+    if (text.empty()) return 0;
+    SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+int LowestMark(const Document& document, int lineIndex) {
+    for (int mark = 0; mark <= kMaxLineMark; ++mark)
+        if (document.HasLineMark(lineIndex, mark)) return mark;
+    return -1;
+}
+
+bool SetClipboardText(HWND owner, const std::string& text) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool ok = false;
+    if (memory != nullptr) {
+        auto* bytes = static_cast<char*>(GlobalLock(memory));
+        std::copy(text.begin(), text.end(), bytes);
+        bytes[text.size()] = '\0';
+        GlobalUnlock(memory);
+        ok = SetClipboardData(CF_TEXT, memory) != nullptr;
+        if (!ok) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+std::optional<std::string> ClipboardText(HWND owner) {
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(owner)) return std::nullopt;
+    std::optional<std::string> text;
+    if (HANDLE data = GetClipboardData(CF_TEXT); data != nullptr) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(data)); bytes != nullptr) {
+            text = std::string(bytes);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+}  // namespace
+
+// Splits lines into pieces of one look, for painting and for measuring
+// alike, so the caret and the mouse agree with what is shown.
+class View::Painter {
+public:
+    Painter(View& view, HDC dc) : view_(view), dc_(dc) {}
+
+    std::vector<Piece> PiecesOf(int lineIndex) {
+        const Document& document = view_.document_;
+        const std::string_view line = document.Line(lineIndex);
+        const int length = static_cast<int>(line.size());
+        const int tab = TabWidth();
+        std::vector<StyleRun> runs;
+        if (view_.highlight_ && (view_.style_.options & kOptSyntaxHighlight) != 0)
+            runs = view_.lexer_->RunsOf(lineIndex);
+        const auto lineColours = document.LineColoursOf(lineIndex);
+        const auto [selFrom, selTo] = SelectedColumns(lineIndex);
+        // Cut points: run edges and the selection's edges.
+        std::vector<int> cuts{0, length};
+        for (const StyleRun& run : runs) {
+            cuts.push_back(run.start);
+            cuts.push_back(run.start + run.length);
+        }
+        cuts.push_back(std::clamp(selFrom, 0, length));
+        cuts.push_back(std::clamp(selTo, 0, length));
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::vector<Piece> pieces;
+        size_t runIndex = 0;
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const int from = cuts[i];
+            const int to = cuts[i + 1];
+            if (from >= to || from < 0 || to > length) continue;
+            while (runIndex < runs.size() && runs[runIndex].start + runs[runIndex].length <= from) ++runIndex;
+            TokenClass tokenClass = TokenClass::kDefault;
+            if (runIndex < runs.size() && runs[runIndex].start <= from)
+                tokenClass = runs[runIndex].tokenClass;
+            const TokenStyle& look = view_.style_.StyleOf(static_cast<int>(tokenClass));
+            Piece piece;
+            piece.startColumn = from;
+            piece.endColumn = to;
+            piece.startDisplay = DisplayColumn(line, from, tab);
+            piece.shown = Expand(line, from, to, piece.startDisplay, tab);
+            piece.font = view_.TextFont(look);
+            piece.text = look.text;
+            piece.background = look.background;
+            if (lineColours) {
+                piece.text = lineColours->text;
+                piece.background = lineColours->background;
+            }
+            if (from >= selFrom && to <= selTo) {
+                piece.text = view_.style_.selectedTextColour;
+                piece.background = view_.style_.selectionColour;
+            }
+            pieces.push_back(std::move(piece));
+        }
+        return pieces;
+    }
+
+    // Selected columns of a line: [from, to); to is past the line's end
+    // when the line end is selected too.
+    std::pair<int, int> SelectedColumns(int lineIndex) const {
+        const EditModel& editor = view_.editor_;
+        if (!editor.HasSelection()) return {0, 0};
+        const Position start = editor.SelectionStart();
+        const Position end = editor.SelectionEnd();
+        if (lineIndex < start.line || lineIndex > end.line) return {0, 0};
+        const int from = lineIndex == start.line ? start.column : 0;
+        const int to = lineIndex == end.line ? end.column : view_.document_.LineLength(lineIndex) + 1;
+        return {from, to};
+    }
+
+    int ColumnX(int lineIndex, int column) {
+        const std::string_view line = view_.document_.Line(lineIndex);
+        int x = 0;
+        for (const Piece& piece : PiecesOf(lineIndex)) {
+            if (column <= piece.startColumn) return x;
+            if (column < piece.endColumn) {
+                const int shownTo = DisplayColumn(line, column, TabWidth()) - piece.startDisplay;
+                return x + TextWidth(dc_, piece.font,
+                                     std::string_view(piece.shown).substr(0, static_cast<size_t>(shownTo)));
+            }
+            x += TextWidth(dc_, piece.font, piece.shown);
+        }
+        return x + (column - static_cast<int>(line.size())) * view_.charWidth_;
+    }
+
+    int ColumnAtX(int lineIndex, int x) {
+        const std::string_view line = view_.document_.Line(lineIndex);
+        int left = 0;
+        for (const Piece& piece : PiecesOf(lineIndex)) {
+            const int width = TextWidth(dc_, piece.font, piece.shown);
+            if (x < left + width) {
+                // The shown character under x, then the nearer of its edges.
+                int before = 0;
+                for (size_t k = 1; k <= piece.shown.size(); ++k) {
+                    const int edge = TextWidth(dc_, piece.font, std::string_view(piece.shown).substr(0, k));
+                    if (x < left + edge) {
+                        const double fraction =
+                            edge > before ? double(x - left - before) / (edge - before) : 0.0;
+                        const double shown = piece.startDisplay + static_cast<double>(k - 1) + fraction;
+                        return ColumnAtDisplay(line, shown, TabWidth());
+                    }
+                    before = edge;
+                }
+            }
+            left += width;
+        }
+        const int past = static_cast<int>(std::lround(double(x - left) / std::max(1, view_.charWidth_)));
+        return static_cast<int>(line.size()) + std::max(0, past);
+    }
+
+    int TabWidth() const { return std::max(1, view_.editor_.options.tabWidth); }
+
+private:
+    View& view_;
+    HDC dc_;
+};
+
+View::View(ui::Control& parent, const CreateArgs& args)
+    : Control(&parent, args),
+      editor_(document_),
+      lexer_(std::make_unique<Lexer>(document_, args.keywords != nullptr ? *args.keywords : noKeywords_)),
+      highlight_(args.keywords != nullptr),
+      style_(args.style),
+      rightMargin_(args.rightMargin) {
+    document_.AddWatcher(this);
+    editor_.options.autoIndent = (style_.options & kOptAutoIndent) != 0;
+    editor_.options.caretAfterLineEnd = (style_.options & kOptCaretAfterLineEnd) != 0;
+    MakeFonts();
+    RegisterOwnClass(kViewClass, CS_DBLCLKS, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM)));
+    CreateHandle(kViewClass, "", WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS,
+                 WS_EX_CLIENTEDGE);
+    UpdateScrollBars();
+}
+
+View::~View() {
+    document_.RemoveWatcher(this);
+}
+
+HFONT View::TextFont(const TokenStyle& look) const {
+    ui::Font font;
+    font.name = style_.fontName.empty() ? "Courier New" : style_.fontName;
+    font.height = fontPx_;
+    font.bold = look.bold;
+    font.italic = look.italic;
+    font.underline = look.underline;
+    return ui::FontHandle(font);
+}
+
+void View::MakeFonts() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    fontPx_ = std::max(6, MulDiv(std::max(1, style_.fontSize), dpi, 72));
+    ui::Font numbers;
+    numbers.name = style_.lineNumberFontName.empty() ? "Courier New" : style_.lineNumberFontName;
+    numbers.height = std::max(6, MulDiv(std::max(1, style_.lineNumberFontSize), dpi, 72));
+    lineNumberFont_ = ui::FontHandle(numbers);
+    HGDIOBJ old = SelectObject(screen, TextFont(style_.StyleOf(0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+    SIZE space{};
+    GetTextExtentPoint32A(screen, " ", 1, &space);
+    charWidth_ = std::max(1, static_cast<int>(space.cx));
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+}
+
+void View::SetStyle(const ParserStyle& style) {
+    style_ = style;
+    MakeFonts();
+    UpdateScrollBars();
+    Invalidate();
+    PlaceCaret();
+}
+
+void View::SetRightMargin(int column) {
+    rightMargin_ = column;
+    Invalidate();
+}
+
+int View::GutterWidth() const {
+    if ((style_.options & kOptShowGutter) == 0) return 0;
+    int digits = 1;
+    for (int n = document_.LineCount(); n >= 10; n /= 10) ++digits;
+    // Room for the bookmark and mark signs left of the numbers.
+    const int numbers = (style_.options & kOptLineNumbers) != 0 ? digits * charWidth_ + 20 : 0;
+    return std::max(style_.gutterWidthPx, numbers);
+}
+
+int View::VisibleLineCount() const {
+    const ui::Size client = ClientSize();
+    return std::max(1, client.height / lineHeight_);
+}
+
+int View::ColumnX(HDC dc, int lineIndex, int column) {
+    Painter painter(*this, dc);
+    return painter.ColumnX(lineIndex, column);
+}
+
+ui::Point View::CaretPoint() {
+    const Position caret = editor_.Caret();
+    HDC dc = GetDC(Handle());
+    const int x = ColumnX(dc, caret.line, caret.column);
+    ReleaseDC(Handle(), dc);
+    return {TextLeft() + x - leftPx_, (caret.line - topLine_) * lineHeight_};
+}
+
+Position View::PositionAtPoint(ui::Point at) {
+    const int line =
+        std::clamp(topLine_ + (at.y >= 0 ? at.y / lineHeight_ : -1), 0, document_.LineCount() - 1);
+    HDC dc = GetDC(Handle());
+    Painter painter(*this, dc);
+    const int column = painter.ColumnAtX(line, at.x - TextLeft() + leftPx_);
+    ReleaseDC(Handle(), dc);
+    Position position{line, column};
+    if (!editor_.options.caretAfterLineEnd) position = document_.Clamp(position);
+    return position;
+}
+
+void View::SetTopLine(int lineIndex) {
+    ScrollTo(lineIndex, leftPx_);
+    PlaceCaret();
+    Settle(false);
+}
+
+void View::ScrollTo(int topLine, int leftPx) {
+    const int maxTop = std::max(0, document_.LineCount() - VisibleLineCount());
+    topLine = std::clamp(topLine, 0, maxTop);
+    leftPx = std::max(0, leftPx);
+    if (topLine == topLine_ && leftPx == leftPx_) return;
+    topLine_ = topLine;
+    leftPx_ = leftPx;
+    scrolled_ = true;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void View::ScrollToCaret() {
+    const Position caret = editor_.Caret();
+    const int visible = VisibleLineCount();
+    int top = topLine_;
+    if (caret.line < top) top = caret.line;
+    if (caret.line >= top + visible) top = caret.line - visible + 1;
+    HDC dc = GetDC(Handle());
+    const int x = ColumnX(dc, caret.line, caret.column);
+    ReleaseDC(Handle(), dc);
+    const int textWidth = std::max(charWidth_, ClientSize().width - TextLeft());
+    int left = leftPx_;
+    if (x < left) left = std::max(0, x - textWidth / 3);
+    if (x > left + textWidth - charWidth_) left = x - textWidth * 2 / 3;
+    ScrollTo(top, left);
+}
+
+void View::UpdateScrollBars() {
+    if (Handle() == nullptr) return;
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof(vertical);
+    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    vertical.nMin = 0;
+    vertical.nMax = std::max(0, document_.LineCount() - 1);
+    vertical.nPage = static_cast<UINT>(VisibleLineCount());
+    vertical.nPos = topLine_;
+    SetScrollInfo(Handle(), SB_VERT, &vertical, TRUE);
+    SCROLLINFO horizontal = vertical;
+    const int textWidth = std::max(1, ClientSize().width - TextLeft());
+    horizontal.nMax = std::max({widestPx_, leftPx_ + textWidth, 256 * charWidth_});
+    horizontal.nPage = static_cast<UINT>(textWidth);
+    horizontal.nPos = leftPx_;
+    SetScrollInfo(Handle(), SB_HORZ, &horizontal, TRUE);
+}
+
+void View::PlaceCaret() {
+    if (!caretShown_) return;
+    const ui::Point at = CaretPoint();
+    // A caret scrolled under the gutter is moved out of sight.
+    SetCaretPos(at.x < TextLeft() ? -100 : at.x, at.y);
+}
+
+void View::Settle(bool followCaret) {
+    if (settleDepth_ > 0) return;
+    if (followCaret) ScrollToCaret();
+    PlaceCaret();
+    if (!textChanged_ && !scrolled_) return;
+    const ViewChange change{textChanged_, scrolled_};
+    textChanged_ = scrolled_ = false;
+    if (onChange) onChange(change);
+}
+
+void View::LinesChanged(const DocumentChange&) {
+    Invalidate();
+}
+
+void View::UpdateEnded() {
+    textChanged_ = true;
+    if (topLine_ > std::max(0, document_.LineCount() - 1)) ScrollTo(document_.LineCount() - 1, leftPx_);
+    UpdateScrollBars();
+    Invalidate();
+    Settle(false);
+}
+
+bool View::FindNext(std::string_view text, FindOptions options) {
+    const auto found = FindForward(document_, text, editor_.Caret(), options);
+    if (!found) return false;
+    editor_.Select(*found, {found->line, found->column + static_cast<int>(text.size())});
+    Invalidate();
+    Settle(true);
+    return true;
+}
+
+void View::CopyToClipboard() {
+    if (editor_.HasSelection()) SetClipboardText(Handle(), editor_.SelectedText());
+}
+
+void View::CutToClipboard() {
+    if (!editor_.HasSelection()) return;
+    RunAndSettle([this] {
+        if (SetClipboardText(Handle(), editor_.SelectedText())) editor_.ReplaceSelection({});
+    });
+}
+
+void View::PasteFromClipboard() {
+    RunAndSettle([this] {
+        if (const auto text = ClipboardText(Handle())) editor_.ReplaceSelection(*text);
+    });
+}
+
+void View::Paint() {
+    PAINTSTRUCT ps{};
+    HDC target = BeginPaint(Handle(), &ps);
+    const ui::Size client = ClientSize();
+    const int width = std::max(1, client.width);
+    const int height = std::max(1, client.height);
+    // Drawn off screen first, so typing does not flicker.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, lineNumberFont_);
+    SetBkMode(dc, OPAQUE);
+
+    const COLORREF paper = style_.StyleOf(0).background;
+    const RECT all{0, 0, width, height};
+    SetBkColor(dc, paper);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+
+    const int gutter = GutterWidth();
+    const int textLeft = TextLeft();
+    const int lastLine = std::min(document_.LineCount() - 1, topLine_ + height / lineHeight_);
+    if (highlight_) lexer_->EnsureStyled(lastLine);
+    Painter painter(*this, dc);
+    for (int line = topLine_; line <= lastLine; ++line) {
+        const int y = (line - topLine_) * lineHeight_;
+        int x = textLeft - leftPx_;
+        if (const auto colours = document_.LineColoursOf(line)) {
+            SetBkColor(dc, colours->background);
+            const RECT row{gutter, y, width, y + lineHeight_};
+            ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
+        }
+        for (const Piece& piece : painter.PiecesOf(line)) {
+            SelectObject(dc, piece.font);
+            SIZE size{};
+            GetTextExtentPoint32A(dc, piece.shown.data(), static_cast<int>(piece.shown.size()), &size);
+            if (x + size.cx > gutter && x < width) {
+                SetTextColor(dc, piece.text);
+                SetBkColor(dc, piece.background);
+                const RECT box{std::max(x, gutter), y, x + size.cx, y + lineHeight_};
+                ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, piece.shown.data(),
+                            static_cast<UINT>(piece.shown.size()), nullptr);
+            }
+            x += size.cx;
+        }
+        widestPx_ = std::max(widestPx_, x + leftPx_ - textLeft);
+        // A selected line end shows as one selected blank.
+        const auto [selFrom, selTo] = painter.SelectedColumns(line);
+        if (selTo > document_.LineLength(line) && selFrom <= document_.LineLength(line)) {
+            SetBkColor(dc, style_.selectionColour);
+            const RECT end{std::max(x, gutter), y, x + charWidth_, y + lineHeight_};
+            if (end.right > end.left) ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &end, nullptr, 0, nullptr);
+        }
+    }
+
+    if (rightMargin_ > 0 && (style_.options & kOptShowRightMargin) != 0) {
+        const int x = textLeft - leftPx_ + rightMargin_ * charWidth_;
+        if (x > gutter) {
+            HPEN pen = CreatePen(PS_SOLID, 1, kMarginColour);
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            MoveToEx(dc, x, 0, nullptr);
+            LineTo(dc, x, height);
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+        }
+    }
+
+    if (gutter > 0) PaintGutter(dc, gutter, height, lastLine);
+
+    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EndPaint(Handle(), &ps);
+}
+
+void View::PaintGutter(HDC dc, int gutter, int height, int lastLine) {
+    SetBkColor(dc, style_.gutterColour);
+    const RECT strip{0, 0, gutter, height};
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, nullptr, 0, nullptr);
+    SelectObject(dc, lineNumberFont_);
+    SetBkMode(dc, TRANSPARENT);
+    const int sign = std::min(lineHeight_ - 4, 10);
+    for (int line = topLine_; line <= lastLine; ++line) {
+        const int y = (line - topLine_) * lineHeight_;
+        if ((style_.options & kOptLineNumbers) != 0) {
+            const std::string number = std::to_string(line + 1);
+            SetTextColor(
+                dc, style_.lineNumberColour == style_.gutterColour ? RGB(0, 0, 0) : style_.lineNumberColour);
+            RECT box{0, y, gutter - 4, y + lineHeight_};
+            DrawTextA(dc, number.c_str(), static_cast<int>(number.size()), &box,
+                      DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        const int signTop = y + (lineHeight_ - sign) / 2;
+        if (document_.HasBookmark(line)) {
+            HBRUSH brush = CreateSolidBrush(kBookmarkColour);
+            const RECT mark{2, signTop, 2 + sign, signTop + sign};
+            FillRect(dc, &mark, brush);
+            DeleteObject(brush);
+        }
+        if (const int mark = LowestMark(document_, line); mark >= 0) {
+            HBRUSH brush = CreateSolidBrush(kMarkColour);
+            const RECT box{4 + sign, signTop, 4 + 2 * sign, signTop + sign};
+            FillRect(dc, &box, brush);
+            DeleteObject(brush);
+            const std::string digit = std::to_string(mark % 10);
+            SetTextColor(dc, RGB(255, 255, 255));
+            RECT textBox = box;
+            DrawTextA(dc, digit.c_str(), 1, &textBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    SetBkMode(dc, OPAQUE);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, gutter - 1, 0, nullptr);
+    LineTo(dc, gutter - 1, height);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+bool View::OnKeyDownMessage(uint16_t key) {
+    const ui::ShiftState shift = ui::CurrentShiftState();
+    const KeyCommand command = CommandForKey(key, shift.shift, shift.ctrl, shift.alt);
+    if (command.command == EditorCommand::kNone) return false;
+    if (onCommandRecognised) onCommandRecognised(command.command);
+    RunAndSettle([this, command] {
+        switch (command.command) {
+            case EditorCommand::kCut:
+                CutToClipboard();
+                break;
+            case EditorCommand::kCopy:
+                CopyToClipboard();
+                break;
+            case EditorCommand::kPaste:
+                PasteFromClipboard();
+                break;
+            default:
+                RunCommand(editor_, command, VisibleLineCount());
+                break;
+        }
+    });
+    if (command.command == EditorCommand::kToggleOverwrite && caretShown_) {
+        // The block caret of overwrite mode.
+        DestroyCaret();
+        CreateCaret(Handle(), nullptr, editor_.options.overwrite ? charWidth_ : 2, lineHeight_);
+        PlaceCaret();
+        ShowCaret(Handle());
+    }
+    return true;
+}
+
+void View::OnCharMessage(char ch) {
+    // Control characters arrive as keys; Ctrl+letters are no text.
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return;
+    RunAndSettle([this, ch] { editor_.TypeCharacter(ch); });
+}
+
+void View::RunAndSettle(const std::function<void()>& action) {
+    ++settleDepth_;
+    try {
+        action();
+    } catch (...) {
+        --settleDepth_;
+        throw;
+    }
+    --settleDepth_;
+    Invalidate();
+    Settle(true);
+}
+
+void View::OnMouseDown(ui::Point at, bool shift) {
+    SetFocus();
+    const Position position = PositionAtPoint(at);
+    SetCapture(Handle());
+    const bool insideSelection =
+        editor_.HasSelection() && position >= editor_.SelectionStart() && position < editor_.SelectionEnd();
+    if (insideSelection && !shift) {
+        mouseMode_ = MouseMode::kDragPending;
+        dragFrom_ = at;
+        dropAt_ = position;
+        return;
+    }
+    mouseMode_ = MouseMode::kSelecting;
+    editor_.MoveTo(position, shift);
+    Invalidate();
+    Settle(true);
+}
+
+void View::OnMouseMove(ui::Point at) {
+    if (mouseMode_ == MouseMode::kNone) return;
+    const Position position = PositionAtPoint(at);
+    if (mouseMode_ == MouseMode::kDragPending &&
+        (std::abs(at.x - dragFrom_.x) > kDragThresholdPx || std::abs(at.y - dragFrom_.y) > kDragThresholdPx))
+        mouseMode_ = MouseMode::kDraggingText;
+    if (mouseMode_ == MouseMode::kSelecting) {
+        editor_.MoveTo(position, true);
+        Invalidate();
+        Settle(true);
+    } else if (mouseMode_ == MouseMode::kDraggingText) {
+        dropAt_ = position;
+        if (caretShown_) {
+            HDC dc = GetDC(Handle());
+            const int x = ColumnX(dc, position.line, position.column);
+            ReleaseDC(Handle(), dc);
+            SetCaretPos(TextLeft() + x - leftPx_, (position.line - topLine_) * lineHeight_);
+        }
+    }
+}
+
+void View::OnMouseUp(ui::Point at, bool ctrl) {
+    const MouseMode mode = mouseMode_;
+    mouseMode_ = MouseMode::kNone;
+    if (GetCapture() == Handle()) ReleaseCapture();
+    if (mode == MouseMode::kDragPending) {
+        editor_.MoveTo(PositionAtPoint(at));
+    } else if (mode == MouseMode::kDraggingText) {
+        DropSelection(dropAt_, ctrl);
+    }
+    Invalidate();
+    Settle(true);
+}
+
+void View::DropSelection(Position at, bool copy) {
+    at = document_.Clamp(at);
+    if (!copy && at >= editor_.SelectionStart() && at <= editor_.SelectionEnd()) {
+        editor_.MoveTo(at);
+        return;
+    }
+    const std::string text = editor_.SelectedText();
+    const int64_t length = editor_.SelectionLength();
+    int64_t target = document_.OffsetOf(at);
+    const bool opened = !document_.UndoGroupOpen();
+    if (opened) document_.BeginUndoGroup(kEditStepGroupId);
+    document_.BeginUpdate();
+    ++settleDepth_;
+    if (!copy) {
+        if (target > editor_.SelectionStartOffset()) target -= length;
+        editor_.ReplaceSelection({});
+    }
+    editor_.SetSelectionOffsets(target, 0);
+    editor_.ReplaceSelection(text);
+    editor_.SetSelectionOffsets(target, length);
+    --settleDepth_;
+    document_.EndUpdate();
+    if (opened) document_.EndUndoGroup();
+}
+
+void View::OnScrollMessage(bool vertical, WORD code) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Handle(), vertical ? SB_VERT : SB_HORZ, &info);
+    const int page = vertical ? VisibleLineCount() : std::max(charWidth_, ClientSize().width - TextLeft());
+    const int step = vertical ? 1 : charWidth_;
+    int pos = vertical ? topLine_ : leftPx_;
+    switch (code) {
+        case SB_LINEUP:
+            pos -= step;
+            break;
+        case SB_LINEDOWN:
+            pos += step;
+            break;
+        case SB_PAGEUP:
+            pos -= page;
+            break;
+        case SB_PAGEDOWN:
+            pos += page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            pos = info.nTrackPos;
+            break;
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = vertical ? document_.LineCount() : info.nMax;
+            break;
+        default:
+            return;
+    }
+    if (vertical)
+        ScrollTo(pos, leftPx_);
+    else
+        ScrollTo(topLine_, pos);
+    Settle(false);
+}
+
+LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto point = [&] { return ui::Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
+    switch (msg) {
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+        case WM_KEYDOWN: {
+            auto key = static_cast<uint16_t>(wParam);
+            if (onKeyDown) onKeyDown(key, ui::CurrentShiftState());
+            if (key == 0 || OnKeyDownMessage(key)) return 0;
+            return DefaultProc(msg, key, lParam);
+        }
+        case WM_CHAR: {
+            char ch = static_cast<char>(wParam);
+            if (onKeyPress) onKeyPress(ch);
+            if (ch != 0) OnCharMessage(ch);
+            return 0;
+        }
+        case WM_SETFOCUS:
+            CreateCaret(Handle(), nullptr, editor_.options.overwrite ? charWidth_ : 2, lineHeight_);
+            caretShown_ = true;
+            PlaceCaret();
+            ShowCaret(Handle());
+            break;
+        case WM_KILLFOCUS:
+            caretShown_ = false;
+            DestroyCaret();
+            break;
+        case WM_LBUTTONDOWN:
+            OnMouseDown(point(), (wParam & MK_SHIFT) != 0);
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(point());
+            break;
+        case WM_LBUTTONUP:
+            OnMouseUp(point(), (wParam & MK_CONTROL) != 0);
+            break;
+        case WM_CAPTURECHANGED:
+            mouseMode_ = MouseMode::kNone;
+            break;
+        case WM_LBUTTONDBLCLK:
+            editor_.SelectWordAt(PositionAtPoint(point()));
+            Invalidate();
+            Settle(true);
+            break;
+        case WM_MOUSEWHEEL: {
+            const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            ScrollTo(topLine_ - notches * kWheelLines, leftPx_);
+            Settle(false);
+            return 0;
+        }
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            if (lParam != 0) break;
+            OnScrollMessage(msg == WM_VSCROLL, LOWORD(wParam));
+            return 0;
+        case WM_SIZE:
+            UpdateScrollBars();
+            break;
+        case WM_CUT:
+            RunAndSettle([this] { CutToClipboard(); });
+            return 0;
+        case WM_COPY:
+            CopyToClipboard();
+            return 0;
+        case WM_PASTE:
+            RunAndSettle([this] { PasteFromClipboard(); });
+            return 0;
+        case WM_CLEAR:
+            RunAndSettle([this] { editor_.ReplaceSelection({}); });
+            return 0;
+        case EM_CANUNDO:
+            return document_.CanUndo() ? TRUE : FALSE;
+        case EM_UNDO:
+        case WM_UNDO:
+            RunAndSettle([this] { editor_.Undo(); });
+            return TRUE;
+        case kMsgCanRedo:
+            return document_.CanRedo() ? 1 : 0;
+        case kMsgRedo:
+            RunAndSettle([this] { editor_.Redo(); });
+            return 1;
+        case kMsgBlockIndent:
+            RunAndSettle([this, wParam] { editor_.BlockIndent(static_cast<int>(wParam)); });
+            return 1;
+        case kMsgBlockUnindent:
+            RunAndSettle([this, wParam] { editor_.BlockUnindent(static_cast<int>(wParam) + 1); });
+            return 1;
+        default:
+            break;
+    }
+    return Control::WndProc(msg, wParam, lParam);
+}
+
+}  // namespace textedit

@@ -1,0 +1,157 @@
+// The window of an editor page: paints the text of its Document with the
+// highlighter's colours, a gutter with line numbers, bookmarks and numbered
+// marks, the right margin, the selection and the caret; scrolls; turns keys,
+// typed characters, the mouse and the clipboard into EditModel calls; and
+// answers the private messages the editor shell sends it. It owns the
+// document, the caret model and the lexer of its page and decides nothing
+// about them: the rules live in those window-free units.
+#ifndef ORBELIN_UI_TEXTEDIT_VIEW_WIN_H
+#define ORBELIN_UI_TEXTEDIT_VIEW_WIN_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/textedit/document.h"
+#include "ui/textedit/edit_model.h"
+#include "ui/textedit/key_commands.h"
+#include "ui/textedit/keywords.h"
+#include "ui/textedit/lexer.h"
+#include "ui/textedit/parser_style.h"
+#include "ui/textedit/search.h"
+#include "ui/win/control_win.h"
+
+namespace textedit {
+
+// The private messages of the control: can-redo answers 1 or 0; block
+// indent takes the columns in wParam, block unindent the columns less one.
+constexpr UINT kMsgRedo = 0xC0F;
+constexpr UINT kMsgCanRedo = 0xC0E;
+constexpr UINT kMsgBlockIndent = 0xC10;
+constexpr UINT kMsgBlockUnindent = 0xC11;
+
+// What an onChange call reports: the text changed, the view scrolled, or
+// both.
+struct ViewChange {
+    bool textChanged = false;
+    bool viewScrolled = false;
+};
+
+class View : public ui::Control, private DocumentWatcher {
+public:
+    struct CreateArgs : ui::ControlArgs {
+        ParserStyle style = BuiltInPreset(1);
+        // The words to colour; must outlive the view. Without a table (text
+        // pages) nothing is highlighted.
+        const KeywordTable* keywords = nullptr;
+        int rightMargin = 0;  // column of the margin line; 0 or less: none
+    };
+
+    View(ui::Control& parent, const CreateArgs& args);
+    ~View() override;
+
+    Document& document() { return document_; }
+    EditModel& editor() { return editor_; }
+    Lexer& lexer() { return *lexer_; }
+
+    const ParserStyle& Style() const { return style_; }
+    void SetStyle(const ParserStyle& style);
+    int RightMargin() const { return rightMargin_; }
+    void SetRightMargin(int column);
+
+    // --- what code assist and the page list ask ---
+    int TopLine() const { return topLine_; }  // 0-based
+    void SetTopLine(int lineIndex);
+    int LineHeight() const { return lineHeight_; }
+    int VisibleLineCount() const;
+    // The caret's top-left corner in client coordinates.
+    ui::Point CaretPoint();
+    // The text position under a client point.
+    Position PositionAtPoint(ui::Point at);
+    // Scrolls so that the caret line and column show.
+    void ScrollToCaret();
+
+    // --- find ---
+    // The page's search text, kept for find next and the page switches.
+    std::string searchText;
+    // Searches forward from the caret; a match is selected and shown.
+    bool FindNext(std::string_view text, FindOptions options);
+
+    // --- clipboard (the view's answers to WM_CUT, WM_COPY and WM_PASTE) ---
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+
+    // After every change of the text and whenever the view scrolled.
+    std::function<void(const ViewChange& change)> onChange;
+    // A key command is about to run.
+    std::function<void(EditorCommand command)> onCommandRecognised;
+
+    ui::FocusWants WantsKeys() const override { return {.tab = true, .enter = true}; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnEraseBackground(HDC) override { return true; }
+
+private:
+    class Painter;
+
+    void LinesChanged(const DocumentChange& change) override;
+    void UpdateEnded() override;
+
+    void MakeFonts();
+    HFONT TextFont(const TokenStyle& look) const;
+    int GutterWidth() const;
+    int TextLeft() const { return GutterWidth() + 2; }
+    // x of a column of a line, relative to the start of the text area.
+    int ColumnX(HDC dc, int lineIndex, int column);
+    void Paint();
+    void PaintGutter(HDC dc, int gutter, int height, int lastLine);
+    void UpdateScrollBars();
+    void ScrollTo(int topLine, int leftPx);
+    void PlaceCaret();
+    // Runs after each input message: follows the caret, repaints and tells
+    // onChange what happened.
+    void Settle(bool followCaret);
+    void RunAndSettle(const std::function<void()>& action);
+
+    bool OnKeyDownMessage(uint16_t key);
+    void OnCharMessage(char ch);
+    void OnMouseDown(ui::Point at, bool shift);
+    void OnMouseMove(ui::Point at);
+    void OnMouseUp(ui::Point at, bool ctrl);
+    void OnScrollMessage(bool vertical, WORD code);
+    // Moves (or with copy copies) the selected text to a place, as one undo
+    // step.
+    void DropSelection(Position at, bool copy);
+
+    Document document_;
+    EditModel editor_;
+    KeywordTable noKeywords_;
+    std::unique_ptr<Lexer> lexer_;
+    bool highlight_;
+    ParserStyle style_;
+    int rightMargin_;
+
+    HFONT lineNumberFont_ = nullptr;
+    int fontPx_ = 13;
+    int lineHeight_ = 16;
+    int charWidth_ = 8;
+    int topLine_ = 0;
+    int leftPx_ = 0;
+    int widestPx_ = 0;  // the widest line painted so far, for the scroll range
+
+    enum class MouseMode { kNone, kSelecting, kDragPending, kDraggingText };
+    MouseMode mouseMode_ = MouseMode::kNone;
+    Position dropAt_;
+    ui::Point dragFrom_;
+    int settleDepth_ = 0;
+    bool textChanged_ = false;
+    bool scrolled_ = false;
+    bool caretShown_ = false;
+};
+
+}  // namespace textedit
+
+#endif  // ORBELIN_UI_TEXTEDIT_VIEW_WIN_H

@@ -1,0 +1,189 @@
+// The editor page's window under wine: a script opened, typed into, undone,
+// searched, scrolled, marked, and its screenshot written.
+#include "ui/textedit/view_win.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "ui/harness/harness_win.h"
+#include "ui/model/shortcut.h"
+#include "ui/textedit/script_file.h"
+#include "ui/win/form_win.h"
+
+namespace textedit {
+namespace {
+
+using ui::harness::PumpUntilIdle;
+namespace vk = ui::vk;
+
+const std::string kSample = std::string(ORBELIN_TEXTEDIT_TESTDATA) + "/sample.pq";
+
+class ViewFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        keywords_.Add("if", TokenClass::kInstruction);
+        keywords_.Add("endif", TokenClass::kInstruction);
+        keywords_.Add("while", TokenClass::kInstruction);
+        keywords_.Add("proc", TokenClass::kInstruction);
+        keywords_.Add("endproc", TokenClass::kInstruction);
+        keywords_.Add("Mesh", TokenClass::kObject);
+        keywords_.AddNameParts("mesh.position.x.get", TokenClass::kProperty);
+
+        ui::Form::CreateArgs f;
+        f.className = "TOrbelinTestScriptView";
+        f.caption = "Script view";
+        f.clientSize = {560, 360};
+        form_ = std::make_unique<ui::Form>(f);
+        View::CreateArgs v;
+        v.align = ui::Align::Client;
+        v.keywords = &keywords_;
+        v.rightMargin = 60;
+        view_ = &form_->Add<View>(v);
+        view_->onChange = [this](const ViewChange& change) { changes_.push_back(change); };
+        form_->Show();
+        view_->SetFocus();
+        PumpUntilIdle();
+    }
+    void TearDown() override {
+        form_.reset();
+        PumpUntilIdle();
+    }
+
+    // The client point of a text position, as the view paints it.
+    ui::Point PointOf(Position at) {
+        view_->editor().MoveTo(at);
+        return view_->CaretPoint();
+    }
+
+    KeywordTable keywords_;
+    std::unique_ptr<ui::Form> form_;
+    View* view_ = nullptr;
+    std::vector<ViewChange> changes_;
+};
+
+TEST_F(ViewFixture, TypingUndoFindMarksAndAScreenshot) {
+    Document& doc = view_->document();
+    ASSERT_TRUE(LoadTextFile(doc, kSample)) << kSample;
+    ASSERT_EQ(doc.LineCount(), 20);  // the last line end starts an empty line
+    view_->SetTopLine(0);
+
+    // A click right of the end of the first statement puts the caret there.
+    const ui::Point end = PointOf({8, 28});
+    view_->editor().MoveTo({0, 0});
+    ui::harness::ClickAt(view_->Handle(), end.x + 1, end.y + view_->LineHeight() / 2);
+    PumpUntilIdle();
+    EXPECT_EQ(view_->editor().Caret(), (Position{8, 28}));
+
+    changes_.clear();
+    ui::harness::PressKey(view_->Handle(), vk::kReturn);
+    ui::harness::TypeText(view_->Handle(), "if ok");
+    PumpUntilIdle();
+    EXPECT_EQ(doc.Line(9), "  if ok");  // auto indent from the line above
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_TRUE(changes_.back().textChanged);
+
+    // Each key was one undo step: Ctrl+Z takes back the last letter, the
+    // shell's undo message the one before; redo brings it back.
+    ui::harness::PressKey(view_->Handle(), 'Z', {.ctrl = true});
+    PumpUntilIdle();
+    EXPECT_EQ(doc.Line(9), "  if o");
+    EXPECT_TRUE(SendMessageA(view_->Handle(), EM_CANUNDO, 0, 0));
+    SendMessageA(view_->Handle(), EM_UNDO, 0, 0);
+    EXPECT_EQ(doc.Line(9), "  if ");
+    EXPECT_EQ(SendMessageA(view_->Handle(), kMsgCanRedo, 0, 0), 1);
+    SendMessageA(view_->Handle(), kMsgRedo, 0, 0);
+    EXPECT_EQ(doc.Line(9), "  if o");
+
+    // Ctrl+Backspace is reported as the "delete previous word" command.
+    std::vector<EditorCommand> commands;
+    view_->onCommandRecognised = [&](EditorCommand c) { commands.push_back(c); };
+    ui::harness::PressKey(view_->Handle(), vk::kBack, {.ctrl = true});
+    PumpUntilIdle();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), EditorCommand::kDeletePreviousWord);
+    EXPECT_EQ(doc.Line(9), "  if ");
+
+    // Find selects the match and a second search finds the next one.
+    view_->editor().MoveTo({0, 0});
+    ASSERT_TRUE(view_->FindNext("count", {.matchCase = true}));
+    EXPECT_EQ(view_->editor().SelectionStart(), (Position{8, 3}));
+    EXPECT_EQ(view_->editor().SelectedText(), "count");
+    EXPECT_TRUE(view_->FindNext("count", {.matchCase = true}));
+    EXPECT_EQ(view_->editor().SelectionStart(), (Position{13, 6}));
+    EXPECT_FALSE(view_->FindNext("no such text", {}));
+    EXPECT_EQ(view_->editor().SelectionStart(), (Position{13, 6}));  // left as it was
+
+    // The block indent messages of the shell: columns, and columns less one.
+    view_->editor().Select({10, 0}, {11, 3});
+    SendMessageA(view_->Handle(), kMsgBlockIndent, 2, 0);
+    EXPECT_EQ(doc.Line(10), "    $name = \"Mesh: ; not a comment\"");
+    EXPECT_EQ(doc.Line(11), "    !ratio = 1.5 / 3");
+    SendMessageA(view_->Handle(), kMsgBlockUnindent, 1, 0);
+    EXPECT_EQ(doc.Line(11), "  !ratio = 1.5 / 3");
+
+    // A bookmark with its line mark, another mark and the error line.
+    doc.SetBookmark(3, true);
+    doc.SetLineMark(3, 13, true);
+    doc.SetLineMark(5, 2, true);
+    doc.SetLineColours(12, LineColours{0xFFFFFF, 0x0000C0});
+    view_->editor().Select({8, 3}, {8, 8});
+    view_->Invalidate();
+    PumpUntilIdle();
+
+    const std::string shot = std::string(ORBELIN_SCREENSHOT_DIR) + "/textedit_view.png";
+    ASSERT_TRUE(ui::harness::SaveScreenshot(form_->Handle(), shot));
+    std::error_code error;
+    EXPECT_GT(std::filesystem::file_size(std::filesystem::path(shot.substr(2)), error), 1000u);
+}
+
+TEST_F(ViewFixture, ScrollingIsReportedAndFollowsTheCaret) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+    view_->document().SetText(text);
+    changes_.clear();
+    ui::harness::PressKey(view_->Handle(), vk::kEnd, {.ctrl = true});
+    PumpUntilIdle();
+    EXPECT_EQ(view_->editor().Caret().line, 300);
+    EXPECT_GT(view_->TopLine(), 250);
+    EXPECT_LE(view_->TopLine(), 300);
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_TRUE(changes_.back().viewScrolled);
+    EXPECT_FALSE(changes_.back().textChanged);
+
+    // The wheel scrolls without moving the caret.
+    const int top = view_->TopLine();
+    SendMessageA(view_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(view_->TopLine(), top - 3);
+    EXPECT_EQ(view_->editor().Caret().line, 300);
+
+    // The clipboard messages: copy a line, paste it at the top.
+    view_->editor().Select({5, 0}, {6, 0});
+    SendMessageA(view_->Handle(), WM_COPY, 0, 0);
+    view_->editor().MoveTo({0, 0});
+    SendMessageA(view_->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(view_->document().Line(0), "line 5");
+    EXPECT_EQ(view_->document().Line(1), "line 0");
+    EXPECT_EQ(view_->TopLine(), 1);  // just enough to show the caret
+}
+
+TEST_F(ViewFixture, DraggingTheSelectionMovesItAsOneUndoStep) {
+    Document& doc = view_->document();
+    doc.SetText("alpha beta\r\ngamma");
+    view_->editor().Select({0, 0}, {0, 5});
+    const ui::Point from = PointOf({0, 2});
+    const ui::Point to = PointOf({1, 5});
+    view_->editor().Select({0, 0}, {0, 5});
+    const int mid = view_->LineHeight() / 2;
+    ui::harness::DragAt(view_->Handle(), from.x, from.y + mid, to.x, to.y + mid);
+    PumpUntilIdle();
+    EXPECT_EQ(doc.Line(0), " beta");
+    EXPECT_EQ(doc.Line(1), "gammaalpha");
+    EXPECT_EQ(view_->editor().SelectedText(), "alpha");
+    view_->editor().Undo();
+    EXPECT_EQ(doc.Text(), "alpha beta\r\ngamma");
+}
+
+}  // namespace
+}  // namespace textedit
