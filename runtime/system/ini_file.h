@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/ini_text.h"
 
 namespace pqsys {
 
@@ -31,14 +32,7 @@ public:
     static bool IsValidValue(std::string_view value);
 
 private:
-    struct Place {
-        size_t sectionLine;  // lines_.size() when the section is missing
-        size_t keyLine;      // lines_.size() when the key is missing
-        size_t lastInSection;
-    };
-    Place Find(std::string_view section, std::string_view key) const;
-
-    std::vector<std::string> lines_;
+    base::IniText text_;
 };
 
 // A configuration value read as a 32-bit number: optional blanks, an
