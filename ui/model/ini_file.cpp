@@ -4,58 +4,27 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace ui {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-// The section name of a header line, or nullopt for other lines.
-std::optional<std::string_view> SectionOf(std::string_view line) {
-    line = Trim(line);
-    if (line.size() < 2 || line.front() != '[') return std::nullopt;
-    const size_t close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(1, close - 1));
-}
-
-// The key of a "key=value" line, or nullopt for other lines.
-std::optional<std::string_view> KeyOf(std::string_view line) {
-    const std::string_view t = Trim(line);
-    if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(0, equals));
-}
-
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+// As the Windows profile functions read: only ";" opens a comment, a header
+// ends at its first "]", and a stray "\r" counts as a blank.
+constexpr base::IniDialect kDialect{
+    .lineEnd = "\r\n",
+    .commentMarks = ";",
+    .trimValues = true,
+    .headerEndsAtFirstBracket = true,
+    .trailingReturnIsBlank = true,
+};
 
 }  // namespace
 
-IniFile::IniFile(std::string_view text) {
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.emplace_back(line);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-}
+IniFile::IniFile() : text_(kDialect) {}
+
+IniFile::IniFile(std::string_view text) : text_(kDialect, text) {}
 
 std::optional<IniFile> IniFile::Load(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -92,36 +61,10 @@ bool IniFile::Save(const std::string& path) const {
     return true;
 }
 
-size_t IniFile::FindSection(std::string_view section) const {
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i]);
-        if (name && SameName(*name, section)) return i;
-    }
-    return lines_.size();
-}
-
-size_t IniFile::SectionEnd(size_t header) const {
-    size_t i = header + 1;
-    while (i < lines_.size() && !SectionOf(lines_[i])) ++i;
-    return i;
-}
-
-size_t IniFile::FindKey(size_t header, std::string_view key) const {
-    if (header >= lines_.size()) return lines_.size();
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        const auto name = KeyOf(lines_[i]);
-        if (name && SameName(*name, key)) return i;
-    }
-    return lines_.size();
-}
-
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
-    const size_t at = FindKey(FindSection(section), key);
-    if (at >= lines_.size()) return std::string(fallback);
-    const std::string& line = lines_[at];
-    return std::string(Trim(std::string_view(line).substr(line.find('=') + 1)));
+    auto value = text_.Value(section, key);
+    return value ? std::move(*value) : std::string(fallback);
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const {
@@ -142,54 +85,26 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-    return FindKey(FindSection(section), key) < lines_.size();
+    return text_.FindKey(text_.FindSection(section), key) < text_.LineCount();
 }
 
 bool IniFile::SectionExists(std::string_view section) const {
-    return FindSection(section) < lines_.size();
+    return text_.FindSection(section) < text_.LineCount();
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
-    std::vector<std::string> keys;
-    const size_t header = FindSection(section);
-    if (header >= lines_.size()) return keys;
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        if (const auto name = KeyOf(lines_[i])) keys.emplace_back(*name);
-    }
-    return keys;
+    return text_.Keys(section);
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
-    std::vector<std::string> sections;
-    for (const std::string& line : lines_) {
-        if (const auto name = SectionOf(line)) sections.emplace_back(*name);
-    }
-    return sections;
+    return text_.Sections();
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        Trim(key) != key || Trim(section) != section || key.front() == ';' || key.front() == '[')
+    if (!base::IniText::IsValidSection(section) || !base::IniText::IsValidKey(kDialect, key) ||
+        !base::IniText::IsValidValue(value))
         return false;
-    std::string line = std::string(key) + "=" + std::string(value);
-    size_t header = FindSection(section);
-    if (header >= lines_.size()) {
-        if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
-        lines_.push_back(std::move(line));
-        return true;
-    }
-    const size_t at = FindKey(header, key);
-    if (at < lines_.size()) {
-        lines_[at] = std::move(line);
-        return true;
-    }
-    // After the section's last non-blank line.
-    size_t insert = SectionEnd(header);
-    while (insert > header + 1 && Trim(lines_[insert - 1]).empty()) --insert;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), std::move(line));
+    text_.Set(section, key, value);
     return true;
 }
 
@@ -202,25 +117,15 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    const size_t at = FindKey(FindSection(section), key);
-    if (at < lines_.size()) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    text_.DeleteKey(section, key);
 }
 
 void IniFile::EraseSection(std::string_view section) {
-    size_t header;
-    while ((header = FindSection(section)) < lines_.size()) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
-    }
+    text_.EraseSection(section);
 }
 
 std::string IniFile::Text() const {
-    std::string text;
-    for (const std::string& line : lines_) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
+    return text_.Text();
 }
 
 }  // namespace ui

@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ini_text.h"
+
 namespace ui {
 
 class IniFile {
 public:
-    IniFile() = default;
+    IniFile();
     explicit IniFile(std::string_view text);
 
     // Reads the file; a missing file is an empty ini (as the system's
@@ -49,14 +51,7 @@ public:
     std::string Text() const;  // lines ended by "\r\n"
 
 private:
-    // Index of the section's header line, or lines_.size().
-    size_t FindSection(std::string_view section) const;
-    // Index of the key's line within the section starting at header, or
-    // lines_.size().
-    size_t FindKey(size_t header, std::string_view key) const;
-    size_t SectionEnd(size_t header) const;
-
-    std::vector<std::string> lines_;
+    base::IniText text_;
 };
 
 }  // namespace ui
