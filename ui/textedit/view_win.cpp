@@ -2,6 +2,7 @@
 // top of the window-free Document, EditModel and Lexer.
 #include "ui/textedit/view_win.h"
 
+#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -279,8 +280,13 @@ int View::GutterWidth() const {
     int digits = 1;
     for (int n = document_.LineCount(); n >= 10; n /= 10) ++digits;
     // Room for the bookmark and mark signs left of the numbers.
-    const int numbers = (style_.options & kOptLineNumbers) != 0 ? digits * charWidth_ + 20 : 0;
-    return std::max(style_.gutterWidthPx, numbers);
+    const int signs = 2 * SignSize() + 8;
+    const int numbers = (style_.options & kOptLineNumbers) != 0 ? digits * charWidth_ + 4 : 0;
+    return std::max(style_.gutterWidthPx, signs + numbers);
+}
+
+int View::SignSize() const {
+    return std::clamp(lineHeight_ - 4, 4, 10);
 }
 
 int View::VisibleLineCount() const {
@@ -353,7 +359,8 @@ void View::UpdateScrollBars() {
     vertical.cbSize = sizeof(vertical);
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     vertical.nMin = 0;
-    vertical.nMax = std::max(0, document_.LineCount() - 1);
+    scrollLines_ = document_.LineCount();
+    vertical.nMax = std::max(0, scrollLines_ - 1);
     vertical.nPage = static_cast<UINT>(VisibleLineCount());
     vertical.nPos = topLine_;
     SetScrollInfo(Handle(), SB_VERT, &vertical, TRUE);
@@ -389,7 +396,7 @@ void View::LinesChanged(const DocumentChange&) {
 void View::UpdateEnded() {
     textChanged_ = true;
     if (topLine_ > std::max(0, document_.LineCount() - 1)) ScrollTo(document_.LineCount() - 1, leftPx_);
-    UpdateScrollBars();
+    if (document_.LineCount() != scrollLines_) UpdateScrollBars();
     Invalidate();
     Settle(false);
 }
@@ -502,7 +509,7 @@ void View::PaintGutter(HDC dc, int gutter, int height, int lastLine) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, nullptr, 0, nullptr);
     SelectObject(dc, lineNumberFont_);
     SetBkMode(dc, TRANSPARENT);
-    const int sign = std::min(lineHeight_ - 4, 10);
+    const int sign = SignSize();
     for (int line = topLine_; line <= lastLine; ++line) {
         const int y = (line - topLine_) * lineHeight_;
         if ((style_.options & kOptLineNumbers) != 0) {
@@ -802,6 +809,118 @@ LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Control::WndProc(msg, wParam, lParam);
+}
+
+}  // namespace textedit
+
+namespace textedit {
+
+namespace {
+
+std::string TodayText() {
+    char text[64] = {};
+    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, sizeof(text)) == 0)
+        return {};
+    return text;
+}
+
+}  // namespace
+
+HFONT View::PrintFont(HDC dc) const {
+    ui::Font font;
+    font.name = style_.fontName.empty() ? "Courier New" : style_.fontName;
+    font.height = std::max(4, MulDiv(std::max(1, style_.fontSize), GetDeviceCaps(dc, LOGPIXELSY), 72));
+    return ui::FontHandle(font);
+}
+
+std::vector<PrintPage> View::LayOutPrint(HDC dc, ui::Size area, const std::string& title,
+                                         bool selectionOnly) {
+    HGDIOBJ old = SelectObject(dc, PrintFont(dc));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+    const int charWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
+    PrintOptions options;
+    options.title = title;
+    options.dateText = TodayText();
+    options.fileName = (style_.options & kOptPrintFileName) != 0;
+    options.date = (style_.options & kOptPrintDate) != 0;
+    options.pageNumbers = (style_.options & kOptPrintPageNumbers) != 0;
+    options.lineNumbers = (style_.options & kOptPrintLineNumbers) != 0;
+    options.wrap = (style_.options & kOptPrintWrap) != 0;
+    options.tabWidth = editor_.options.tabWidth;
+    options.charsPerLine = std::max(1, area.width / charWidth);
+    // Two lines each for the header and the footer.
+    options.linesPerPage = std::max(1, area.height / lineHeight - 4);
+    const bool selection = selectionOnly && editor_.HasSelection();
+    return LayOutPages(document_, selection ? editor_.SelectionStart() : Position{},
+                       selection ? editor_.SelectionEnd() : Position{}, options);
+}
+
+void View::PaintPrintPage(HDC dc, const PrintPage& page, const ui::Rect& area) {
+    HGDIOBJ old = SelectObject(dc, PrintFont(dc));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT header{area.left, area.top, area.Right(), area.top + lineHeight};
+    DrawTextA(dc, page.headerLeft.c_str(), static_cast<int>(page.headerLeft.size()), &header,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+    DrawTextA(dc, page.headerRight.c_str(), static_cast<int>(page.headerRight.size()), &header,
+              DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+    int numberWidth = 0;
+    for (const PrintLine& line : page.lines)
+        if (line.lineNumber > 0 && (style_.options & kOptPrintLineNumbers) != 0)
+            numberWidth = std::max(numberWidth, static_cast<int>(std::to_string(line.lineNumber).size()) + 1);
+    int y = area.top + 2 * lineHeight;
+    for (const PrintLine& line : page.lines) {
+        if (numberWidth > 0 && line.lineNumber > 0) {
+            const std::string number = std::to_string(line.lineNumber);
+            TextOutA(dc, area.left, y, number.c_str(), static_cast<int>(number.size()));
+        }
+        TextOutA(dc, area.left + numberWidth * metrics.tmAveCharWidth, y, line.text.c_str(),
+                 static_cast<int>(line.text.size()));
+        y += lineHeight;
+    }
+    RECT footer{area.left, area.Bottom() - lineHeight, area.Right(), area.Bottom()};
+    DrawTextA(dc, page.footer.c_str(), static_cast<int>(page.footer.size()), &footer,
+              DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+}
+
+bool View::Print(const std::string& title, bool selectionOnly) {
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = Handle();
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | (selectionOnly ? PD_SELECTION : PD_NOSELECTION);
+    if (!PrintDlgA(&dialog) || dialog.hDC == nullptr) return false;
+    HDC dc = dialog.hDC;
+    if ((dialog.Flags & PD_SELECTION) == 0) selectionOnly = false;
+    // Half an inch of margin on every side.
+    const int marginX = GetDeviceCaps(dc, LOGPIXELSX) / 2;
+    const int marginY = GetDeviceCaps(dc, LOGPIXELSY) / 2;
+    const ui::Rect area{marginX, marginY, GetDeviceCaps(dc, HORZRES) - 2 * marginX,
+                        GetDeviceCaps(dc, VERTRES) - 2 * marginY};
+    const auto pages = LayOutPrint(dc, {area.width, area.height}, title, selectionOnly);
+    DOCINFOA info{};
+    info.cbSize = sizeof(info);
+    info.lpszDocName = title.c_str();
+    bool ok = StartDocA(dc, &info) > 0;
+    for (size_t i = 0; ok && i < pages.size(); ++i) {
+        ok = StartPage(dc) > 0;
+        if (ok) PaintPrintPage(dc, pages[i], area);
+        ok = ok && EndPage(dc) > 0;
+    }
+    if (ok)
+        EndDoc(dc);
+    else
+        AbortDoc(dc);
+    DeleteDC(dc);
+    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+    return ok;
 }
 
 }  // namespace textedit

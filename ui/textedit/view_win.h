@@ -19,6 +19,7 @@
 #include "ui/textedit/keywords.h"
 #include "ui/textedit/lexer.h"
 #include "ui/textedit/parser_style.h"
+#include "ui/textedit/print_layout.h"
 #include "ui/textedit/search.h"
 #include "ui/win/control_win.h"
 
@@ -83,6 +84,17 @@ public:
     void CopyToClipboard();
     void PasteFromClipboard();
 
+    // --- printing ---
+    // Prints the text, or only the selection, on a printer the user picks,
+    // with title (the page's file name), line numbers, date and page numbers
+    // as the style's print options say. False when the user cancelled or
+    // the printer failed.
+    bool Print(const std::string& title, bool selectionOnly);
+    // The layout of a printout on a device of the given size in pixels.
+    std::vector<PrintPage> LayOutPrint(HDC dc, ui::Size area, const std::string& title, bool selectionOnly);
+    // Draws one page of a printout on a device context, inside area.
+    void PaintPrintPage(HDC dc, const PrintPage& page, const ui::Rect& area);
+
     // After every change of the text and whenever the view scrolled.
     std::function<void(const ViewChange& change)> onChange;
     // A key command is about to run.
@@ -101,8 +113,11 @@ private:
     void UpdateEnded() override;
 
     void MakeFonts();
+    // The text font for a device of the given vertical resolution.
+    HFONT PrintFont(HDC dc) const;
     HFONT TextFont(const TokenStyle& look) const;
     int GutterWidth() const;
+    int SignSize() const;  // of the bookmark and mark signs in the gutter
     int TextLeft() const { return GutterWidth() + 2; }
     // x of a column of a line, relative to the start of the text area.
     int ColumnX(HDC dc, int lineIndex, int column);
@@ -140,7 +155,9 @@ private:
     int charWidth_ = 8;
     int topLine_ = 0;
     int leftPx_ = 0;
-    int widestPx_ = 0;  // the widest line painted so far, for the scroll range
+    int widestPx_ = 0;
+    int scrollLines_ =
+        -1;  // the line count the scroll bar shows  // the widest line painted so far, for the scroll range
 
     enum class MouseMode { kNone, kSelecting, kDragPending, kDraggingText };
     MouseMode mouseMode_ = MouseMode::kNone;

@@ -185,5 +185,40 @@ TEST_F(ViewFixture, DraggingTheSelectionMovesItAsOneUndoStep) {
     EXPECT_EQ(doc.Text(), "alpha beta\r\ngamma");
 }
 
+TEST_F(ViewFixture, APrintoutHasItsHeaderNumberedLinesAndFooter) {
+    view_->document().SetText("first line\r\nsecond line\r\nthird");
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 400, 300};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+    const auto pages = view_->LayOutPrint(dc, {400, 300}, "demo.pq", false);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].headerLeft, "demo.pq");
+    EXPECT_FALSE(pages[0].headerRight.empty());  // the date
+    EXPECT_EQ(pages[0].footer, "Page 1");
+    ASSERT_EQ(pages[0].lines.size(), 3u);
+    EXPECT_EQ(pages[0].lines[2], (PrintLine{3, "third"}));
+
+    view_->editor().Select({1, 0}, {1, 6});
+    const auto selection = view_->LayOutPrint(dc, {400, 300}, "demo.pq", true);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].lines, (std::vector<PrintLine>{{2, "second"}}));
+
+    // Something dark is drawn in the header row and none below the footer.
+    view_->PaintPrintPage(dc, pages[0], {10, 10, 380, 260});
+    int dark = 0;
+    for (int x = 10; x < 390; ++x)
+        for (int y = 10; y < 24; ++y) dark += GetPixel(dc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(dark, 10);
+    for (int x = 0; x < 400; x += 3) EXPECT_EQ(GetPixel(dc, x, 290), RGB(255, 255, 255));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 }  // namespace
 }  // namespace textedit
