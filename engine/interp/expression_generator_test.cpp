@@ -1,0 +1,350 @@
+#include "engine/interp/expression_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine_core.h"
+#include "engine/interp/expression_test_support.h"
+#include "engine/interp/threaded_code.h"
+
+namespace engine::interp {
+namespace {
+
+using testing::FloatBits;
+using testing::TokenList;
+
+// Space-separated tokens in the tables below: integer and float constants
+// (a float has a "."), the operators, "mod", "and", "or", "(" and ")".
+TokenList Tokens(std::string_view text, PqWord type = kPqTypeInteger, PqWord requested = 0) {
+    TokenList list(type, requested == 0 ? type : requested);
+    static const std::pair<std::string_view, PqWord> kOperators[] = {
+        {"+", kOpAdd},
+        {"-", kOpSubtract},
+        {"<<", kOpShiftLeft},
+        {">>", kOpShiftRight},
+        {">>>", kOpShiftRightArith},
+        {"&", kOpBitAnd},
+        {"|", kOpBitOr},
+        {"^", kOpBitXor},
+        {"*", kOpMultiply},
+        {"/", kOpDivide},
+        {"mod", kOpRemainder},
+        {"==", kOpEqual},
+        {"!=", kOpNotEqual},
+        {"<", kOpLess},
+        {"<=", kOpLessEqual},
+        {">", kOpGreater},
+        {">=", kOpGreaterEqual},
+        {"and", kOpLogicAnd},
+        {"or", kOpLogicOr},
+    };
+    std::istringstream in{std::string(text)};
+    std::string token;
+    while (in >> token) {
+        if (token == "(") {
+            list.Open();
+        } else if (token == ")") {
+            list.Close();
+        } else if (token.find('.') != std::string::npos) {
+            list.Float(std::strtof(token.c_str(), nullptr));
+        } else if (std::isdigit(static_cast<unsigned char>(token[0]))) {
+            list.Int(static_cast<int32_t>(std::strtoll(token.c_str(), nullptr, 10)));
+        } else {
+            bool found = false;
+            for (const auto& [name, code] : kOperators) {
+                if (name == token) {
+                    list.Op(code);
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << token;
+        }
+    }
+    return list;
+}
+
+// Checks, generates and runs the list; the cursor must end behind it.
+uint32_t Evaluate(TokenList list) {
+    std::vector<OperandCell>& cells = list.End().cells();
+    EXPECT_TRUE(ValidateExpression(cells.data()));
+    const int32_t count = GenerateExpression(cells.data());
+    EXPECT_EQ(cells[0].value, count * static_cast<PqWord>(sizeof(OperandCell)));
+    const OperandCell* cursor = cells.data();
+    const uint32_t result = EvaluateNumber(cursor);
+    EXPECT_EQ(cursor, cells.data() + count);
+    return result;
+}
+
+int32_t ErrorOf(auto&& action) {
+    try {
+        action();
+    } catch (const ScriptError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(ExpressionGenerator, IntegerPrecedenceAndGrouping) {
+    struct Case {
+        std::string_view text;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"7 / 2", 3},
+        {"- 7 / 2", -3},
+        {"- 7 mod 2", -1},
+        {"7 mod - 2", 1},
+        {"1 << 33", 2},
+        {"- 8 >> 1", 2147483644},
+        {"- 8 >>> 1", -4},
+        {"1 + 2 & 3", 3},
+        {"6 & 3 + 1", 3},
+        {"1 + 2 * 3", 7},
+        {"2 * 3 + 4 * 5", 26},
+        {"10 - 4 - 3", 3},
+        {"100 / 10 / 5", 2},
+        {"1 + 2 == 3", 1},
+        {"1 < 2 < 3", 1},
+        {"3 > 2 > 1", 0},
+        {"2 and 3", 2},
+        {"3 and 0", 0},
+        {"4 or 1", 5},
+        {"0 or 5", 5},
+        {"1 == 2 or 3 == 3", 1},
+        {"0 and 1 or 1", 1},
+        {"1 - - 2", 3},
+        {"2 * ( 3 + 4 )", 14},
+        {"( ( 1 + 2 ) * ( 3 + 4 ) )", 21},
+        {"- ( 2 + 3 ) * 2", -10},
+        {"2147483647 + 1", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(static_cast<int32_t>(Evaluate(Tokens(c.text))), c.want);
+    }
+}
+
+TEST(ExpressionGenerator, FloatExpressionsConvertIntegerOperands) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::string_view text;
+        float want;
+    };
+    const Case cases[] = {
+        {"7 / 2.0", 3.5f},      {"7.5 mod 2", 1.5f},
+        {"- 7.5 mod 2", -1.5f}, {"7.0 / 0", std::numeric_limits<float>::infinity()},
+        {"1 < 2.0", 1.0f},      {"2.0 == 3", 0.0f},
+        {"1.5 + 1 * 2", 3.5f},  {"- 2.5", -2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Evaluate(Tokens(c.text, kPqTypeFloat)), FloatBits(c.want));
+    }
+    // Bitwise and logical operators work on the float bits.
+    EXPECT_EQ(Evaluate(Tokens("1.0 | 2.0", kPqTypeFloat)), FloatBits(std::numeric_limits<float>::infinity()));
+    VariableEntry notANumber = testing::MakeVariable(compiler::kVariableFloat, FloatBits(nan));
+    for (PqWord op : {kOpEqual, kOpLess, kOpLessEqual, kOpNotEqual, kOpGreater, kOpGreaterEqual}) {
+        const bool holds = op == kOpEqual || op == kOpLess || op == kOpLessEqual;
+        EXPECT_EQ(Evaluate(TokenList(kPqTypeFloat).Var(notANumber).Op(op).Float(1.0f)),
+                  FloatBits(holds ? 1.0f : 0.0f))
+            << op;
+    }
+}
+
+TEST(ExpressionGenerator, TheRequestedTypeConvertsTheResult) {
+    struct Case {
+        std::string_view text;
+        int32_t want;
+    };
+    const Case cases[] = {{"2.5", 2},
+                          {"3.5", 4},
+                          {"- 2.5", -2},
+                          {"3000000000.0", -2147483647 - 1},
+                          {"0.0 / 0", -2147483647 - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(static_cast<int32_t>(Evaluate(Tokens(c.text, kPqTypeFloat, kPqTypeInteger))), c.want);
+    }
+    EXPECT_EQ(Evaluate(Tokens("7 / 2", kPqTypeInteger, kPqTypeFloat)), FloatBits(3.0f));
+    EXPECT_EQ(Evaluate(Tokens("7", kPqTypeObject, kPqTypeInteger)), 7u);
+}
+
+// The micro-operations of generated cells, header and return left out.
+std::vector<MicroOp> OpsOf(const std::vector<OperandCell>& cells) {
+    std::vector<MicroOp> ops;
+    for (size_t i = 1; i < cells.size(); ++i) ops.push_back(MicroOpOf(cells[i].type));
+    return ops;
+}
+
+TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
+    using enum MicroOp;
+    std::vector<OperandCell> cells = Tokens("1 + 2 * 3").End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 7);
+    cells.resize(7);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, PushConst, PushConst, IntMul, IntAdd, Return}));
+    EXPECT_EQ(cells[0].type, kPqTypeInteger);
+    EXPECT_EQ(cells[0].value, 7 * 16);
+    EXPECT_EQ(cells[1].value, 1);
+    EXPECT_EQ(cells[3].value, 3);
+    EXPECT_EQ(cells[6].value, 3);  // the deepest stack: the starting 0 and two pending operands
+
+    cells = Tokens("2 * ( 3 - 4 )", kPqTypeFloat, kPqTypeInteger).End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 9);
+    cells.resize(9);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, OpenParen, PushConst, PushConst, FloatSub,
+                                                  CloseParen, FloatMul, ReturnToInt}));
+    EXPECT_EQ(cells[1].value, static_cast<PqWord>(FloatBits(2.0f)));  // converted while generating
+    EXPECT_EQ(cells[8].value, 4);
+
+    cells = Tokens("- 1 and 2 == 3").End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 8);
+    cells.resize(8);
+    EXPECT_EQ(OpsOf(cells),
+              (std::vector<MicroOp>{PushConst, IntNeg, PushConst, PushConst, IntEq, LogicAnd, Return}));
+}
+
+TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {
+    using enum MicroOp;
+    std::vector<uint32_t> store;
+    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 3, 2);
+    store[4] = 40;  // row 2, column 2
+    VariableEntry whole = testing::MakeVariable(compiler::kVariableNumber, 5);
+    VariableEntry real = testing::MakeVariable(compiler::kVariableFloat, FloatBits(0.5f));
+
+    TokenList list(kPqTypeFloat, kPqTypeFloat);
+    list.Var(whole).Op(kOpAdd).Var(real).Op(kOpAdd).Var(array).Index(Tokens("1 + 1")).Index(Tokens("2"));
+    std::vector<OperandCell>& cells = list.End().cells();
+    ASSERT_TRUE(ValidateExpression(cells.data()));
+    const int32_t count = GenerateExpression(cells.data());
+    EXPECT_EQ(MicroOpOf(cells[1].type), PushVarToFloat);
+    EXPECT_EQ(MicroOpOf(cells[2].type), PushVar);
+    EXPECT_EQ(MicroOpOf(cells[4].type), PushElementToFloat);
+    EXPECT_EQ(cells[5].type, kCellIndex);  // the groups are copied behind it
+    const OperandCell* cursor = cells.data();
+    EXPECT_EQ(EvaluateNumber(cursor), FloatBits(45.5f));
+    EXPECT_EQ(cursor, cells.data() + count);
+}
+
+TEST(ExpressionGenerator, CallsTakeTheFormOfTheTableAndTheResultType) {
+    using enum MicroOp;
+    ProcedureEntry real{};
+    real.resultType = kPqTypeFloat;
+    real.parameterKinds[0] = kPqParameterNumber;
+    ProcedureEntry whole{};
+    whole.resultType = kPqTypeObject;
+    InstructionEntry instruction{};
+    instruction.signature = "nl";
+    instruction.resultType = kPqTypeInteger;
+
+    struct Case {
+        int32_t mode;
+        PqWord type;
+        ProcedureEntry* function;
+        MicroOp want;
+    };
+    const Case cases[] = {
+        {0, kPqTypeInteger, &whole, CallFunction},     {0, kPqTypeFloat, &whole, CallFunctionToFloat},
+        {0, kPqTypeInteger, &real, CallFunctionToInt}, {1, kPqTypeObject, &whole, CallFunctionFree},
+        {1, kPqTypeFloat, &real, CallFunctionFree},    {1, kPqTypeInteger, &real, CallFunctionFreeToInt},
+    };
+    for (const Case& c : cases) {
+        State().interpreterMode = c.mode;
+        TokenList list(c.type);
+        list.Function(*c.function);
+        if (c.function == &real) list.Run(Tokens("2"));
+        list.End();
+        std::vector<OperandCell>& cells = list.End().cells();
+        ASSERT_TRUE(ValidateExpression(cells.data()));
+        const size_t tokens = cells.size();
+        EXPECT_EQ(static_cast<size_t>(GenerateExpression(cells.data())),
+                  tokens);  // the end cell became Return
+        EXPECT_EQ(MicroOpOf(cells[1].type), c.want);
+        EXPECT_EQ(cells[tokens - 2].type, kCellEnd);  // the call's own end cell stays
+    }
+    State().interpreterMode = 0;
+
+    // An instruction's end cell goes: n run, separator, l run, separator.
+    TokenList list(kPqTypeFloat);
+    list.Instruction(instruction)
+        .Run(Tokens("1"))
+        .End()
+        .Cell(1, 1)
+        .Cell(kCellCodeAddress, 0)
+        .Cell(kCellEnd, 0);
+    list.End().End().Op(kOpAdd).Int(1);
+    std::vector<OperandCell>& cells = list.End().cells();
+    ASSERT_TRUE(ValidateExpression(cells.data()));
+    const size_t tokens = cells.size();
+    EXPECT_EQ(static_cast<size_t>(GenerateExpression(cells.data())), tokens - 1);
+    EXPECT_EQ(MicroOpOf(cells[1].type), CallInstrToFloat);
+    EXPECT_EQ(MicroOpOf(cells[10].type), PushConst);
+    EXPECT_EQ(cells[10].value, static_cast<PqWord>(FloatBits(1.0f)));
+}
+
+TEST(ValidateExpression, AcceptsOneExpressionUpToTheEndCell) {
+    struct Case {
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1", true},         {"- 5", true},          {"1 - - 2", true},      {"( 1 )", true},
+        {"( ( 1 ) )", true}, {"1 and 2 or 3", true}, {"- ( 1 )", true},      {"", false},
+        {"+ 1", false},      {"- - 5", false},       {"( )", false},         {"( 1", false},
+        {"1 )", false},      {"1 2", false},         {"1 +", false},         {"* 2", false},
+        {"( 1 + )", false},  {"1 ( 2 )", false},     {"( 1 ) ( 2 )", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ValidateExpression(Tokens(c.text).End().cells().data()), c.valid);
+    }
+    // Cells that belong inside calls are no operands of their own.
+    for (PqWord type : {PqWord{kCellIndex}, PqWord{kCellCodeAddress}, PqWord{kCellProcedureData}}) {
+        EXPECT_FALSE(ValidateExpression(TokenList().Int(1).Op(kOpAdd).Cell(type, 0).End().cells().data()));
+    }
+}
+
+TEST(ValidateExpression, DeepParenthesesAreRefusedBeforeTheStackRunsOut) {
+    const auto nested = [](int32_t depth) {
+        TokenList list;
+        for (int32_t i = 0; i < depth; ++i) list.Open();
+        list.Int(1);
+        for (int32_t i = 0; i < depth; ++i) list.Close();
+        return list.End();
+    };
+    TokenList deep = nested(kMaxParenthesisNesting);
+    EXPECT_TRUE(ValidateExpression(deep.cells().data()));
+    EXPECT_EQ(Evaluate(nested(kMaxParenthesisNesting)), 1u);
+    EXPECT_FALSE(ValidateExpression(nested(kMaxParenthesisNesting + 1).cells().data()));
+}
+
+TEST(ValidateExpression, AProcedureWithoutResultRaises39) {
+    ProcedureEntry procedure{};
+    procedure.resultType = kPqTypeNone;
+    EXPECT_EQ(
+        ErrorOf([&] { ValidateExpression(TokenList().Function(procedure).End().End().cells().data()); }), 39);
+}
+
+TEST(GenerateExpression, RefusesWhatTheValidatorRefusesWithError2) {
+    for (std::string_view text : {"( )", "( 1", "1 +", "* 2", "- - 5", "+ 1", "1 2"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ErrorOf([&] { GenerateExpression(Tokens(text).End().cells().data()); }), 2);
+    }
+}
+
+TEST(GenerateExpression, LeavesStringExpressionsAsTheyAre) {
+    TokenList list(kPqTypeString);
+    list.Cell(kCellWord, 0).End();
+    const std::vector<OperandCell> before = list.cells();
+    EXPECT_EQ(GenerateExpression(list.cells().data()), 0);
+    EXPECT_EQ(list.cells()[0].value, before[0].value);
+    EXPECT_EQ(list.cells()[1].type, kCellWord);
+}
+
+}  // namespace
+}  // namespace engine::interp

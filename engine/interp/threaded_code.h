@@ -1,0 +1,127 @@
+// Threaded code of numeric and object-id expressions and the value machine
+// that runs it.
+//
+// A generated expression is a header cell {generation type, length in bytes
+// with the header}, then code cells {micro-operation, operand word}, the last
+// of them a return cell. A cell's type word is the address of its routine
+// inside EvaluateNumber, so running a cell is one indirect jump: nothing is
+// decoded and no loop dispatches. The accumulator (the top of the value
+// stack) lives in a register; pending left operands sit on one value stack
+// shared by nested evaluations, each working above the level it found. The
+// operand word of a return cell holds the expression's greatest stack depth,
+// so an evaluation checks its room once, at entry, and allocates nothing.
+//
+// Script numbers are 32-bit: integers wrap, shift counts are taken modulo 32,
+// floats are single precision with every result rounded to single. Results
+// with no 32-bit answer are defined here: -2147483648 / -1 gives
+// -2147483648 and -2147483648 mod -1 gives 0.
+#ifndef ORBELIN_ENGINE_INTERP_THREADED_CODE_H
+#define ORBELIN_ENGINE_INTERP_THREADED_CODE_H
+
+#include <cstdint>
+
+#include "engine/abi/engine_state.h"
+#include "engine/interp/operand_cell.h"
+
+namespace engine::interp {
+
+enum class MicroOp : int32_t {
+    Return,
+    ReturnToInt,
+    ReturnToFloat,
+    PushConst,
+    PushVar,
+    PushVarToFloat,
+    PushElement,
+    PushElementToFloat,
+    CallFunction,
+    CallFunctionToInt,
+    CallFunctionToFloat,
+    CallFunctionFree,
+    CallFunctionFreeToInt,
+    CallFunctionFreeToFloat,
+    CallInstr,
+    CallInstrToInt,
+    CallInstrToFloat,
+    OpenParen,
+    CloseParen,
+    IntAdd,
+    IntSub,
+    IntMul,
+    IntDiv,
+    IntMod,
+    BitAnd,
+    BitOr,
+    BitXor,
+    ShiftLeft,
+    ShiftRight,
+    ShiftRightArith,
+    IntEq,
+    IntNe,
+    IntLt,
+    IntLe,
+    IntGt,
+    IntGe,
+    LogicAnd,
+    LogicOr,
+    IntNeg,
+    FloatAdd,
+    FloatSub,
+    FloatMul,
+    FloatDiv,
+    FloatMod,
+    FloatEq,
+    FloatNe,
+    FloatLt,
+    FloatLe,
+    FloatGt,
+    FloatGe,
+    FloatNeg,
+    Count
+};
+
+// The type word of a cell that runs op.
+PqWord MicroOpWord(MicroOp op);
+
+// The micro-operation a type word names, or MicroOp::Count when it names
+// none (a header, an index marker, a copied argument cell).
+MicroOp MicroOpOf(PqWord typeWord);
+
+// Runs the generated expression whose header is at cursor and returns its
+// 32-bit result (integer, float bits or object id); cursor moves past the
+// expression's return cell. Raises the errors of its micro-operations (13,
+// 50, 60, and what called functions and instructions raise) and 1 when the
+// value stack has no room left for the expression.
+uint32_t EvaluateNumber(const OperandCell*& cursor);
+
+// What call cells run: the interpreter's argument marshalling and procedure
+// binding. Each is given the first cell behind the call cell, consumes the
+// argument runs (a procedure call also its end cell, an instruction call the
+// separator behind its last run) and leaves position behind them. Until the
+// interpreter sets them, a call cell raises error 8.
+using ProcedureCallRoutine = uint32_t (*)(ProcedureEntry& procedure, const OperandCell*& position);
+using InstructionCallRoutine = uint32_t (*)(const InstructionEntry& instruction,
+                                            const OperandCell*& position);
+void SetCallRoutines(ProcedureCallRoutine callProcedure, InstructionCallRoutine callInstruction);
+
+// Words on the shared value stack. A run of nested script function calls
+// holds the pending operands of every level; 2048 nested calls of
+// expressions 64 operands deep fit.
+constexpr int32_t kValueStackWords = 131072;
+
+// The conversions of the micro-operations, for the statement operations that
+// convert the same way. Float to integer rounds to nearest, ties to even,
+// and gives -2147483648 for NaN and outside the 32-bit range; integer to
+// float rounds to the nearest float.
+int32_t FloatBitsToInt(uint32_t floatBits);
+uint32_t IntToFloatBits(int32_t value);
+
+// The array rule of numeric element reads: the cell at first index `index1`
+// and second index `index2` (each already offset by the origin, given as
+// present or not); error 50 outside the array.
+uint32_t* NumericElement(const VariableEntry& variable, bool hasIndex1, int32_t index1, bool hasIndex2,
+                         int32_t index2);
+
+}  // namespace engine::interp
+
+#endif
