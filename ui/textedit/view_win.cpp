@@ -19,6 +19,7 @@ constexpr int kDragThresholdPx = 4;
 constexpr COLORREF kBookmarkColour = RGB(0, 0, 200);
 constexpr COLORREF kMarkColour = RGB(0, 140, 0);
 constexpr COLORREF kMarginColour = RGB(192, 192, 192);
+constexpr COLORREF kFocusLineColour = RGB(255, 255, 215);
 
 // A stretch of a line drawn in one font and one pair of colours.
 struct Piece {
@@ -31,7 +32,13 @@ struct Piece {
     COLORREF background = 0;
 };
 
-std::string Expand(std::string_view line, int from, int to, int startDisplay, int tabWidth) {
+// Signs of the blanks when all characters are shown, in the 8-bit
+// character set of the editor's fonts.
+constexpr char kBlankSign = '\xB7';
+constexpr char kTabSign = '\xBB';
+constexpr char kLineEndSign = '\xB6';
+
+std::string Expand(std::string_view line, int from, int to, int startDisplay, int tabWidth, bool showAll) {
     std::string out;
     int shown = startDisplay;
     for (int i = from; i < to; ++i) {
@@ -39,9 +46,10 @@ std::string Expand(std::string_view line, int from, int to, int startDisplay, in
         if (c == '\t') {
             const int next = (shown / tabWidth + 1) * tabWidth;
             out.append(static_cast<size_t>(next - shown), ' ');
+            if (showAll) out[out.size() - static_cast<size_t>(next - shown)] = kTabSign;
             shown = next;
         } else {
-            out.push_back(c);
+            out.push_back(showAll && c == ' ' ? kBlankSign : c);
             ++shown;
         }
     }
@@ -135,13 +143,15 @@ public:
             piece.startColumn = from;
             piece.endColumn = to;
             piece.startDisplay = DisplayColumn(line, from, tab);
-            piece.shown = Expand(line, from, to, piece.startDisplay, tab);
+            piece.shown = Expand(line, from, to, piece.startDisplay, tab, view_.ShowsAllCharacters());
             piece.font = view_.TextFont(look);
             piece.text = look.text;
             piece.background = look.background;
             if (lineColours) {
                 piece.text = lineColours->text;
                 piece.background = lineColours->background;
+            } else if (view_.IsFocusLine(lineIndex)) {
+                piece.background = kFocusLineColour;
             }
             if (from >= selFrom && to <= selTo) {
                 piece.text = view_.style_.selectedTextColour;
@@ -218,7 +228,8 @@ View::View(ui::Control& parent, const CreateArgs& args)
       lexer_(std::make_unique<Lexer>(document_, args.keywords != nullptr ? *args.keywords : noKeywords_)),
       highlight_(args.keywords != nullptr),
       style_(args.style),
-      rightMargin_(args.rightMargin) {
+      rightMargin_(args.rightMargin),
+      showFocusLine_(args.showFocusLine) {
     document_.AddWatcher(this);
     editor_.options.autoIndent = (style_.options & kOptAutoIndent) != 0;
     editor_.options.caretAfterLineEnd = (style_.options & kOptCaretAfterLineEnd) != 0;
@@ -268,6 +279,11 @@ void View::SetStyle(const ParserStyle& style) {
     UpdateScrollBars();
     Invalidate();
     PlaceCaret();
+}
+
+void View::SetShowFocusLine(bool show) {
+    showFocusLine_ = show;
+    Invalidate();
 }
 
 void View::SetRightMargin(int column) {
@@ -453,8 +469,9 @@ void View::Paint() {
     for (int line = topLine_; line <= lastLine; ++line) {
         const int y = (line - topLine_) * lineHeight_;
         int x = textLeft - leftPx_;
-        if (const auto colours = document_.LineColoursOf(line)) {
-            SetBkColor(dc, colours->background);
+        const auto colours = document_.LineColoursOf(line);
+        if (colours || IsFocusLine(line)) {
+            SetBkColor(dc, colours ? colours->background : kFocusLineColour);
             const RECT row{gutter, y, width, y + lineHeight_};
             ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
         }
@@ -479,6 +496,13 @@ void View::Paint() {
             const RECT end{std::max(x, gutter), y, x + charWidth_, y + lineHeight_};
             if (end.right > end.left) ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &end, nullptr, 0, nullptr);
         }
+        if (ShowsAllCharacters() && line + 1 < document_.LineCount() && x >= gutter) {
+            SelectObject(dc, TextFont(style_.StyleOf(0)));
+            SetTextColor(dc, colours ? colours->text : style_.StyleOf(0).text);
+            SetBkMode(dc, TRANSPARENT);
+            TextOutA(dc, x, y, &kLineEndSign, 1);
+            SetBkMode(dc, OPAQUE);
+        }
     }
 
     if (rightMargin_ > 0 && (style_.options & kOptShowRightMargin) != 0) {
@@ -501,6 +525,8 @@ void View::Paint() {
     DeleteObject(bitmap);
     DeleteDC(dc);
     EndPaint(Handle(), &ps);
+    // The caret may have been moved by calls that bypass the view.
+    PlaceCaret();
 }
 
 void View::PaintGutter(HDC dc, int gutter, int height, int lastLine) {

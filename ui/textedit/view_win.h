@@ -46,7 +46,8 @@ public:
         // The words to colour; must outlive the view. Without a table (text
         // pages) nothing is highlighted.
         const KeywordTable* keywords = nullptr;
-        int rightMargin = 0;  // column of the margin line; 0 or less: none
+        int rightMargin = 0;         // column of the margin line; 0 or less: none
+        bool showFocusLine = false;  // the caret line on a background of its own
     };
 
     View(ui::Control& parent, const CreateArgs& args);
@@ -59,7 +60,11 @@ public:
     const ParserStyle& Style() const { return style_; }
     void SetStyle(const ParserStyle& style);
     int RightMargin() const { return rightMargin_; }
+    // Blanks, tabs and line ends drawn as signs, as the style's option says.
+    bool ShowsAllCharacters() const { return (style_.options & kOptShowAllCharacters) != 0; }
     void SetRightMargin(int column);
+    bool ShowFocusLine() const { return showFocusLine_; }
+    void SetShowFocusLine(bool show);
 
     // --- what code assist and the page list ask ---
     int TopLine() const { return topLine_; }  // 0-based
@@ -112,6 +117,7 @@ private:
     void LinesChanged(const DocumentChange& change) override;
     void UpdateEnded() override;
 
+    bool IsFocusLine(int lineIndex) const { return showFocusLine_ && lineIndex == editor_.Caret().line; }
     void MakeFonts();
     // The text font for a device of the given vertical resolution.
     HFONT PrintFont(HDC dc) const;
@@ -148,6 +154,7 @@ private:
     bool highlight_;
     ParserStyle style_;
     int rightMargin_;
+    bool showFocusLine_;
 
     HFONT lineNumberFont_ = nullptr;
     int fontPx_ = 13;

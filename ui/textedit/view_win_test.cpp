@@ -128,6 +128,7 @@ TEST_F(ViewFixture, TypingUndoFindMarksAndAScreenshot) {
     doc.SetLineMark(3, 13, true);
     doc.SetLineMark(5, 2, true);
     doc.SetLineColours(12, LineColours{0xFFFFFF, 0x0000C0});
+    view_->SetShowFocusLine(true);
     view_->editor().Select({8, 3}, {8, 8});
     view_->Invalidate();
     PumpUntilIdle();
