@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -307,6 +310,63 @@ TEST(ValidateExpression, AcceptsOneExpressionUpToTheEndCell) {
     for (PqWord type : {PqWord{kCellIndex}, PqWord{kCellCodeAddress}, PqWord{kCellProcedureData}}) {
         EXPECT_FALSE(ValidateExpression(TokenList().Int(1).Op(kOpAdd).Cell(type, 0).End().cells().data()));
     }
+}
+
+TEST(ValidateExpression, StepsOverCallArgumentsByParameterKindAndSignature) {
+    // f(n, s, label, procedure) + 1: a generated run, a string run with a
+    // call inside, no run, four cells.
+    ProcedureEntry inner{};
+    inner.resultType = kPqTypeString;
+    ProcedureEntry f{};
+    f.resultType = kPqTypeInteger;
+    const uint8_t kinds[] = {kPqParameterNumber, kPqParameterString, kPqParameterLabel,
+                             kPqParameterProcedure};
+    std::copy(std::begin(kinds), std::end(kinds), f.parameterKinds);
+    TokenList call;
+    call.Function(f).Run(Tokens("1 + 2"));
+    call.Cell(kPqTypeString, kPqTypeString).Cell(kCellWord, 0).Op(kOpAdd).Function(inner).End().End();
+    call.Cell(1, 1).Cell(kCellProcedureData, 0).Cell(kCellProcedureData, 0).Cell(kCellEnd, 0);
+    call.End().Op(kOpAdd).Int(1).End();
+    EXPECT_TRUE(ValidateExpression(call.cells().data()));
+
+    // i(N, s, l) * 2, the N argument an element with its index.
+    std::vector<uint32_t> store;
+    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 4, 4);
+    InstructionEntry instruction{};
+    instruction.signature = "Nsl";
+    instruction.resultType = kPqTypeInteger;
+    TokenList pointer;
+    pointer.Var(array).Index(Tokens("3"));
+    TokenList instr;
+    instr.Instruction(instruction).Run(pointer).End();
+    instr.Cell(kPqTypeString, kPqTypeString).Cell(kCellWord, 0).End().End();
+    instr.Cell(1, 1).Cell(kCellCodeAddress, 0).Cell(kCellEnd, 0).End();
+    instr.End().Op(kOpMultiply).Int(2).End();
+    EXPECT_TRUE(ValidateExpression(instr.cells().data()));
+
+    // The same list with the last separator missing no longer parses.
+    instr.cells().erase(instr.cells().end() - 5);
+    EXPECT_FALSE(ValidateExpression(instr.cells().data()));
+}
+
+TEST(GenerateExpression, AFunctionCallKeepsThePendingLeftOperands) {
+    // 1 + f(2) * 3, with f returning its argument plus 10.
+    SetCallRoutines(
+        [](ProcedureEntry&, const OperandCell*& position) {
+            const uint32_t result = EvaluateNumber(position) + 10;
+            ++position;  // the end cell
+            return result;
+        },
+        nullptr);
+    ProcedureEntry f{};
+    f.resultType = kPqTypeInteger;
+    f.parameterKinds[0] = kPqParameterNumber;
+    State().interpreterMode = 1;
+    TokenList list;
+    list.Int(1).Op(kOpAdd).Function(f).Run(Tokens("2")).End().Op(kOpMultiply).Int(3);
+    EXPECT_EQ(Evaluate(list), 37u);
+    State().interpreterMode = 0;
+    SetCallRoutines(nullptr, nullptr);
 }
 
 TEST(ValidateExpression, DeepParenthesesAreRefusedBeforeTheStackRunsOut) {

@@ -216,6 +216,8 @@ Execute(const OperandCell*& cursor) {
     uint32_t acc = 0;
     uint32_t left = 0;
     const OperandCell* cell = header + 1;
+    // Helpers move this one, so the cursor itself can stay in a register.
+    const OperandCell* position = nullptr;
 
 #define ORBELIN_JUMP() goto* reinterpret_cast<void*>(cell->type)
 #define ORBELIN_NEXT() \
@@ -248,59 +250,70 @@ PushVarToFloat:
     ORBELIN_NEXT();
 PushElement:
     *sp++ = acc;
-    ++cell;
-    acc = ReadElement(cell, sp);
+    position = cell + 1;
+    acc = ReadElement(position, sp);
+    cell = position;
     ORBELIN_NEXT();
 PushElementToFloat:
     *sp++ = acc;
-    ++cell;
-    acc = IntToFloatBits(static_cast<int32_t>(ReadElement(cell, sp)));
+    position = cell + 1;
+    acc = IntToFloatBits(static_cast<int32_t>(ReadElement(position, sp)));
+    cell = position;
     ORBELIN_NEXT();
 
 CallFunction:
     *sp++ = acc;
-    ++cell;
-    acc = CallFunctionCell(cell, sp, true);
+    position = cell + 1;
+    acc = CallFunctionCell(position, sp, true);
+    cell = position;
     ORBELIN_NEXT();
 CallFunctionToInt:
     *sp++ = acc;
-    ++cell;
-    acc = static_cast<uint32_t>(FloatBitsToInt(CallFunctionCell(cell, sp, true)));
+    position = cell + 1;
+    acc = static_cast<uint32_t>(FloatBitsToInt(CallFunctionCell(position, sp, true)));
+    cell = position;
     ORBELIN_NEXT();
 CallFunctionToFloat:
     *sp++ = acc;
-    ++cell;
-    acc = IntToFloatBits(static_cast<int32_t>(CallFunctionCell(cell, sp, true)));
+    position = cell + 1;
+    acc = IntToFloatBits(static_cast<int32_t>(CallFunctionCell(position, sp, true)));
+    cell = position;
     ORBELIN_NEXT();
 CallFunctionFree:
     *sp++ = acc;
-    ++cell;
-    acc = CallFunctionCell(cell, sp, false);
+    position = cell + 1;
+    acc = CallFunctionCell(position, sp, false);
+    cell = position;
     ORBELIN_NEXT();
 CallFunctionFreeToInt:
     *sp++ = acc;
-    ++cell;
-    acc = static_cast<uint32_t>(FloatBitsToInt(CallFunctionCell(cell, sp, false)));
+    position = cell + 1;
+    acc = static_cast<uint32_t>(FloatBitsToInt(CallFunctionCell(position, sp, false)));
+    cell = position;
     ORBELIN_NEXT();
 CallFunctionFreeToFloat:
     *sp++ = acc;
-    ++cell;
-    acc = IntToFloatBits(static_cast<int32_t>(CallFunctionCell(cell, sp, false)));
+    position = cell + 1;
+    acc = IntToFloatBits(static_cast<int32_t>(CallFunctionCell(position, sp, false)));
+    cell = position;
     ORBELIN_NEXT();
 CallInstr:
     *sp++ = acc;
-    ++cell;
-    acc = CallInstructionCell(cell, sp);
+    position = cell + 1;
+    acc = CallInstructionCell(position, sp);
+    cell = position;
     ORBELIN_NEXT();
 CallInstrToInt:
     *sp++ = acc;
-    ++cell;
-    acc = static_cast<uint32_t>(FloatBitsToInt(CallInstructionCell(cell, sp)));
+    position = cell + 1;
+    acc = static_cast<uint32_t>(FloatBitsToInt(CallInstructionCell(position, sp)));
+    cell = position;
     ORBELIN_NEXT();
 CallInstrToFloat:
     *sp++ = acc;
-    ++cell;
-    acc = IntToFloatBits(static_cast<int32_t>(CallInstructionCell(cell, sp)));
+    position = cell + 1;
+    acc = IntToFloatBits(static_cast<int32_t>(CallInstructionCell(position, sp)));
+    cell = position;
     ORBELIN_NEXT();
 
 OpenParen:
@@ -469,8 +482,8 @@ MicroOp MicroOpOf(PqWord typeWord) {
     return MicroOp::Count;
 }
 
+// Generated code exists only after MicroOpWord has published the labels.
 uint32_t EvaluateNumber(const OperandCell*& cursor) {
-    Labels();
     return Execute(cursor);
 }
 
