@@ -231,8 +231,7 @@ View::View(ui::Control& parent, const CreateArgs& args)
       rightMargin_(args.rightMargin),
       showFocusLine_(args.showFocusLine) {
     document_.AddWatcher(this);
-    editor_.options.autoIndent = (style_.options & kOptAutoIndent) != 0;
-    editor_.options.caretAfterLineEnd = (style_.options & kOptCaretAfterLineEnd) != 0;
+    ApplyOptions();
     MakeFonts();
     RegisterOwnClass(kViewClass, CS_DBLCLKS, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM)));
     CreateHandle(kViewClass, "", WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS,
@@ -273,8 +272,47 @@ void View::MakeFonts() {
     ReleaseDC(nullptr, screen);
 }
 
+void View::ApplyOptions() {
+    editor_.options.autoIndent = (style_.options & kOptAutoIndent) != 0;
+    editor_.options.smartTab = (style_.options & kOptTabToColumn) != 0;
+    editor_.options.caretAfterLineEnd = (style_.options & kOptCaretAfterLineEnd) != 0;
+}
+
+int View::CaretWidth() const {
+    const bool block = editor_.options.overwrite && (style_.options & kOptBlockOverwriteCursor) != 0;
+    return block ? charWidth_ : 2;
+}
+
+void View::ExecuteCommand(KeyCommand command) {
+    if (onCommandRecognised) onCommandRecognised(command.command);
+    RunAndSettle([this, command] {
+        switch (command.command) {
+            case EditorCommand::kCut:
+                CutToClipboard();
+                break;
+            case EditorCommand::kCopy:
+                CopyToClipboard();
+                break;
+            case EditorCommand::kPaste:
+                PasteFromClipboard();
+                break;
+            default:
+                RunCommand(editor_, command, VisibleLineCount());
+                break;
+        }
+    });
+    if (command.command == EditorCommand::kToggleOverwrite && caretShown_) {
+        // The block caret of overwrite mode.
+        DestroyCaret();
+        CreateCaret(Handle(), nullptr, CaretWidth(), lineHeight_);
+        PlaceCaret();
+        ShowCaret(Handle());
+    }
+}
+
 void View::SetStyle(const ParserStyle& style) {
     style_ = style;
+    ApplyOptions();
     MakeFonts();
     UpdateScrollBars();
     Invalidate();
@@ -577,30 +615,7 @@ bool View::OnKeyDownMessage(uint16_t key) {
     const ui::ShiftState shift = ui::CurrentShiftState();
     const KeyCommand command = CommandForKey(key, shift.shift, shift.ctrl, shift.alt);
     if (command.command == EditorCommand::kNone) return false;
-    if (onCommandRecognised) onCommandRecognised(command.command);
-    RunAndSettle([this, command] {
-        switch (command.command) {
-            case EditorCommand::kCut:
-                CutToClipboard();
-                break;
-            case EditorCommand::kCopy:
-                CopyToClipboard();
-                break;
-            case EditorCommand::kPaste:
-                PasteFromClipboard();
-                break;
-            default:
-                RunCommand(editor_, command, VisibleLineCount());
-                break;
-        }
-    });
-    if (command.command == EditorCommand::kToggleOverwrite && caretShown_) {
-        // The block caret of overwrite mode.
-        DestroyCaret();
-        CreateCaret(Handle(), nullptr, editor_.options.overwrite ? charWidth_ : 2, lineHeight_);
-        PlaceCaret();
-        ShowCaret(Handle());
-    }
+    ExecuteCommand(command);
     return true;
 }
 
@@ -762,7 +777,7 @@ LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETFOCUS:
-            CreateCaret(Handle(), nullptr, editor_.options.overwrite ? charWidth_ : 2, lineHeight_);
+            CreateCaret(Handle(), nullptr, CaretWidth(), lineHeight_);
             caretShown_ = true;
             PlaceCaret();
             ShowCaret(Handle());

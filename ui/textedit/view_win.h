@@ -100,6 +100,11 @@ public:
     // Draws one page of a printout on a device context, inside area.
     void PaintPrintPage(HDC dc, const PrintPage& page, const ui::Rect& area);
 
+    // Runs a keyboard command as if its key was pressed (the shell's line
+    // start, line down with the selection, delete and so on); the command
+    // is reported to onCommandRecognised first.
+    void ExecuteCommand(KeyCommand command);
+
     // After every change of the text and whenever the view scrolled.
     std::function<void(const ViewChange& change)> onChange;
     // A key command is about to run.
@@ -119,6 +124,9 @@ private:
 
     bool IsFocusLine(int lineIndex) const { return showFocusLine_ && lineIndex == editor_.Caret().line; }
     void MakeFonts();
+    // The page options the caret model follows.
+    void ApplyOptions();
+    int CaretWidth() const;
     // The text font for a device of the given vertical resolution.
     HFONT PrintFont(HDC dc) const;
     HFONT TextFont(const TokenStyle& look) const;

@@ -186,6 +186,31 @@ TEST_F(ViewFixture, DraggingTheSelectionMovesItAsOneUndoStep) {
     EXPECT_EQ(doc.Text(), "alpha beta\r\ngamma");
 }
 
+TEST_F(ViewFixture, TheShellRunsKeyboardCommandsOnTheView) {
+    Document& doc = view_->document();
+    doc.SetText("one\r\ntwo\r\nthree");
+    view_->editor().MoveTo({1, 2});
+    std::vector<EditorCommand> seen;
+    view_->onCommandRecognised = [&](EditorCommand c) { seen.push_back(c); };
+    // Shift+Delete without a selection: the caret line with its line end
+    // is cut.
+    view_->ExecuteCommand({EditorCommand::kLineStart});
+    view_->ExecuteCommand({EditorCommand::kDown, true});
+    SendMessageA(view_->Handle(), WM_CUT, 0, 0);
+    EXPECT_EQ(doc.Text(), "one\r\nthree");
+    EXPECT_EQ(seen, (std::vector<EditorCommand>{EditorCommand::kLineStart, EditorCommand::kDown}));
+    view_->editor().MoveTo({0, 0});
+    SendMessageA(view_->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(doc.Text(), "two\r\none\r\nthree");
+
+    // Insert switches to overwriting.
+    view_->editor().MoveTo({0, 0});
+    ui::harness::PressKey(view_->Handle(), vk::kInsert);
+    ui::harness::TypeText(view_->Handle(), "TW");
+    PumpUntilIdle();
+    EXPECT_EQ(doc.Line(0), "TWo");
+}
+
 TEST_F(ViewFixture, APrintoutHasItsHeaderNumberedLinesAndFooter) {
     view_->document().SetText("first line\r\nsecond line\r\nthird");
     HDC screen = GetDC(nullptr);
