@@ -464,6 +464,23 @@ bool View::FindNext(std::string_view text, FindOptions options) {
     return true;
 }
 
+void View::ShowFindDialog() {
+    if (!findDialog_) {
+        ui::FindReplaceDialog::Options options;
+        options.hideUpDown = true;  // searches go forward
+        findDialog_ = std::make_unique<ui::FindReplaceDialog>(options);
+        findDialog_->onRequest = [this](const ui::FindReplaceDialog::Request& request) {
+            if (request.action != ui::FindReplaceDialog::Action::FindNext) return;
+            searchText = request.findText;
+            if (!FindNext(searchText, {.matchCase = request.matchCase, .wholeWord = request.wholeWord}))
+                MessageBeep(MB_ICONASTERISK);
+        };
+    }
+    const bool oneLine =
+        editor_.HasSelection() && editor_.SelectionStart().line == editor_.SelectionEnd().line;
+    findDialog_->Show(Handle(), oneLine ? editor_.SelectedText() : searchText);
+}
+
 void View::CopyToClipboard() {
     if (editor_.HasSelection()) SetClipboardText(Handle(), editor_.SelectedText());
 }
@@ -758,6 +775,8 @@ void View::OnScrollMessage(bool vertical, WORD code) {
 
 LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     const auto point = [&] { return ui::Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
+    if (findDialog_ && msg == ui::FindReplaceDialog::Message() && findDialog_->HandleMessage(lParam))
+        return 0;
     switch (msg) {
         case WM_PAINT:
             Paint();

@@ -21,6 +21,7 @@
 #include "ui/textedit/parser_style.h"
 #include "ui/textedit/print_layout.h"
 #include "ui/textedit/search.h"
+#include "ui/win/common_dialogs_win.h"
 #include "ui/win/control_win.h"
 
 namespace textedit {
@@ -83,6 +84,11 @@ public:
     std::string searchText;
     // Searches forward from the caret; a match is selected and shown.
     bool FindNext(std::string_view text, FindOptions options);
+    // The view's own find dialog, made once and kept: it starts with the
+    // selected text (when on one line) or the search text, and each search
+    // from it becomes the search text. A failed search beeps.
+    void ShowFindDialog();
+    ui::FindReplaceDialog* FindDialog() { return findDialog_.get(); }
 
     // --- clipboard (the view's answers to WM_CUT, WM_COPY and WM_PASTE) ---
     void CutToClipboard();
@@ -182,6 +188,7 @@ private:
     bool textChanged_ = false;
     bool scrolled_ = false;
     bool caretShown_ = false;
+    std::unique_ptr<ui::FindReplaceDialog> findDialog_;
 };
 
 }  // namespace textedit

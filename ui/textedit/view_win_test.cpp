@@ -211,6 +211,30 @@ TEST_F(ViewFixture, TheShellRunsKeyboardCommandsOnTheView) {
     EXPECT_EQ(doc.Line(0), "TWo");
 }
 
+TEST_F(ViewFixture, TheOwnFindDialogSearchesAndKeepsTheSearchText) {
+    view_->document().SetText("Red green\r\nred RED");
+    view_->editor().Select({0, 4}, {0, 9});
+    view_->ShowFindDialog();
+    PumpUntilIdle();
+    HWND dialog = view_->FindDialog()->Handle();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ui::harness::WindowText(GetDlgItem(dialog, 0x480)), "green");  // the selection
+
+    SetWindowTextA(GetDlgItem(dialog, 0x480), "red");
+    view_->editor().MoveTo({0, 1});
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);  // Find Next
+    PumpUntilIdle();
+    EXPECT_EQ(view_->searchText, "red");
+    EXPECT_EQ(view_->editor().SelectionStart(), (Position{1, 0}));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(view_->editor().SelectionStart(), (Position{1, 4}));  // no match case
+
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(view_->FindDialog()->Handle(), nullptr);
+}
+
 TEST_F(ViewFixture, APrintoutHasItsHeaderNumberedLinesAndFooter) {
     view_->document().SetText("first line\r\nsecond line\r\nthird");
     HDC screen = GetDC(nullptr);
