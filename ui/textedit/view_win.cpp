@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace textedit {
@@ -436,6 +437,7 @@ void View::PlaceCaret() {
 void View::Settle(bool followCaret) {
     if (settleDepth_ > 0) return;
     if (followCaret) ScrollToCaret();
+    InvalidateWhatChanged();
     PlaceCaret();
     if (!textChanged_ && !scrolled_) return;
     const ViewChange change{textChanged_, scrolled_};
@@ -443,15 +445,59 @@ void View::Settle(bool followCaret) {
     if (onChange) onChange(change);
 }
 
-void View::LinesChanged(const DocumentChange&) {
-    Invalidate();
+void View::LinesChanged(const DocumentChange& change) {
+    if (GutterWidth() != paintedGutter_) {
+        Invalidate();
+    } else if (change.linesRemoved == change.linesInserted) {
+        InvalidateLines(change.firstLine, change.firstLine + change.linesInserted - 1);
+    } else {
+        InvalidateLines(change.firstLine, std::numeric_limits<int>::max());  // the lines below moved
+    }
+}
+
+void View::InvalidateLines(int firstLine, int lastLine) {
+    if (Handle() == nullptr) return;
+    const int visible = VisibleLineCount() + 1;
+    const int first = std::max(firstLine, topLine_) - topLine_;
+    // lastLine may be the largest int: "to the bottom".
+    const int last = std::min(lastLine - topLine_, visible);
+    if (last < first) return;
+    const RECT rows{0, first * lineHeight_, ClientSize().width, (last + 1) * lineHeight_};
+    InvalidateRect(Handle(), &rows, FALSE);
+}
+
+void View::InvalidateWhatChanged() {
+    // Lines whose colouring changed because a line above now ends in
+    // another state (a block comment opened or closed).
+    if (highlight_) {
+        for (size_t row = 0; row < paintedStates_.size(); ++row) {
+            const int line = topLine_ + static_cast<int>(row);
+            if (line >= document_.LineCount()) break;
+            if (lexer_->StartStateOf(line) != paintedStates_[row]) {
+                InvalidateLines(line, std::numeric_limits<int>::max());
+                break;
+            }
+        }
+    }
+    const Position start = editor_.SelectionStart();
+    const Position end = editor_.SelectionEnd();
+    if (start != paintedSelection_.first || end != paintedSelection_.second) {
+        const bool hadSelection = paintedSelection_.first != paintedSelection_.second;
+        const bool hasSelection = start != end;
+        if (hadSelection) InvalidateLines(paintedSelection_.first.line, paintedSelection_.second.line);
+        if (hasSelection) InvalidateLines(start.line, end.line);
+    }
+    const int caretLine = editor_.Caret().line;
+    if (showFocusLine_ && caretLine != paintedCaretLine_) {
+        InvalidateLines(paintedCaretLine_, paintedCaretLine_);
+        InvalidateLines(caretLine, caretLine);
+    }
 }
 
 void View::UpdateEnded() {
     textChanged_ = true;
     if (topLine_ > std::max(0, document_.LineCount() - 1)) ScrollTo(document_.LineCount() - 1, leftPx_);
     if (document_.LineCount() != scrollLines_) UpdateScrollBars();
-    Invalidate();
     Settle(false);
 }
 
@@ -459,7 +505,6 @@ bool View::FindNext(std::string_view text, FindOptions options) {
     const auto found = FindForward(document_, text, editor_.Caret(), options);
     if (!found) return false;
     editor_.Select(*found, {found->line, found->column + static_cast<int>(text.size())});
-    Invalidate();
     Settle(true);
     return true;
 }
@@ -504,24 +549,34 @@ void View::Paint() {
     const ui::Size client = ClientSize();
     const int width = std::max(1, client.width);
     const int height = std::max(1, client.height);
-    // Drawn off screen first, so typing does not flicker.
+    // Only the rows asked for are drawn, off screen first so typing does
+    // not flicker; the band's bitmap is placed by the viewport origin.
+    const int bandTop = std::clamp(static_cast<int>(ps.rcPaint.top) / lineHeight_ * lineHeight_, 0, height);
+    const int bandBottom = std::clamp(static_cast<int>(ps.rcPaint.bottom), bandTop + 1, height);
     HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, bandBottom - bandTop);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    SetViewportOrgEx(dc, 0, -bandTop, nullptr);
     HGDIOBJ oldFont = SelectObject(dc, lineNumberFont_);
     SetBkMode(dc, OPAQUE);
 
     const COLORREF paper = style_.StyleOf(0).background;
-    const RECT all{0, 0, width, height};
+    const RECT all{0, bandTop, width, bandBottom};
     SetBkColor(dc, paper);
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
 
     const int gutter = GutterWidth();
     const int textLeft = TextLeft();
-    const int lastLine = std::min(document_.LineCount() - 1, topLine_ + height / lineHeight_);
+    const int firstLine = topLine_ + bandTop / lineHeight_;
+    const int lastLine = std::min(document_.LineCount() - 1, topLine_ + (bandBottom - 1) / lineHeight_);
     if (highlight_) lexer_->EnsureStyled(lastLine);
     Painter painter(*this, dc);
-    for (int line = topLine_; line <= lastLine; ++line) {
+    paintedGutter_ = gutter;
+    paintedSelection_ = {editor_.SelectionStart(), editor_.SelectionEnd()};
+    paintedCaretLine_ = editor_.Caret().line;
+    paintedStates_.resize(static_cast<size_t>(height / lineHeight_ + 1));
+    for (int line = firstLine; line <= lastLine; ++line) {
+        if (highlight_) paintedStates_[static_cast<size_t>(line - topLine_)] = lexer_->StartStateOf(line);
         const int y = (line - topLine_) * lineHeight_;
         int x = textLeft - leftPx_;
         const auto colours = document_.LineColoursOf(line);
@@ -572,9 +627,9 @@ void View::Paint() {
         }
     }
 
-    if (gutter > 0) PaintGutter(dc, gutter, height, lastLine);
+    if (gutter > 0) PaintGutter(dc, gutter, {bandTop, bandBottom}, firstLine, lastLine);
 
-    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    BitBlt(target, 0, bandTop, width, bandBottom - bandTop, dc, 0, bandTop, SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
@@ -584,14 +639,14 @@ void View::Paint() {
     PlaceCaret();
 }
 
-void View::PaintGutter(HDC dc, int gutter, int height, int lastLine) {
+void View::PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLine, int lastLine) {
     SetBkColor(dc, style_.gutterColour);
-    const RECT strip{0, 0, gutter, height};
+    const RECT strip{0, band.first, gutter, band.second};
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, nullptr, 0, nullptr);
     SelectObject(dc, lineNumberFont_);
     SetBkMode(dc, TRANSPARENT);
     const int sign = SignSize();
-    for (int line = topLine_; line <= lastLine; ++line) {
+    for (int line = firstLine; line <= lastLine; ++line) {
         const int y = (line - topLine_) * lineHeight_;
         if ((style_.options & kOptLineNumbers) != 0) {
             const std::string number = std::to_string(line + 1);
@@ -622,8 +677,8 @@ void View::PaintGutter(HDC dc, int gutter, int height, int lastLine) {
     SetBkMode(dc, OPAQUE);
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, gutter - 1, 0, nullptr);
-    LineTo(dc, gutter - 1, height);
+    MoveToEx(dc, gutter - 1, band.first, nullptr);
+    LineTo(dc, gutter - 1, band.second);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
 }
@@ -651,7 +706,6 @@ void View::RunAndSettle(const std::function<void()>& action) {
         throw;
     }
     --settleDepth_;
-    Invalidate();
     Settle(true);
 }
 
@@ -669,7 +723,6 @@ void View::OnMouseDown(ui::Point at, bool shift) {
     }
     mouseMode_ = MouseMode::kSelecting;
     editor_.MoveTo(position, shift);
-    Invalidate();
     Settle(true);
 }
 
@@ -681,7 +734,6 @@ void View::OnMouseMove(ui::Point at) {
         mouseMode_ = MouseMode::kDraggingText;
     if (mouseMode_ == MouseMode::kSelecting) {
         editor_.MoveTo(position, true);
-        Invalidate();
         Settle(true);
     } else if (mouseMode_ == MouseMode::kDraggingText) {
         dropAt_ = position;
@@ -703,7 +755,6 @@ void View::OnMouseUp(ui::Point at, bool ctrl) {
     } else if (mode == MouseMode::kDraggingText) {
         DropSelection(dropAt_, ctrl);
     }
-    Invalidate();
     Settle(true);
 }
 
@@ -819,7 +870,6 @@ LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_LBUTTONDBLCLK:
             editor_.SelectWordAt(PositionAtPoint(point()));
-            Invalidate();
             Settle(true);
             break;
         case WM_MOUSEWHEEL: {

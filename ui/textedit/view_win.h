@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ui/textedit/document.h"
 #include "ui/textedit/edit_model.h"
@@ -142,13 +144,19 @@ private:
     // x of a column of a line, relative to the start of the text area.
     int ColumnX(HDC dc, int lineIndex, int column);
     void Paint();
-    void PaintGutter(HDC dc, int gutter, int height, int lastLine);
+    // The gutter over band (top and bottom y) with lines [firstLine, lastLine].
+    void PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLine, int lastLine);
     void UpdateScrollBars();
     void ScrollTo(int topLine, int leftPx);
     void PlaceCaret();
     // Runs after each input message: follows the caret, repaints and tells
     // onChange what happened.
     void Settle(bool followCaret);
+    // Marks for repainting the lines of [firstLine, lastLine] on screen.
+    void InvalidateLines(int firstLine, int lastLine);
+    // What changed since the last paint, as far as input and edits tell:
+    // selection, focus line and colouring below an edit.
+    void InvalidateWhatChanged();
     void RunAndSettle(const std::function<void()>& action);
 
     bool OnKeyDownMessage(uint16_t key);
@@ -189,6 +197,11 @@ private:
     bool scrolled_ = false;
     bool caretShown_ = false;
     std::unique_ptr<ui::FindReplaceDialog> findDialog_;
+    // What the last paint showed, so a change repaints only its lines.
+    int paintedGutter_ = -1;
+    std::pair<Position, Position> paintedSelection_;
+    int paintedCaretLine_ = 0;
+    std::vector<LexState> paintedStates_;  // start states of the painted lines
 };
 
 }  // namespace textedit

@@ -235,6 +235,46 @@ TEST_F(ViewFixture, TheOwnFindDialogSearchesAndKeepsTheSearchText) {
     EXPECT_EQ(view_->FindDialog()->Handle(), nullptr);
 }
 
+// Pixels of a colour on one row of the view as the screen shows it.
+int PixelsOnRow(View& view, int row, COLORREF colour) {
+    HDC dc = GetDC(view.Handle());
+    int count = 0;
+    const int top = row * view.LineHeight();
+    for (int y = top; y < top + view.LineHeight(); ++y)
+        for (int x = 0; x < 300; ++x) count += GetPixel(dc, x, y) == colour ? 1 : 0;
+    ReleaseDC(view.Handle(), dc);
+    return count;
+}
+
+TEST_F(ViewFixture, AnEditRepaintsTheLinesItRecolouredAndTheSelection) {
+    view_->document().SetText("x\r\nwhile endif while\r\nendif");
+    const COLORREF comment = view_->Style().StyleOf(static_cast<int>(TokenClass::kBlockComment)).text;
+    const COLORREF selection = view_->Style().selectionColour;
+    PumpUntilIdle();
+    EXPECT_EQ(PixelsOnRow(*view_, 2, comment), 0);
+
+    // Opening a block comment on the first line colours the lines below.
+    view_->editor().MoveTo({0, 0});
+    ui::harness::TypeText(view_->Handle(), "/*");
+    PumpUntilIdle();
+    EXPECT_GT(PixelsOnRow(*view_, 2, comment), 20);
+    ui::harness::PressKey(view_->Handle(), 'Z', {.ctrl = true});
+    ui::harness::PressKey(view_->Handle(), 'Z', {.ctrl = true});
+    PumpUntilIdle();
+    EXPECT_EQ(view_->document().Line(0), "x");
+    EXPECT_EQ(PixelsOnRow(*view_, 2, comment), 0);
+
+    // Shift+Down selects into the next line; a click elsewhere clears it.
+    ui::harness::PressKey(view_->Handle(), vk::kDown, {.shift = true});
+    PumpUntilIdle();
+    EXPECT_GT(PixelsOnRow(*view_, 0, selection), 20);
+    const ui::Point elsewhere = PointOf({2, 2});
+    view_->editor().Select({0, 0}, {1, 0});
+    ui::harness::ClickAt(view_->Handle(), elsewhere.x, elsewhere.y + 2);
+    PumpUntilIdle();
+    EXPECT_EQ(PixelsOnRow(*view_, 0, selection), 0);
+}
+
 TEST_F(ViewFixture, APrintoutHasItsHeaderNumberedLinesAndFooter) {
     view_->document().SetText("first line\r\nsecond line\r\nthird");
     HDC screen = GetDC(nullptr);
