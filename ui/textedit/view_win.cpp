@@ -197,14 +197,20 @@ public:
         for (const Piece& piece : PiecesOf(lineIndex)) {
             const int width = TextWidth(dc_, piece.font, piece.shown);
             if (x < left + width) {
-                // The shown character under x, then the nearer of its edges.
+                // The shown character under x, then the nearer of its edges;
+                // one call measures every prefix.
+                std::vector<int> edges(piece.shown.size());
+                SIZE size{};
+                SelectObject(dc_, piece.font);
+                GetTextExtentExPointA(dc_, piece.shown.data(), static_cast<int>(piece.shown.size()), 0,
+                                      nullptr, edges.data(), &size);
                 int before = 0;
-                for (size_t k = 1; k <= piece.shown.size(); ++k) {
-                    const int edge = TextWidth(dc_, piece.font, std::string_view(piece.shown).substr(0, k));
+                for (size_t k = 0; k < edges.size(); ++k) {
+                    const int edge = edges[k];
                     if (x < left + edge) {
                         const double fraction =
                             edge > before ? double(x - left - before) / (edge - before) : 0.0;
-                        const double shown = piece.startDisplay + static_cast<double>(k - 1) + fraction;
+                        const double shown = piece.startDisplay + static_cast<double>(k) + fraction;
                         return ColumnAtDisplay(line, shown, TabWidth());
                     }
                     before = edge;
