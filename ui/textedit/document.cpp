@@ -190,6 +190,10 @@ void Document::Notify(const DocumentChange& change) {
     for (DocumentWatcher* w : watchers_) w->UpdateEnded();
 }
 
+void Document::NotifyLooks(int firstLine, int lastLine) {
+    for (DocumentWatcher* w : watchers_) w->LineLooksChanged(firstLine, lastLine);
+}
+
 void Document::BeginUndoGroup(int groupId) {
     history_.BeginGroup(groupId);
 }
@@ -247,6 +251,7 @@ void Document::SetLineMark(int lineIndex, int mark, bool on) {
     const uint32_t bit = 1u << mark;
     uint32_t& marks = lines_[lineIndex].marks;
     marks = on ? (marks | bit) : (marks & ~bit);
+    NotifyLooks(lineIndex, lineIndex);
 }
 
 bool Document::HasLineMark(int lineIndex, int mark) const {
@@ -255,15 +260,19 @@ bool Document::HasLineMark(int lineIndex, int mark) const {
 }
 
 void Document::ClearLineMarkEverywhere(int mark) {
-    for (int i = 0; i < LineCount(); ++i) SetLineMark(i, mark, false);
+    assert(mark >= 0 && mark <= kMaxLineMark);
+    for (int i = 0; i < LineCount(); ++i) lines_[i].marks &= ~(1u << mark);
+    NotifyLooks(0, LineCount() - 1);
 }
 
 void Document::SetBookmark(int lineIndex, bool on) {
     lines_[lineIndex].bookmark = on;
+    NotifyLooks(lineIndex, lineIndex);
 }
 
 void Document::ClearBookmarks() {
     for (int i = 0; i < LineCount(); ++i) lines_[i].bookmark = false;
+    NotifyLooks(0, LineCount() - 1);
 }
 
 std::optional<int> Document::NextLineWithMark(int fromLine, int mark, bool forward) const {
@@ -279,6 +288,7 @@ void Document::SetLineColours(int lineIndex, std::optional<LineColours> colours)
     LineRecord& line = lines_[lineIndex];
     line.hasColours = colours.has_value();
     line.colours = colours.value_or(LineColours{});
+    NotifyLooks(lineIndex, lineIndex);
 }
 
 std::optional<LineColours> Document::LineColoursOf(int lineIndex) const {

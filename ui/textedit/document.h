@@ -42,6 +42,9 @@ public:
     // The outermost update ended (or a change was made outside any update):
     // the time to repaint and to run the page's change hook.
     virtual void UpdateEnded() {}
+    // Marks, the bookmark or the colours of lines [firstLine, lastLine]
+    // changed; the text did not.
+    virtual void LineLooksChanged(int /*firstLine*/, int /*lastLine*/) {}
 };
 
 // Mark numbers are 0 to 31; the bookmark of the gutter is apart from them.
@@ -127,6 +130,7 @@ private:
     void DeleteRaw(Position from, Position to);
     void Apply(const UndoRecord& record, bool reverse, Position& caret);
     void Notify(const DocumentChange& change);
+    void NotifyLooks(int firstLine, int lastLine);
     void LinesMoved(int fromLine);
 
     GapVector<LineRecord> lines_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace textedit {
@@ -14,6 +15,8 @@ struct RecordingWatcher : DocumentWatcher {
     int updatesEnded = 0;
     void LinesChanged(const DocumentChange& change) override { changes.push_back(change); }
     void UpdateEnded() override { ++updatesEnded; }
+    std::vector<std::pair<int, int>> looks;
+    void LineLooksChanged(int firstLine, int lastLine) override { looks.emplace_back(firstLine, lastLine); }
 };
 
 TEST(Document, ReadsEveryLineEndAndWritesCrLf) {
@@ -212,6 +215,23 @@ TEST(Document, UpdateHoldsTheEndNoticeBack) {
     EXPECT_EQ(watcher.changes[1].firstLine, 1);
     EXPECT_EQ(watcher.changes[1].linesRemoved, 1);
     EXPECT_EQ(watcher.changes[1].linesInserted, 2);
+    doc.RemoveWatcher(&watcher);
+}
+
+TEST(Document, MarkAndColourChangesTellTheWatchersWhichLines) {
+    Document doc;
+    doc.SetText("a\r\nb\r\nc");
+    RecordingWatcher watcher;
+    doc.AddWatcher(&watcher);
+    doc.SetBookmark(1, true);
+    doc.SetLineMark(2, 13, true);
+    doc.SetLineColours(0, LineColours{1, 2});
+    doc.ClearLineMarkEverywhere(13);
+    doc.ClearBookmarks();
+    const std::vector<std::pair<int, int>> want{{1, 1}, {2, 2}, {0, 0}, {0, 2}, {0, 2}};
+    EXPECT_EQ(watcher.looks, want);
+    EXPECT_FALSE(doc.HasLineMark(2, 13));
+    EXPECT_TRUE(watcher.changes.empty());  // the text did not change
     doc.RemoveWatcher(&watcher);
 }
 

@@ -129,6 +129,7 @@ private:
 
     void LinesChanged(const DocumentChange& change) override;
     void UpdateEnded() override;
+    void LineLooksChanged(int firstLine, int lastLine) override { InvalidateLines(firstLine, lastLine); }
 
     bool IsFocusLine(int lineIndex) const { return showFocusLine_ && lineIndex == editor_.Caret().line; }
     void MakeFonts();

@@ -264,6 +264,13 @@ TEST_F(ViewFixture, AnEditRepaintsTheLinesItRecolouredAndTheSelection) {
     EXPECT_EQ(view_->document().Line(0), "x");
     EXPECT_EQ(PixelsOnRow(*view_, 2, comment), 0);
 
+    // A bookmark set by the shell shows without a word to the view.
+    const COLORREF bookmark = RGB(0, 0, 200);
+    EXPECT_EQ(PixelsOnRow(*view_, 1, bookmark), 0);
+    view_->document().SetBookmark(1, true);
+    PumpUntilIdle();
+    EXPECT_GT(PixelsOnRow(*view_, 1, bookmark), 20);
+
     // Shift+Down selects into the next line; a click elsewhere clears it.
     ui::harness::PressKey(view_->Handle(), vk::kDown, {.shift = true});
     PumpUntilIdle();
