@@ -55,6 +55,7 @@ void EditModel::MoveTo(Position at, bool extend) {
     caret_ = at;
     if (!extend) anchor_ = at;
     wantedColumn_ = -1;
+    if (onCaretMoved) onCaretMoved();
 }
 
 void EditModel::Select(Position anchor, Position caret) {

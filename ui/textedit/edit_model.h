@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,9 @@ public:
     EditModel& operator=(const EditModel&) = delete;
 
     Document& document() { return document_; }
+    // Called after every caret move, the view's own and the callers'; the
+    // view shows the new caret and selection through it.
+    std::function<void()> onCaretMoved;
     const Document& document() const { return document_; }
     EditOptions options;
 

@@ -238,6 +238,10 @@ View::View(ui::Control& parent, const CreateArgs& args)
       rightMargin_(args.rightMargin),
       showFocusLine_(args.showFocusLine) {
     document_.AddWatcher(this);
+    // Moves made around the view (the shell's find, go to line) show at once.
+    editor_.onCaretMoved = [this] {
+        if (settleDepth_ == 0 && Handle() != nullptr) Settle(true);
+    };
     ApplyOptions();
     MakeFonts();
     RegisterOwnClass(kViewClass, CS_DBLCLKS, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM)));

@@ -153,6 +153,12 @@ TEST_F(ViewFixture, ScrollingIsReportedAndFollowsTheCaret) {
     EXPECT_TRUE(changes_.back().viewScrolled);
     EXPECT_FALSE(changes_.back().textChanged);
 
+    // Go to line: a caret moved by the shell is scrolled into view.
+    view_->editor().MoveTo({10, 0});
+    EXPECT_EQ(view_->TopLine(), 10);
+    view_->editor().MoveTo({300, 0});
+    EXPECT_GT(view_->TopLine(), 250);
+
     // The wheel scrolls without moving the caret.
     const int top = view_->TopLine();
     SendMessageA(view_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
@@ -166,7 +172,7 @@ TEST_F(ViewFixture, ScrollingIsReportedAndFollowsTheCaret) {
     SendMessageA(view_->Handle(), WM_PASTE, 0, 0);
     EXPECT_EQ(view_->document().Line(0), "line 5");
     EXPECT_EQ(view_->document().Line(1), "line 0");
-    EXPECT_EQ(view_->TopLine(), 1);  // just enough to show the caret
+    EXPECT_EQ(view_->TopLine(), 0);  // the caret moved to the top came into view
 }
 
 TEST_F(ViewFixture, DraggingTheSelectionMovesItAsOneUndoStep) {
@@ -270,6 +276,14 @@ TEST_F(ViewFixture, AnEditRepaintsTheLinesItRecolouredAndTheSelection) {
     view_->document().SetBookmark(1, true);
     PumpUntilIdle();
     EXPECT_GT(PixelsOnRow(*view_, 1, bookmark), 20);
+
+    // A selection made by the shell shows at once.
+    view_->editor().SetSelectionOffsets(3, 5);
+    PumpUntilIdle();
+    EXPECT_GT(PixelsOnRow(*view_, 1, selection), 20);
+    view_->editor().MoveTo({0, 0});
+    PumpUntilIdle();
+    EXPECT_EQ(PixelsOnRow(*view_, 1, selection), 0);
 
     // Shift+Down selects into the next line; a click elsewhere clears it.
     ui::harness::PressKey(view_->Handle(), vk::kDown, {.shift = true});
