@@ -17,6 +17,8 @@ namespace {
 constexpr char kViewClass[] = "TOrbelinScriptView";
 constexpr int kWheelLines = 3;
 constexpr int kDragThresholdPx = 4;
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollMs = 50;
 constexpr COLORREF kBookmarkColour = RGB(0, 0, 200);
 constexpr COLORREF kMarkColour = RGB(0, 140, 0);
 constexpr COLORREF kMarginColour = RGB(192, 192, 192);
@@ -745,6 +747,13 @@ void View::OnMouseMove(ui::Point at) {
     if (mouseMode_ == MouseMode::kSelecting) {
         editor_.MoveTo(position, true);
         Settle(true);
+        // Above or below the view the selection goes on growing while the
+        // button is held, as if the mouse kept moving.
+        lastMouse_ = at;
+        if (at.y < 0 || at.y >= ClientSize().height)
+            SetTimer(Handle(), kAutoScrollTimer, kAutoScrollMs, nullptr);
+        else
+            KillTimer(Handle(), kAutoScrollTimer);
     } else if (mouseMode_ == MouseMode::kDraggingText) {
         dropAt_ = position;
         if (caretShown_) {
@@ -759,6 +768,7 @@ void View::OnMouseMove(ui::Point at) {
 void View::OnMouseUp(ui::Point at, bool ctrl) {
     const MouseMode mode = mouseMode_;
     mouseMode_ = MouseMode::kNone;
+    KillTimer(Handle(), kAutoScrollTimer);
     if (GetCapture() == Handle()) ReleaseCapture();
     if (mode == MouseMode::kDragPending) {
         editor_.MoveTo(PositionAtPoint(at));
@@ -877,7 +887,12 @@ LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CAPTURECHANGED:
             mouseMode_ = MouseMode::kNone;
+            KillTimer(Handle(), kAutoScrollTimer);
             break;
+        case WM_TIMER:
+            if (wParam != kAutoScrollTimer) break;
+            OnMouseMove(lastMouse_);
+            return 0;
         case WM_LBUTTONDBLCLK:
             editor_.SelectWordAt(PositionAtPoint(point()));
             Settle(true);

@@ -193,6 +193,7 @@ private:
     MouseMode mouseMode_ = MouseMode::kNone;
     Position dropAt_;
     ui::Point dragFrom_;
+    ui::Point lastMouse_;  // where a selecting mouse was last seen
     int settleDepth_ = 0;
     bool textChanged_ = false;
     bool scrolled_ = false;

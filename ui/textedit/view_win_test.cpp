@@ -159,6 +159,23 @@ TEST_F(ViewFixture, ScrollingIsReportedAndFollowsTheCaret) {
     view_->editor().MoveTo({300, 0});
     EXPECT_GT(view_->TopLine(), 250);
 
+    // Selecting with the mouse held below the view scrolls on by itself.
+    view_->SetTopLine(0);
+    view_->editor().MoveTo({0, 0});
+    const LPARAM inside = MAKELPARAM(60, 5);
+    const LPARAM below = MAKELPARAM(60, view_->ClientSize().height + 5);
+    SendMessageA(view_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    SendMessageA(view_->Handle(), WM_MOUSEMOVE, MK_LBUTTON, below);
+    const int firstTop = view_->TopLine();
+    EXPECT_TRUE(ui::harness::PumpUntil([&] { return view_->TopLine() > firstTop + 3; }, 3000));
+    SendMessageA(view_->Handle(), WM_LBUTTONUP, 0, below);
+    const int stoppedAt = view_->TopLine();
+    EXPECT_EQ(view_->editor().Anchor().line, 0);
+    EXPECT_GT(view_->editor().Caret().line, stoppedAt);
+    PumpUntilIdle();
+    EXPECT_EQ(view_->TopLine(), stoppedAt);  // the button is up: no more scrolling
+    view_->editor().MoveTo({300, 0});
+
     // The wheel scrolls without moving the caret.
     const int top = view_->TopLine();
     SendMessageA(view_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
