@@ -589,42 +589,7 @@ void View::Paint() {
     paintedStates_.resize(static_cast<size_t>(height / lineHeight_ + 1));
     for (int line = firstLine; line <= lastLine; ++line) {
         if (highlight_) paintedStates_[static_cast<size_t>(line - topLine_)] = lexer_->StartStateOf(line);
-        const int y = (line - topLine_) * lineHeight_;
-        int x = textLeft - leftPx_;
-        const auto colours = document_.LineColoursOf(line);
-        if (colours || IsFocusLine(line)) {
-            SetBkColor(dc, colours ? colours->background : kFocusLineColour);
-            const RECT row{gutter, y, width, y + lineHeight_};
-            ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
-        }
-        for (const Piece& piece : painter.PiecesOf(line)) {
-            SelectObject(dc, piece.font);
-            SIZE size{};
-            GetTextExtentPoint32A(dc, piece.shown.data(), static_cast<int>(piece.shown.size()), &size);
-            if (x + size.cx > gutter && x < width) {
-                SetTextColor(dc, piece.text);
-                SetBkColor(dc, piece.background);
-                const RECT box{std::max(x, gutter), y, x + size.cx, y + lineHeight_};
-                ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, piece.shown.data(),
-                            static_cast<UINT>(piece.shown.size()), nullptr);
-            }
-            x += size.cx;
-        }
-        widestPx_ = std::max(widestPx_, x + leftPx_ - textLeft);
-        // A selected line end shows as one selected blank.
-        const auto [selFrom, selTo] = painter.SelectedColumns(line);
-        if (selTo > document_.LineLength(line) && selFrom <= document_.LineLength(line)) {
-            SetBkColor(dc, style_.selectionColour);
-            const RECT end{std::max(x, gutter), y, x + charWidth_, y + lineHeight_};
-            if (end.right > end.left) ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &end, nullptr, 0, nullptr);
-        }
-        if (ShowsAllCharacters() && line + 1 < document_.LineCount() && x >= gutter) {
-            SelectObject(dc, TextFont(style_.StyleOf(0)));
-            SetTextColor(dc, colours ? colours->text : style_.StyleOf(0).text);
-            SetBkMode(dc, TRANSPARENT);
-            TextOutA(dc, x, y, &kLineEndSign, 1);
-            SetBkMode(dc, OPAQUE);
-        }
+        PaintLine(dc, painter, line, (line - topLine_) * lineHeight_, width);
     }
 
     if (rightMargin_ > 0 && (style_.options & kOptShowRightMargin) != 0) {
@@ -649,6 +614,46 @@ void View::Paint() {
     EndPaint(Handle(), &ps);
     // The caret may have been moved by calls that bypass the view.
     PlaceCaret();
+}
+
+void View::PaintLine(HDC dc, Painter& painter, int line, int y, int width) {
+    const int gutter = GutterWidth();
+    const int textLeft = TextLeft();
+    int x = textLeft - leftPx_;
+    const auto colours = document_.LineColoursOf(line);
+    if (colours || IsFocusLine(line)) {
+        SetBkColor(dc, colours ? colours->background : kFocusLineColour);
+        const RECT row{gutter, y, width, y + lineHeight_};
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
+    }
+    for (const Piece& piece : painter.PiecesOf(line)) {
+        SelectObject(dc, piece.font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, piece.shown.data(), static_cast<int>(piece.shown.size()), &size);
+        if (x + size.cx > gutter && x < width) {
+            SetTextColor(dc, piece.text);
+            SetBkColor(dc, piece.background);
+            const RECT box{std::max(x, gutter), y, x + size.cx, y + lineHeight_};
+            ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, piece.shown.data(),
+                        static_cast<UINT>(piece.shown.size()), nullptr);
+        }
+        x += size.cx;
+    }
+    widestPx_ = std::max(widestPx_, x + leftPx_ - textLeft);
+    // A selected line end shows as one selected blank.
+    const auto [selFrom, selTo] = painter.SelectedColumns(line);
+    if (selTo > document_.LineLength(line) && selFrom <= document_.LineLength(line)) {
+        SetBkColor(dc, style_.selectionColour);
+        const RECT end{std::max(x, gutter), y, x + charWidth_, y + lineHeight_};
+        if (end.right > end.left) ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &end, nullptr, 0, nullptr);
+    }
+    if (ShowsAllCharacters() && line + 1 < document_.LineCount() && x >= gutter) {
+        SelectObject(dc, TextFont(style_.StyleOf(0)));
+        SetTextColor(dc, colours ? colours->text : style_.StyleOf(0).text);
+        SetBkMode(dc, TRANSPARENT);
+        TextOutA(dc, x, y, &kLineEndSign, 1);
+        SetBkMode(dc, OPAQUE);
+    }
 }
 
 void View::PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLine, int lastLine) {

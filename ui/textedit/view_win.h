@@ -145,6 +145,8 @@ private:
     // x of a column of a line, relative to the start of the text area.
     int ColumnX(HDC dc, int lineIndex, int column);
     void Paint();
+    // One line of text at y, right of the gutter, up to width.
+    void PaintLine(HDC dc, Painter& painter, int lineIndex, int y, int width);
     // The gutter over band (top and bottom y) with lines [firstLine, lastLine].
     void PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLine, int lastLine);
     void UpdateScrollBars();
@@ -185,9 +187,8 @@ private:
     int charWidth_ = 8;
     int topLine_ = 0;
     int leftPx_ = 0;
-    int widestPx_ = 0;
-    int scrollLines_ =
-        -1;  // the line count the scroll bar shows  // the widest line painted so far, for the scroll range
+    int widestPx_ = 0;      // the widest line painted so far, for the scroll range
+    int scrollLines_ = -1;  // the line count the scroll bar shows
 
     enum class MouseMode { kNone, kSelecting, kDragPending, kDraggingText };
     MouseMode mouseMode_ = MouseMode::kNone;
