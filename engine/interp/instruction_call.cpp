@@ -1,0 +1,173 @@
+#include "engine/interp/instruction_call.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/abi/plugin_api.h"
+#include "engine/compiler/variables.h"
+#include "engine/core/engine_core.h"
+#include "engine/interp/threaded_code.h"
+#include "engine/support/support.h"
+
+namespace engine::interp {
+
+namespace {
+
+constexpr int32_t kErrorSyntax = 2;
+constexpr int32_t kErrorIndexOutsideArray = 50;
+constexpr int32_t kMaxIndexGroups = 2;
+
+char* CopyIntoBlock(const char* text) {
+    const int32_t length = support::TextLength(text);
+    auto* block = static_cast<char*>(AllocateOrRaise(length + 1));
+    support::CopyMemory(block, text, length);  // the block is zero-filled, so the NUL is there
+    return block;
+}
+
+char* EvaluateSimpleStringRun(const OperandCell*& position) {
+    const OperandCell* cell = position + 1;  // behind the header
+    const char* text = nullptr;
+    if (cell->type == kCellWord) {
+        text = reinterpret_cast<const char*>(cell->value);
+    } else if (cell->type == kCellVariable && cell[1].type != kCellIndex) {
+        const auto& variable = *reinterpret_cast<const VariableEntry*>(cell->value);
+        if ((variable.flags & compiler::kVariableString) == 0) RaiseError(kErrorUnknownStatement);
+        const auto* stringCell = static_cast<const StringCell*>(variable.data);
+        if (stringCell != nullptr && stringCell->length != 0) text = stringCell->text;
+    } else {
+        RaiseError(kErrorUnknownStatement);
+    }
+    if (cell[1].type != kCellEnd) RaiseError(kErrorUnknownStatement);
+    position = cell + 2;
+    return CopyIntoBlock(text != nullptr ? text : "");
+}
+
+void ReleaseBlock(char* text) {
+    FreeBlock(text);
+}
+
+StringArgumentRoutines stringRoutines = {EvaluateSimpleStringRun, ReleaseBlock};
+
+// The strings a call made for its s and S arguments, kept apart from the
+// argument array the handler receives, released when the call ends by return
+// or by error.
+class OwnedStrings {
+public:
+    OwnedStrings() = default;
+    ~OwnedStrings() {
+        for (int32_t i = 0; i < count_; ++i) stringRoutines.release(texts_[i]);
+    }
+    OwnedStrings(const OwnedStrings&) = delete;
+    OwnedStrings& operator=(const OwnedStrings&) = delete;
+
+    char* Keep(char* text) {
+        texts_[count_++] = text;
+        return text;
+    }
+
+private:
+    char* texts_[kPqMaxArguments] = {};
+    int32_t count_ = 0;
+};
+
+void StepSeparator(const OperandCell*& position) {
+    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+    ++position;
+}
+
+StringCell* StringElement(const VariableEntry& variable, int32_t indexCount, const int32_t* indexes) {
+    uint32_t row = 0;
+    int64_t character = 0;
+    if (indexCount >= 1) row = static_cast<uint32_t>(indexes[0]) + static_cast<uint32_t>(variable.origin2);
+    if (indexCount >= 2) character = int64_t{indexes[1]} + variable.origin1;
+    if (!(row < static_cast<uint32_t>(variable.dimension2)) || character < 0 || character > INT32_MAX ||
+        variable.data == nullptr) {
+        RaiseError(kErrorIndexOutsideArray);
+    }
+    auto* cell =
+        static_cast<StringCell*>(variable.data) + size_t{row} * static_cast<uint32_t>(variable.dimension1);
+    cell->position = static_cast<int32_t>(character);
+    return cell;
+}
+
+uint32_t CallForExpression(const InstructionEntry& instruction, const OperandCell*& position) {
+    return LowWord(CallInstructionCells(instruction, position));
+}
+
+}  // namespace
+
+void* PointerArgument(const OperandCell*& position) {
+    const OperandCell* const header = position;
+    const OperandCell* const end = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
+    auto& variable = *reinterpret_cast<VariableEntry*>(header[1].value);
+    int32_t indexes[kMaxIndexGroups] = {0, 0};
+    int32_t indexCount = 0;
+    const OperandCell* cursor = header + 2;
+    while (indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
+        ++cursor;
+        indexes[indexCount++] = static_cast<int32_t>(EvaluateNumber(cursor));
+    }
+    position = end;
+
+    const bool isString = (variable.flags & compiler::kVariableString) != 0;
+    if ((variable.flags & compiler::kVariableArray) == 0) {
+        if (!isString) return &variable.value;
+        if (variable.data == nullptr) RaiseError(kErrorSyntax);
+        return variable.data;
+    }
+    if (isString) return StringElement(variable, indexCount, indexes);
+    return NumericElement(variable, indexCount >= 1, indexes[0], indexCount >= 2, indexes[1]);
+}
+
+PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position) {
+    const char* const signature = instruction.signature != nullptr ? instruction.signature : "";
+    const int32_t letters = support::TextLength(signature);
+    if (letters > kPqMaxArguments) RaiseError(kErrorSyntax);
+    if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
+
+    PqWord args[kPqMaxArguments] = {};
+    OwnedStrings strings;
+    for (int32_t i = 0; i < letters; ++i) {
+        switch (signature[i]) {
+            case kPqArgNumberVar:
+            case kPqArgFloatVar:
+            case kPqArgObjectVar:
+                args[i] = reinterpret_cast<PqWord>(PointerArgument(position));
+                break;
+            case kPqArgProcedure:
+                // A header, the cell with the PqScriptProc, an end cell.
+                args[i] = position[1].value;
+                position += 3;
+                break;
+            case kPqArgString:
+            case kPqArgStringExpr:
+                args[i] = reinterpret_cast<PqWord>(strings.Keep(stringRoutines.evaluate(position)));
+                break;
+            default: {
+                // A letter the compiler writes no run for leaves the separator alone.
+                if (position->type == kCellEnd) break;
+                const uint32_t value = EvaluateNumber(position);
+                // Integers and ids arrive sign-extended, float bits as they are.
+                args[i] = signature[i] == kPqArgFloat ? static_cast<PqWord>(value)
+                                                      : static_cast<PqWord>(static_cast<int32_t>(value));
+                break;
+            }
+        }
+        StepSeparator(position);
+    }
+
+    const PqWord result = instruction.handler(args);
+    if (instruction.resultType == kPqTypeString) return result;
+    return static_cast<PqWord>(LowWord(result));
+}
+
+void SetStringArgumentRoutines(StringArgumentRoutines routines) {
+    stringRoutines.evaluate = routines.evaluate != nullptr ? routines.evaluate : EvaluateSimpleStringRun;
+    stringRoutines.release = routines.release != nullptr ? routines.release : ReleaseBlock;
+}
+
+void InstallInstructionCalls() {
+    SetCallRoutines(nullptr, CallForExpression);
+}
+
+}  // namespace engine::interp
