@@ -251,6 +251,43 @@ TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
     EXPECT_EQ(releases.size(), 1u);
 }
 
+// Until string expressions are evaluated here, a run is one literal or one
+// string variable; a longer one raises 8 and what was made so far is freed.
+TEST_F(InstructionCall, StringRunsBeyondOneOperandRaise8) {
+    StringCell cell{3, 0, const_cast<char*>("Hi")};
+    VariableEntry text = testing::MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    text.data = &cell;
+    Runs variable;
+    variable.Append({{kPqTypeString, kPqTypeString}, {kCellVariable, reinterpret_cast<PqWord>(&text)}});
+    variable.Append({{kCellEnd, -1}});
+    variable.Separator();
+    const auto firstText = [](const PqWord* args) -> PqWord {
+        EXPECT_STREQ(reinterpret_cast<const char*>(args[0]), "Hi");
+        return 0;
+    };
+    Call(Entry("S", firstText), variable);
+    EXPECT_EQ(releases.size(), 1u);
+
+    releases.clear();
+    Runs concatenation;
+    concatenation.Text("a");
+    concatenation.Append({{kPqTypeString, kPqTypeString},
+                          {kCellWord, reinterpret_cast<PqWord>("b")},
+                          {kCellOperator, kOpAdd},
+                          {kCellWord, reinterpret_cast<PqWord>("c")},
+                          {kCellEnd, -1}});
+    concatenation.Separator();
+    EXPECT_EQ(ErrorOf(Entry("ss", RecordN<2>), concatenation), 8);
+    EXPECT_EQ(releases.size(), 1u);
+    EXPECT_EQ(handlerCalls, 0);
+}
+
+TEST_F(InstructionCall, ALetterWithoutARunPassesZeroAndAMissingHandlerRaises8) {
+    Call(Entry("nxn", RecordN<3>), Runs().Number(4).Separator().Number(5));
+    EXPECT_EQ(received, (std::vector<PqWord>{4, 0, 5}));
+    EXPECT_EQ(ErrorOf(Entry("", nullptr), Runs()), 8);
+}
+
 TEST_F(InstructionCall, AnInstructionsOwnStringResultIsPassedOnAndKept) {
     static char own[] = "own";
     const auto handler = [](const PqWord*) -> PqWord { return reinterpret_cast<PqWord>(own); };
