@@ -124,43 +124,41 @@ void SetUpCompile() {
     StartFile(s);
 }
 
-void PreprocessAndDeclare() {
+// Runs one pass over the prelude and then over the script text, and then,
+// while the script is still the current file, what follows the pass. Every
+// pass counts files from 1 at the prelude, so a file takes the same number in
+// the preprocessing and the main pass; the script's own list entries are made
+// current again before its text, so its nodes and procedures name it.
+template <typename AfterScript>
+void OverPreludeAndScript(void (*pass)(SourceCursor&), AfterScript afterScript) {
     EngineState& s = State();
     const int32_t scriptFileOffset = s.currentFileOffset;
     const int32_t scriptIncludedOffset = s.currentIncludedOffset;
-    // One count of files for the prelude and the script in every pass, so a
-    // file takes the same number in the preprocessing and the main pass.
     context.fileCounter = 1;
     StartFile(s);
     SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
-    Preprocess(prelude);
+    pass(prelude);
 
     s.currentFileOffset = scriptFileOffset;
     s.currentIncludedOffset = scriptIncludedOffset;
     const ActiveFile script(CurrentFileName());
     StartFile(s);
     SourceCursor text = CursorOver(s.sourceText, s.sourceLength);
-    Preprocess(text);
-    SourceCursor declarations = CursorOver(s.sourceText, s.sourceLength);
-    DeclarationPass(declarations);
-    s.moduleNumber = 1;
+    pass(text);
+    afterScript();
+}
+
+void PreprocessAndDeclare() {
+    OverPreludeAndScript(Preprocess, [] {
+        EngineState& s = State();
+        SourceCursor declarations = CursorOver(s.sourceText, s.sourceLength);
+        DeclarationPass(declarations);
+        s.moduleNumber = 1;
+    });
 }
 
 void CompileMainPasses() {
-    EngineState& s = State();
-    const int32_t scriptFileOffset = s.currentFileOffset;
-    const int32_t scriptIncludedOffset = s.currentIncludedOffset;
-    context.fileCounter = 1;
-    StartFile(s);
-    SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
-    MainPass(prelude);
-
-    s.currentFileOffset = scriptFileOffset;
-    s.currentIncludedOffset = scriptIncludedOffset;
-    const ActiveFile script(CurrentFileName());
-    StartFile(s);
-    SourceCursor text = CursorOver(s.sourceText, s.sourceLength);
-    MainPass(text);
+    OverPreludeAndScript(MainPass, [] {});
 }
 
 void EndCompile() {
