@@ -1,0 +1,46 @@
+// The run loop of both rows of the operation table and the statement
+// operations: what executes a node graph.
+#ifndef ORBELIN_ENGINE_INTERP_RUN_LOOP_H
+#define ORBELIN_ENGINE_INTERP_RUN_LOOP_H
+
+#include <cstdint>
+
+#include "engine/abi/engine_state.h"
+#include "engine/interp/operand_cell.h"
+#include "engine/interp/script_node.h"
+
+namespace engine::interp {
+
+// Script calls in progress at most (procedures, functions in expressions,
+// gosubs, procedures entered from native code).
+constexpr int32_t kMaxCallDepth = 2048;
+
+// The run routine of a row (slot 0): runs the graph from start until the run
+// ends normally and returns 0; errors, stop and quit leave it by raising.
+PqRunEntryFn RunRoutine(int32_t row);
+
+// The handler of a node kind in a row (slots 1 to 28).
+NodeHandler OperationHandler(int32_t row, Operation operation);
+
+// The handler of a direct-assignment node kind (threaded row only).
+NodeHandler DirectAssignmentHandler(DirectAssignment kind);
+
+// The kind a node's handler runs, in either row; Operation::Count for a
+// direct-assignment kind or an unknown handler.
+Operation OperationOf(const ScriptNode* node);
+
+// The one word a return node fills and a caller reads: a number, float
+// bits, an object id or a string the caller owns. It lives beside the
+// state block.
+extern PqWord g_returnRegister;
+
+// The storage a store writes to, from target cells (a generated reference:
+// header, variable cell, index groups, return cell): a numeric variable's
+// value word, a numeric element's cell, or the StringCell of a string
+// variable or string element with its position word set. Null when a
+// string variable has no cell. position moves past the return cell.
+void* TargetAddress(const OperandCell*& position);
+
+}  // namespace engine::interp
+
+#endif
