@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/large_stack.h"
 #include "player/engine_library.h"
 #include "player/player_console.h"
 #include "player/script_run.h"
@@ -35,7 +36,16 @@ ExitCode RunPlayer(std::span<const std::string_view> args) {
         PrintOwnMessage(engine.Error());
         return ExitCode::kEngineUnavailable;
     }
-    const RunOutcome outcome = RunScript(engine.Exports(), parsed.options);
+    // The engine lives on a thread of its own from start to close: script
+    // calls nest deeply on the machine stack, and the window the engine opens
+    // is pumped by the thread that made it.
+    RunOutcome outcome{ExitCode::kEngineUnavailable, {}};
+    const bool ran = base::RunWithStack(base::kScriptStackBytes,
+                                        [&] { outcome = RunScript(engine.Exports(), parsed.options); });
+    if (!ran) {
+        PrintOwnMessage("cannot start a thread to run the script");
+        return ExitCode::kEngineUnavailable;
+    }
     if (!outcome.message.empty()) PrintOwnMessage(outcome.message);
     return outcome.exitCode;
 }
