@@ -6,6 +6,7 @@
 #include "engine/abi/plugin_api.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/support/support.h"
 
@@ -14,8 +15,6 @@ namespace engine::interp {
 namespace {
 
 constexpr int32_t kErrorSyntax = 2;
-constexpr int32_t kErrorIndexOutsideArray = 50;
-constexpr int32_t kMaxIndexGroups = 2;
 
 char* CopyIntoBlock(const char* text) {
     const int32_t length = support::TextLength(text);
@@ -75,21 +74,6 @@ void StepSeparator(const OperandCell*& position) {
     ++position;
 }
 
-StringCell* StringElement(const VariableEntry& variable, int32_t indexCount, const int32_t* indexes) {
-    uint32_t row = 0;
-    int64_t character = 0;
-    if (indexCount >= 1) row = static_cast<uint32_t>(indexes[0]) + static_cast<uint32_t>(variable.origin2);
-    if (indexCount >= 2) character = int64_t{indexes[1]} + variable.origin1;
-    if (!(row < static_cast<uint32_t>(variable.dimension2)) || character < 0 || character > INT32_MAX ||
-        variable.data == nullptr) {
-        RaiseError(kErrorIndexOutsideArray);
-    }
-    auto* cell =
-        static_cast<StringCell*>(variable.data) + size_t{row} * static_cast<uint32_t>(variable.dimension1);
-    cell->position = static_cast<int32_t>(character);
-    return cell;
-}
-
 uint32_t CallForExpression(const InstructionEntry& instruction, const OperandCell*& position) {
     return LowWord(CallInstructionCells(instruction, position));
 }
@@ -97,26 +81,9 @@ uint32_t CallForExpression(const InstructionEntry& instruction, const OperandCel
 }  // namespace
 
 void* PointerArgument(const OperandCell*& position) {
-    const OperandCell* const header = position;
-    const OperandCell* const end = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
-    auto& variable = *reinterpret_cast<VariableEntry*>(header[1].value);
-    int32_t indexes[kMaxIndexGroups] = {0, 0};
-    int32_t indexCount = 0;
-    const OperandCell* cursor = header + 2;
-    while (indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
-        ++cursor;
-        indexes[indexCount++] = static_cast<int32_t>(EvaluateNumber(cursor));
-    }
-    position = end;
-
-    const bool isString = (variable.flags & compiler::kVariableString) != 0;
-    if ((variable.flags & compiler::kVariableArray) == 0) {
-        if (!isString) return &variable.value;
-        if (variable.data == nullptr) RaiseError(kErrorSyntax);
-        return variable.data;
-    }
-    if (isString) return StringElement(variable, indexCount, indexes);
-    return NumericElement(variable, indexCount >= 1, indexes[0], indexCount >= 2, indexes[1]);
+    void* const address = TargetAddress(position);
+    if (address == nullptr) RaiseError(kErrorSyntax);
+    return address;
 }
 
 PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position) {

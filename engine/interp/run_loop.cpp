@@ -1,7 +1,34 @@
-// Placeholder until the run loop is written.
+// The two rows of the operation table and their run routines.
+//
+// Every handler takes its node and gives the node to run next, or null to
+// end the run loop that called it. The call table's loop is the default
+// row. The threaded row behaves as if each handler jumped straight into the
+// next one's, which a loop reproduces here: its handlers differ from the
+// call table's only where the rows' behaviour does (no block counter, no
+// call depth, pumps skipped while the busy flag is 2, EndProgram quits, a
+// return node simply ends the chain). Handlers are templates on the row and
+// the slot, so every slot of every row has an address of its own and
+// OperationOf can tell them apart.
+//
+// Message pumps (ProcessEvents(0)) happen only at Until, GotoLabel and
+// GosubLabel (call table) and at Until and GotoLabel (threaded row):
+// per-frame work of the loaded classes runs once per loop iteration.
 #include "engine/interp/run_loop.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/array_storage.h"
+#include "engine/interp/instruction_call.h"
+#include "engine/interp/procedure_call.h"
+#include "engine/interp/string_evaluation.h"
+#include "engine/interp/threaded_code.h"
+#include "engine/registry/registry.h"
 
 namespace engine::interp {
 
@@ -9,30 +36,518 @@ PqWord g_returnRegister = 0;
 
 namespace {
 
-PqWord NotYet(ScriptNode*) {
-    RaiseError(kErrorUnknownStatement);
+constexpr int32_t kErrorNoStorage = 2;
+constexpr int32_t kErrorEndIfWithoutIf = 5;
+constexpr int32_t kErrorElseWithoutIf = 7;
+constexpr int32_t kErrorReturnOutsideCall = 12;
+constexpr int32_t kErrorCallDepth = 13;
+// The busy flag's value at which the threaded row skips its pumps.
+constexpr int32_t kBusyNoPump = 2;
+
+constexpr bool IsThreaded(int32_t row) {
+    return row == kThreadedTable;
 }
+
+const OperandCell* Cells(PqWord word) {
+    return reinterpret_cast<const OperandCell*>(word);
+}
+
+uint32_t Number(PqWord cells) {
+    const OperandCell* position = Cells(cells);
+    return EvaluateNumber(position);
+}
+
+PqWord String(PqWord cells) {
+    const OperandCell* position = Cells(cells);
+    return EvaluateString(position);
+}
+
+// A string condition gives 0 or 1 when it compared; any other word is a
+// new string.
+bool IsNewString(PqWord word) {
+    return word != kStringFalse && word != kStringTrue;
+}
+
+void FreeString(PqWord word) {
+    if (IsNewString(word)) FreeBlock(reinterpret_cast<char*>(word));
+}
+
+// A string a statement evaluated, freed when the statement is done with it
+// or an error leaves it.
+class EvaluatedString {
+public:
+    explicit EvaluatedString(PqWord word) : word_(word) {}
+    ~EvaluatedString() { FreeString(word_); }
+    EvaluatedString(const EvaluatedString&) = delete;
+    EvaluatedString& operator=(const EvaluatedString&) = delete;
+    const char* text() const { return IsNewString(word_) ? reinterpret_cast<const char*>(word_) : ""; }
+
+private:
+    PqWord word_;
+};
+
+void EnterCall() {
+    EngineState& state = State();
+    if (state.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
+    ++state.callDepth;
+}
+
+void LeaveCall() {
+    EngineState& state = State();
+    if (state.callDepth <= 0) RaiseError(kErrorReturnOutsideCall);
+    --state.callDepth;
+}
+
+void Pump() {
+    registry::ProcessEvents(0);
+}
+
+template <int32_t Row>
+void PumpUnlessBusy() {
+    if (IsThreaded(Row) && State().busyFlag == kBusyNoPump) return;
+    Pump();
+}
+
+// The node of the label in operand A, through the label it stands for when
+// it is an alias.
+ScriptNode* LabelNode(PqWord word) {
+    const auto* label = reinterpret_cast<const LabelEntry*>(word);
+    if (label == nullptr) return nullptr;
+    if ((label->flags & kPqLabelAlias) != 0) {
+        label = label->target.label;
+        if (label == nullptr) return nullptr;
+    }
+    return label->target.node;
+}
+
+// Where a variable's storage lies. A store whose value runs script
+// functions checks it again before writing, since a function may have
+// dimensioned the target array afresh and freed the block the address
+// pointed into.
+struct StorageShape {
+    void* data;
+    int32_t dimension1;
+    int32_t dimension2;
+    bool operator==(const StorageShape&) const = default;
+};
+StorageShape ShapeOf(const VariableEntry& variable) {
+    return {variable.data, variable.dimension1, variable.dimension2};
+}
+
+void* StorageOrRaise(const VariableReference& reference) {
+    void* address = ElementAddress(reference);
+    if (address == nullptr) RaiseError(kErrorNoStorage);
+    return address;
+}
+
+// The target is found before the value is evaluated, so its index
+// expressions see the variables as they were before the value's functions
+// ran; the same indexes find the storage again if the value moved it.
+void AssignNumber(const ScriptNode* node) {
+    const OperandCell* target = Cells(node->operandA);
+    const VariableReference reference = ReadReference(target);
+    void* address = StorageOrRaise(reference);
+    const StorageShape shape = ShapeOf(*reference.variable);
+    const uint32_t value = Number(node->operandB);
+    if (!(ShapeOf(*reference.variable) == shape)) address = StorageOrRaise(reference);
+    *static_cast<uint32_t*>(address) = value;
+}
+
+void AssignString(const ScriptNode* node) {
+    const OperandCell* target = Cells(node->operandA);
+    const VariableReference reference = ReadReference(target);
+    auto* cell = static_cast<StringCell*>(StorageOrRaise(reference));
+    const int32_t position = cell->position;
+    const StorageShape shape = ShapeOf(*reference.variable);
+    const EvaluatedString value(String(node->operandB));
+    if (!(ShapeOf(*reference.variable) == shape)) cell = static_cast<StringCell*>(StorageOrRaise(reference));
+    StoreString(*cell, position, value.text());
+}
+
+VariableReference ReferenceIn(PqWord cells) {
+    const OperandCell* position = Cells(cells);
+    return ReadReference(position);
+}
+
+PqWord CallTableRun(ScriptNode* start);
+PqWord ThreadedRun(ScriptNode* start);
+
+template <int32_t Row>
+PqWord RunRow(ScriptNode* start) {
+    if constexpr (IsThreaded(Row)) {
+        return ThreadedRun(start);
+    } else {
+        return CallTableRun(start);
+    }
+}
+
+// ---- The handlers, slot by slot -------------------------------------------
+
+// Nop, Spare14, Mark, ProcedureStart, CallbackDecl: nothing to do.
+template <int32_t Row, Operation Slot>
+ScriptNode* Next(ScriptNode* node) {
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* EndProgram(ScriptNode*) {
+    if constexpr (IsThreaded(Row)) RaiseError(kStopQuit);
+    return nullptr;
+}
+
+template <int32_t Row>
+ScriptNode* AssignNumberNode(ScriptNode* node) {
+    AssignNumber(node);
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* AssignStringNode(ScriptNode* node) {
+    AssignString(node);
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* IfNumber(ScriptNode* node) {
+    if constexpr (!IsThreaded(Row)) ++State().openIfCount;
+    // Any bit set is true, so a float condition of -0.0 holds.
+    if (Number(node->operandB) != 0) return node->next;
+    return reinterpret_cast<ScriptNode*>(node->operandC);
+}
+
+template <int32_t Row>
+ScriptNode* IfString(ScriptNode* node) {
+    if constexpr (!IsThreaded(Row)) ++State().openIfCount;
+    const PqWord result = String(node->operandB);
+    if (result == kStringFalse) return reinterpret_cast<ScriptNode*>(node->operandC);
+    FreeString(result);  // a string without comparison is true, even an empty one
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* EndIf(ScriptNode* node) {
+    if constexpr (!IsThreaded(Row)) {
+        EngineState& state = State();
+        if (state.openIfCount <= 0) RaiseError(kErrorEndIfWithoutIf);
+        --state.openIfCount;
+    }
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Else(ScriptNode* node) {
+    if constexpr (!IsThreaded(Row)) {
+        if (State().openIfCount <= 0) RaiseError(kErrorElseWithoutIf);
+    }
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* GotoLabel(ScriptNode* node) {
+    ScriptNode* const target = LabelNode(node->operandA);
+    PumpUnlessBusy<Row>();
+    return target;
+}
+
+template <int32_t Row>
+ScriptNode* GosubLabel(ScriptNode* node) {
+    ScriptNode* const target = LabelNode(node->operandA);
+    if constexpr (!IsThreaded(Row)) {
+        Pump();
+        EnterCall();
+    }
+    RunRow<Row>(target);
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Return() {
+    if constexpr (!IsThreaded(Row)) LeaveCall();
+    return nullptr;
+}
+
+template <int32_t Row>
+ScriptNode* ReturnNumber(ScriptNode* node) {
+    g_returnRegister = static_cast<PqWord>(Number(node->operandB));
+    return Return<Row>();
+}
+
+template <int32_t Row>
+ScriptNode* ReturnVoid(ScriptNode*) {
+    g_returnRegister = 0;
+    return Return<Row>();
+}
+
+template <int32_t Row>
+ScriptNode* ReturnString(ScriptNode* node) {
+    g_returnRegister = String(node->operandB);
+    if constexpr (!IsThreaded(Row)) {
+        if (State().callDepth <= 0) {
+            // No caller will take the string.
+            FreeString(g_returnRegister);
+            g_returnRegister = 0;
+        }
+    }
+    return Return<Row>();
+}
+
+template <int32_t Row>
+ScriptNode* Until(ScriptNode* node) {
+    PumpUnlessBusy<Row>();
+    if (Number(node->operandB) != 0) return node->next;
+    return reinterpret_cast<ScriptNode*>(node->operandC);
+}
+
+template <int32_t Row>
+ScriptNode* Goto(ScriptNode* node) {
+    return reinterpret_cast<ScriptNode*>(node->operandA);
+}
+
+template <int32_t Row>
+ScriptNode* CallProcedure(ScriptNode* node) {
+    auto& procedure = *reinterpret_cast<ProcedureEntry*>(node->operandA);
+    if constexpr (!IsThreaded(Row)) EnterCall();
+    const OperandCell* arguments = Cells(node->operandB);
+    const PqWord result = CallProcedureCells(procedure, arguments);
+    // A string function called as a statement hands its new string to
+    // nobody else.
+    if (procedure.resultType == kPqTypeString) FreeString(result);
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* CallInstruction(ScriptNode* node) {
+    const OperandCell* call = Cells(node->operandA);
+    const auto& instruction = *reinterpret_cast<const InstructionEntry*>(call->value);
+    const OperandCell* arguments = call + 1;
+    CallInstructionCells(instruction, arguments);  // an instruction's own string result stays its own
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Dim(ScriptNode* node) {
+    DimensionArray(ReferenceIn(node->operandA));
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Redim(ScriptNode* node) {
+    RedimensionArray(ReferenceIn(node->operandA));
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Origin(ScriptNode* node) {
+    SetOrigins(ReferenceIn(node->operandA));
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* AssignProcedure(ScriptNode* node) {
+    auto* target = reinterpret_cast<ProcedureEntry*>(node->operandA);
+    const auto* source = reinterpret_cast<const ProcedureEntry*>(node->operandC);
+    if (target != nullptr && source != nullptr) {
+        *target = *source;
+        target->flags |= kPqProcedureCallback;
+    } else if (IsThreaded(Row) && target != nullptr) {
+        target->flags |= kPqProcedureCallback;
+    }
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Spare26(ScriptNode* node) {
+    if constexpr (IsThreaded(Row)) Number(node->operandA);
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* BusyFromValue(ScriptNode* node) {
+    State().busyFlag = Number(node->operandA) == 0 ? kBusyNoPump : 0;
+    return node->next;
+}
+
+template <int32_t Row>
+ScriptNode* Output(ScriptNode* node) {
+    const char* const* buffer = reinterpret_cast<const char* const*>(node->operandA);
+    if (buffer != nullptr && *buffer != nullptr) Print(*buffer + node->operandB);
+    return node->next;
+}
+
+// ---- The rows --------------------------------------------------------------
+
+constexpr int32_t kSlotCount = static_cast<int32_t>(Operation::Count);
+
+template <int32_t Row>
+constexpr NodeHandler kRow[kSlotCount] = {
+    nullptr,  // the run routine
+    Next<Row, Operation::Nop>,
+    EndProgram<Row>,
+    AssignNumberNode<Row>,
+    AssignStringNode<Row>,
+    IfNumber<Row>,
+    IfString<Row>,
+    EndIf<Row>,
+    Else<Row>,
+    GotoLabel<Row>,
+    GosubLabel<Row>,
+    ReturnNumber<Row>,
+    ReturnVoid<Row>,
+    ReturnString<Row>,
+    Next<Row, Operation::Spare14>,
+    Next<Row, Operation::Mark>,
+    Until<Row>,
+    Goto<Row>,
+    Next<Row, Operation::ProcedureStart>,
+    CallProcedure<Row>,
+    CallInstruction<Row>,
+    Dim<Row>,
+    Redim<Row>,
+    Origin<Row>,
+    Next<Row, Operation::CallbackDecl>,
+    AssignProcedure<Row>,
+    Spare26<Row>,
+    BusyFromValue<Row>,
+    Output<Row>,
+};
+
+PqWord CallTableRun(ScriptNode* start) {
+    g_currentNode = nullptr;
+    if (start == nullptr || start->handler == nullptr) return 0;
+    ScriptNode* node = start;
+    do {
+        g_currentNode = node;
+        node = node->handler(node);
+    } while (node != nullptr);
+    return 0;
+}
+
+// The threaded row counts no call depth, so without a count of its own a
+// script recursing without end would overflow the machine stack. Runs in
+// progress: the outermost one and at most kMaxCallDepth nested in it.
+int32_t threadedRuns = 0;
+
+class ThreadedNesting {
+public:
+    ThreadedNesting() {
+        if (threadedRuns > kMaxCallDepth) RaiseError(kErrorCallDepth);
+        ++threadedRuns;
+    }
+    ~ThreadedNesting() { --threadedRuns; }
+    ThreadedNesting(const ThreadedNesting&) = delete;
+    ThreadedNesting& operator=(const ThreadedNesting&) = delete;
+};
+
+PqWord ThreadedRun(ScriptNode* start) {
+    const ThreadedNesting nesting;
+    ScriptNode* node = start;
+    while (node != nullptr && node->handler != nullptr) {
+        g_currentNode = node;
+        node = node->handler(node);
+    }
+    return 0;
+}
+
+// ---- Direct assignments ------------------------------------------------------
+
+enum class Arithmetic { Set, Add, Sub, Mul, Div, Or, Xor, And, FloatAdd, FloatSub, FloatMul, FloatDiv };
+
+struct DirectShape {
+    Arithmetic arithmetic;
+    bool fromVariable;
+};
+
+constexpr DirectShape ShapeOfKind(DirectAssignment kind) {
+    constexpr Arithmetic kIntegerRow[] = {Arithmetic::Set, Arithmetic::Add, Arithmetic::Sub, Arithmetic::Mul,
+                                          Arithmetic::Div, Arithmetic::Or,  Arithmetic::Xor, Arithmetic::And};
+    constexpr Arithmetic kFloatRow[] = {Arithmetic::FloatAdd, Arithmetic::FloatSub, Arithmetic::FloatMul,
+                                        Arithmetic::FloatDiv};
+    const auto index = static_cast<int32_t>(kind);
+    if (index < 16) return {kIntegerRow[index % 8], index < 8};
+    return {kFloatRow[(index - 16) % 4], index < 20};
+}
+
+float AsFloat(uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+template <Arithmetic A>
+uint32_t Combine(uint32_t left, uint32_t right) {
+    switch (A) {
+        case Arithmetic::Set:
+            return right;
+        case Arithmetic::Add:
+            return left + right;
+        case Arithmetic::Sub:
+            return left - right;
+        case Arithmetic::Mul:
+            return left * right;  // the low 32 bits of the product
+        case Arithmetic::Div:
+            return DivideInt(left, right);
+        case Arithmetic::Or:
+            return left | right;
+        case Arithmetic::Xor:
+            return left ^ right;
+        case Arithmetic::And:
+            return left & right;
+        case Arithmetic::FloatAdd:
+            return std::bit_cast<uint32_t>(AsFloat(left) + AsFloat(right));
+        case Arithmetic::FloatSub:
+            return std::bit_cast<uint32_t>(AsFloat(left) - AsFloat(right));
+        case Arithmetic::FloatMul:
+            return std::bit_cast<uint32_t>(AsFloat(left) * AsFloat(right));
+        case Arithmetic::FloatDiv:
+            return std::bit_cast<uint32_t>(AsFloat(left) / AsFloat(right));
+    }
+    return right;
+}
+
+template <DirectAssignment Kind>
+ScriptNode* Direct(ScriptNode* node) {
+    constexpr DirectShape kShape = ShapeOfKind(Kind);
+    auto& target = *reinterpret_cast<VariableEntry*>(node->operandA);
+    uint32_t source = 0;
+    if constexpr (kShape.fromVariable) {
+        source = reinterpret_cast<const VariableEntry*>(node->operandB)->value;
+    } else {
+        source = LowWord(node->operandB);
+    }
+    target.value = Combine<kShape.arithmetic>(target.value, source);
+    return node->next;
+}
+
+template <size_t... I>
+constexpr auto DirectTable(std::index_sequence<I...>) {
+    return std::array<NodeHandler, sizeof...(I)>{Direct<static_cast<DirectAssignment>(I)>...};
+}
+constexpr auto kDirect =
+    DirectTable(std::make_index_sequence<static_cast<size_t>(DirectAssignment::Count)>());
 
 }  // namespace
 
-PqRunEntryFn RunRoutine(int32_t) {
-    return NotYet;
+PqRunEntryFn RunRoutine(int32_t row) {
+    return IsThreaded(row) ? ThreadedRun : CallTableRun;
 }
 
-NodeHandler OperationHandler(int32_t, Operation) {
-    return nullptr;
+NodeHandler OperationHandler(int32_t row, Operation operation) {
+    const auto slot = static_cast<int32_t>(operation);
+    if (slot < 0 || slot >= kSlotCount) return nullptr;
+    return IsThreaded(row) ? kRow<kThreadedTable>[slot] : kRow<kCallTable>[slot];
 }
 
-NodeHandler DirectAssignmentHandler(DirectAssignment) {
-    return nullptr;
+NodeHandler DirectAssignmentHandler(DirectAssignment kind) {
+    const auto index = static_cast<size_t>(kind);
+    return index < kDirect.size() ? kDirect[index] : nullptr;
 }
 
-Operation OperationOf(const ScriptNode*) {
+Operation OperationOf(const ScriptNode* node) {
+    if (node == nullptr || node->handler == nullptr) return Operation::Count;
+    for (int32_t slot = 1; slot < kSlotCount; ++slot) {
+        if (node->handler == kRow<kCallTable>[slot] || node->handler == kRow<kThreadedTable>[slot]) {
+            return static_cast<Operation>(slot);
+        }
+    }
     return Operation::Count;
-}
-
-void* TargetAddress(const OperandCell*&) {
-    RaiseError(kErrorUnknownStatement);
 }
 
 }  // namespace engine::interp

@@ -68,14 +68,6 @@ bool Unordered(float left, float right) {
     return std::isnan(left) || std::isnan(right);
 }
 
-uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits) {
-    const auto left = static_cast<int32_t>(leftBits);
-    const auto right = static_cast<int32_t>(rightBits);
-    if (right == 0) RaiseError(kErrorDivisionByZero);
-    if (right == -1) return 0u - leftBits;  // -2147483648 / -1 wraps to itself
-    return static_cast<uint32_t>(left / right);
-}
-
 uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
     const auto left = static_cast<int32_t>(leftBits);
     const auto right = static_cast<int32_t>(rightBits);
@@ -490,6 +482,14 @@ uint32_t EvaluateNumber(const OperandCell*& cursor) {
 void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRoutine instructionRoutine) {
     callProcedure = procedureRoutine != nullptr ? procedureRoutine : NoProcedureCall;
     callInstruction = instructionRoutine != nullptr ? instructionRoutine : NoInstructionCall;
+}
+
+uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits) {
+    const auto left = static_cast<int32_t>(leftBits);
+    const auto right = static_cast<int32_t>(rightBits);
+    if (right == 0) RaiseError(kErrorDivisionByZero);
+    if (right == -1) return 0u - leftBits;  // -2147483648 / -1 wraps to itself
+    return static_cast<uint32_t>(left / right);
 }
 
 int32_t FloatBitsToInt(uint32_t floatBits) {

@@ -116,6 +116,11 @@ constexpr int32_t kValueStackWords = 131072;
 int32_t FloatBitsToInt(uint32_t floatBits);
 uint32_t IntToFloatBits(int32_t value);
 
+// The integer division of the micro-operations, for the statement
+// operations that divide the same way: truncates toward zero, raises 60 for
+// a zero divisor, and -2147483648 / -1 gives -2147483648.
+uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits);
+
 // The array rule of numeric element reads: the cell at first index `index1`
 // and second index `index2` (each already offset by the origin, given as
 // present or not); error 50 outside the array.

@@ -1,0 +1,57 @@
+// The storage of script variables as statements change it: the element
+// rules that find a numeric cell or a StringCell, the string store, and the
+// dimensioning of arrays (dim, redim, origin).
+//
+// Layout: a numeric array is count A (dimension1) x count B (dimension2)
+// 32-bit cells, the first index running fastest. A string array is count B
+// rows of count A StringCells of which only the first of each row is used;
+// dim and redim store its two requested counts swapped. An index that is not
+// written selects position 0 of its extent without its origin. Every block
+// comes from AllocateOrRaise and goes back through FreeBlock.
+#ifndef ORBELIN_ENGINE_INTERP_ARRAY_STORAGE_H
+#define ORBELIN_ENGINE_INTERP_ARRAY_STORAGE_H
+
+#include <cstdint>
+
+#include "engine/compiler/variables.h"
+#include "engine/interp/operand_cell.h"
+
+namespace engine::interp {
+
+// A compiled variable reference with its index expressions evaluated.
+struct VariableReference {
+    VariableEntry* variable;
+    int32_t indexCount;  // 0, 1 or 2
+    int32_t indexes[2];
+};
+
+// Reads the reference at position (header, variable cell, index groups,
+// return cell), running the index expressions first index first; position
+// moves past the return cell.
+VariableReference ReadReference(const OperandCell*& position);
+
+// The storage the reference names, by the element rules: the value word of
+// a numeric variable, a numeric element's cell, or the StringCell of a
+// string variable or string element with its position word set. Null for a
+// string variable without a cell. Raises 50 for an index outside the array
+// or a negative character position.
+void* ElementAddress(const VariableReference& reference);
+
+// The string store into cell: at position 0 the cell's text becomes a copy
+// of text; at a position k > 0 it becomes the first k characters of the old
+// text followed by text, and the position word is cleared. A k beyond the
+// old text keeps only the old text (never reading past its length or its
+// NUL). The old text is freed only once the new block exists.
+void StoreString(StringCell& cell, int32_t position, const char* text);
+
+// dim, redim and origin of the referenced variable with the reference's
+// index values. dim and redim raise 1 when the new block cannot be had,
+// also when its size does not fit the allocator; the variable is then
+// unchanged.
+void DimensionArray(const VariableReference& reference);
+void RedimensionArray(const VariableReference& reference);
+void SetOrigins(const VariableReference& reference);
+
+}  // namespace engine::interp
+
+#endif
