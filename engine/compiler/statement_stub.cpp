@@ -7,6 +7,7 @@
 #include "engine/compiler/preprocessor.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
+#include "engine/interp/procedure_call.h"
 
 namespace engine::compiler {
 
@@ -74,7 +75,7 @@ PqRunEntryFn RunLoopEntry() {
 }
 
 PqScriptProcCall ProcedureEntryRoutine() {
-    return nullptr;
+    return interp::NativeProcedureEntry;
 }
 
 }  // namespace engine::compiler

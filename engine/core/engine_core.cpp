@@ -8,6 +8,7 @@ namespace {
 EngineState theState;
 PrintCallback printCallback = PrintString;
 int32_t cacheOptions = 0;
+int64_t outstandingBlocks = 0;
 }  // namespace
 
 EngineState* g_state = &theState;
@@ -19,10 +20,16 @@ void RaiseError(int32_t code) { throw ScriptError(code); }
 void* AllocateOrRaise(int32_t sizeBytes) {
     void* block = AllocateMemory(sizeBytes);
     if (block == nullptr) RaiseError(kErrorOutOfMemory);
+    ++outstandingBlocks;
     return block;
 }
 
-void FreeBlock(void* block) { FreeMemory(block); }
+void FreeBlock(void* block) {
+    if (block != nullptr) --outstandingBlocks;
+    FreeMemory(block);
+}
+
+int64_t OutstandingBlocks() { return outstandingBlocks; }
 
 void SetCacheOptions(int32_t options) {
     cacheOptions = options;

@@ -56,6 +56,11 @@ extern int32_t g_compilerLineIndex;
 void* AllocateOrRaise(int32_t sizeBytes);
 void FreeBlock(void* block);
 
+// Blocks AllocateOrRaise handed out less those FreeBlock took back (null is
+// not counted). Tests compare it around a case to find leaks and double
+// frees of the engine's own blocks.
+int64_t OutstandingBlocks();
+
 // The options of the System library's cache files (kCacheLocalOnly,
 // kCacheRefresh). The library cannot say which are in force, so the engine
 // sets them only through here and can put back what it had set; 0 until the

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/host/compile_seam.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/host/player_events.h"
 #include "engine/host/script_start.h"
 #include "engine/registry/registry.h"
@@ -127,6 +128,7 @@ void CopyPath(char (&field)[kPqPathSize], std::string_view path) {
 
 EngineState* InitialisePlayer() {
     EngineState& s = State();
+    interp::InstallInterpreter();
     s.playerInitialised = 1;
     s.pluginHost = registry::Host();
     values.viewerVersion.fill('\0');
@@ -146,6 +148,7 @@ EngineState* InitialisePlayer() {
 
 EngineState* InitialiseEditor() {
     EngineState& s = State();
+    interp::InstallInterpreter();
     s.engineVersion = kPqEngineVersion;
     SetPrintCallback(nullptr);
     s.statementKeywords = StatementKeywordTable();

@@ -1,6 +1,14 @@
 // Script procedure calls: arguments bound to the procedure's variables, its
 // body run, its caller's values put back; and the entry through which
 // native code calls a script procedure.
+//
+// Recursion works by saving and restoring records around each call: the
+// procedure's own variables (all of its blocks) except the kept ones, and
+// its table of parameter procedures. A bound numeric array starts as a
+// zeroed array of the default size, a bound string variable as one cell
+// holding its argument's text (empty for a local). When a call is
+// interrupted by an error the variables keep their bound values; the
+// caller's saved storage, which nothing can reach any more, is freed then.
 #ifndef ORBELIN_ENGINE_INTERP_PROCEDURE_CALL_H
 #define ORBELIN_ENGINE_INTERP_PROCEDURE_CALL_H
 
@@ -13,15 +21,27 @@ namespace engine::interp {
 
 // Calls procedure with the argument runs at position (the cell behind the
 // call cell) and returns the return register; position moves past the
-// argument list's end cell. The caller has counted the call.
+// argument list's end cell. In the call table the caller has counted the
+// call in callDepth and the return node takes it off. Every argument is
+// evaluated before any variable changes, so a recursive call's arguments
+// see the caller's values. A string function's result is a new string the
+// caller owns. Raises 13 when procedure runs nest deeper than kMaxCallDepth
+// (in either table, so a recursion cannot overflow the machine stack), 8
+// when the procedure has no body, and whatever the arguments and the body
+// raise.
 PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& position);
 
 // The routine of every ProcedureEntry's nativeStub: proc->context is the
-// ProcedureEntry, args one word per parameter.
+// ProcedureEntry, args one word per parameter (null for none). A string
+// parameter receives a copy of the caller's text (null reads as empty); a
+// procedure parameter's variable receives the word itself. Counts the call
+// in callDepth and raises 13 above kMaxCallDepth, so native re-entry from a
+// pump cannot overflow the stack.
 PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args);
 
-// Connects the interpreter's parts: call cells of threaded code, string
-// arguments of instruction calls. The engine calls it once at start.
+// Connects the interpreter's parts: call cells of threaded code (function
+// and instruction calls), string arguments of instruction calls. The engine
+// calls it once at start; calling it again is harmless.
 void InstallInterpreter();
 
 }  // namespace engine::interp

@@ -1,12 +1,181 @@
-// Placeholder until string evaluation is written.
 #include "engine/interp/string_evaluation.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/instruction_call.h"
+#include "engine/interp/procedure_call.h"
+#include "engine/interp/run_loop.h"
+#include "engine/interp/threaded_code.h"
+#include "engine/support/support.h"
 
 namespace engine::interp {
 
-PqWord EvaluateString(const OperandCell*&) {
-    RaiseError(kErrorUnknownStatement);
+namespace {
+
+constexpr int32_t kErrorSyntax = 2;
+constexpr int32_t kErrorCallDepth = 13;
+constexpr int32_t kErrorIndexOutsideArray = 50;
+constexpr int32_t kErrorNotAString = 52;
+constexpr int32_t kMaxIndexGroups = 2;
+
+struct BlockDeleter {
+    void operator()(char* block) const { FreeBlock(block); }
+};
+// A block of the engine's memory that this evaluation holds.
+using OwnedText = std::unique_ptr<char, BlockDeleter>;
+
+// One operand's text. owned is set when the text is a script function's
+// result, which the evaluation frees once it has used it.
+struct Operand {
+    const char* text;
+    OwnedText owned;
+};
+
+OwnedText NewText(const char* first, const char* second) {
+    const int64_t firstLength = support::TextLength(first);
+    const int64_t secondLength = support::TextLength(second);
+    if (firstLength + secondLength >= INT32_MAX) RaiseError(kErrorOutOfMemory);
+    auto* block = static_cast<char*>(AllocateOrRaise(static_cast<int32_t>(firstLength + secondLength + 1)));
+    support::CopyMemory(block, first, static_cast<int32_t>(firstLength));
+    support::CopyMemory(block + firstLength, second, static_cast<int32_t>(secondLength));
+    return OwnedText(block);  // zero-filled, so the terminator is there
+}
+
+// A string variable's text from the character position on, read in place:
+// the first index selects the string, the second the character. position is
+// at the variable cell and moves past its index groups.
+const char* VariableText(const OperandCell*& position) {
+    const auto& variable = *reinterpret_cast<const VariableEntry*>(position->value);
+    ++position;
+    if ((variable.flags & compiler::kVariableString) == 0) RaiseError(kErrorNotAString);
+    int32_t indexes[kMaxIndexGroups] = {0, 0};
+    int32_t indexCount = 0;
+    while (indexCount < kMaxIndexGroups && position->type == kCellIndex) {
+        ++position;
+        indexes[indexCount++] = static_cast<int32_t>(EvaluateNumber(position));
+    }
+    uint32_t row = 0;
+    uint32_t character = 0;
+    if (indexCount >= 1) row = static_cast<uint32_t>(indexes[0]) + static_cast<uint32_t>(variable.origin2);
+    if (indexCount >= 2)
+        character = static_cast<uint32_t>(indexes[1]) + static_cast<uint32_t>(variable.origin1);
+    if (!(row < static_cast<uint32_t>(variable.dimension2))) RaiseError(kErrorIndexOutsideArray);
+    if (variable.data == nullptr || variable.dimension1 <= 0) return "";
+    const auto& cell = static_cast<const StringCell*>(
+        variable.data)[size_t{row} * static_cast<uint32_t>(variable.dimension1)];
+    if (cell.text == nullptr || cell.length == 0) return "";
+    if (!(character < static_cast<uint32_t>(cell.length))) RaiseError(kErrorIndexOutsideArray);
+    return cell.text + character;
+}
+
+Operand FetchStringOperand(const OperandCell*& position) {
+    const OperandCell& cell = *position;
+    switch (cell.type) {
+        case kCellWord:
+            ++position;
+            return {reinterpret_cast<const char*>(cell.value), nullptr};
+        case kCellVariable:
+            return {VariableText(position), nullptr};
+        case kCellFunction: {
+            ++position;
+            EngineState& s = State();
+            if (s.interpreterMode == kCallTable) {
+                if (s.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
+                ++s.callDepth;
+            }
+            auto& procedure = *reinterpret_cast<ProcedureEntry*>(cell.value);
+            OwnedText result(reinterpret_cast<char*>(CallProcedureCells(procedure, position)));
+            const char* text = result != nullptr ? result.get() : "";
+            return {text, std::move(result)};
+        }
+        case kCellInstruction: {
+            ++position;
+            const auto& instruction = *reinterpret_cast<const InstructionEntry*>(cell.value);
+            const auto* text = reinterpret_cast<const char*>(CallInstructionCells(instruction, position));
+            if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+            ++position;
+            return {text != nullptr ? text : "", nullptr};
+        }
+        default:
+            RaiseError(kErrorSyntax);
+    }
+}
+
+bool TextsEqual(const char* a, const char* b) {
+    return support::CompareTextNoCase(a, b) == 0;
+}
+
+// Evaluates from the first operand at position through the end cell (steps
+// past it). The comparison word is shared with the evaluation that handed
+// over the rest of its condition after an and/or. Returns the accumulated
+// text, or null when a comparison or an and/or took place; the word then
+// holds the result.
+OwnedText EvaluateRun(const OperandCell*& position, PqWord& comparison) {
+    OwnedText acc;
+    {
+        const Operand first = FetchStringOperand(position);
+        acc = NewText(first.text, "");
+    }
+    bool compared = false;
+    for (;;) {
+        if (position->type == kCellEnd) {
+            ++position;
+            break;
+        }
+        const OperandCell& op = *position;
+        if (op.type != kCellOperator || position[1].type == kCellEnd) RaiseError(kErrorSyntax);
+        ++position;
+        // A comparison consumes the text; only and, or or the end can use its word.
+        if (compared && op.value != kOpLogicAnd && op.value != kOpLogicOr) RaiseError(kErrorSyntax);
+        switch (op.value) {
+            case kOpAdd: {
+                const Operand right = FetchStringOperand(position);
+                acc = NewText(acc.get(), right.text);
+                break;
+            }
+            case kOpEqual:
+            case kOpNotEqual: {
+                const Operand right = FetchStringOperand(position);
+                const bool equal = TextsEqual(acc.get(), right.text);
+                comparison = (equal == (op.value == kOpEqual)) ? kStringTrue : kStringFalse;
+                acc.reset();
+                compared = true;
+                break;
+            }
+            case kOpLogicAnd:
+            case kOpLogicOr: {
+                acc.reset();
+                const PqWord kept = comparison;
+                EvaluateRun(position, comparison);  // its text, if any, is dropped: its word counts
+                comparison = op.value == kOpLogicAnd ? (kept & comparison) : (kept | comparison);
+                return nullptr;
+            }
+            default:
+                RaiseError(kErrorSyntax);
+        }
+    }
+    if (compared) return nullptr;
+    return acc;
+}
+
+}  // namespace
+
+PqWord EvaluateString(const OperandCell*& position) {
+    ++position;  // the header
+    PqWord comparison = kStringFalse;
+    OwnedText text = EvaluateRun(position, comparison);
+    if (text == nullptr) return comparison;
+    return reinterpret_cast<PqWord>(text.release());
+}
+
+char* EvaluateStringText(const OperandCell*& position) {
+    const PqWord result = EvaluateString(position);
+    if (result == kStringFalse || result == kStringTrue) RaiseError(kErrorSyntax);
+    return reinterpret_cast<char*>(result);
 }
 
 }  // namespace engine::interp

@@ -1,4 +1,24 @@
 // String expressions and string conditions at run time.
+//
+// A string expression stays the token list the compiler wrote: a header
+// {2, 2}, operand cells (literal, string variable with its index groups,
+// script function call, instruction call) joined by operator cells, and an
+// end cell. Operands are read in place; the result is one new block.
+//
+// A string condition compares with == and != (texts equal when they match
+// with only the ASCII letters A to Z folded) and joins comparisons with the
+// logical and/or, which bind loosest and group to the right: a == b and
+// c == d or e == f is a == b and (c == d or e == f). The comparison word a
+// condition builds belongs to that one evaluation, so a condition evaluated
+// by a procedure that runs nested inside another (through a pump) leaves the
+// outer one's word alone. After a comparison only and, or or the end may
+// follow; anything else raises 2, since the comparison has already consumed
+// the accumulated text.
+//
+// Ownership: literals and variable texts are read in place; a script
+// function's string result is the evaluation's and is freed once used; an
+// instruction's string result stays the instruction's, and 0 reads as the
+// empty string. Every block the evaluation holds is freed when it raises.
 #ifndef ORBELIN_ENGINE_INTERP_STRING_EVALUATION_H
 #define ORBELIN_ENGINE_INTERP_STRING_EVALUATION_H
 
@@ -15,8 +35,17 @@ constexpr PqWord kStringFalse = 0;
 constexpr PqWord kStringTrue = 1;
 
 // Evaluates the string expression whose header is at position; position
-// moves past its end cell.
+// moves past its end cell. Raises 1 when a block cannot be allocated, 2 for
+// cells that do not form a string expression, 13 when a script function
+// call would exceed the call depth (call table), 50 for an index outside a
+// string array or a character position not below the string's length, 52
+// for a numeric variable, and whatever called functions and instructions
+// raise.
 PqWord EvaluateString(const OperandCell*& position);
+
+// The same for a place that needs text (an argument, a parameter): the new
+// string, or error 2 when the cells hold a comparison.
+char* EvaluateStringText(const OperandCell*& position);
 
 }  // namespace engine::interp
 

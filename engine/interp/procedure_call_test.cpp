@@ -1,0 +1,347 @@
+#include "engine/interp/procedure_call.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/large_stack.h"
+#include "engine/interp/call_test_support.h"
+#include "engine/interp/instruction_call.h"
+#include "engine/interp/threaded_code.h"
+
+namespace engine::interp {
+namespace {
+
+using testing::CallTest;
+using testing::Cells;
+using testing::Number;
+using testing::StringList;
+using testing::TestProcedure;
+using testing::TextOf;
+using testing::TokenList;
+
+class ProcedureCall : public CallTest {
+protected:
+    // A call statement: counts the call as the call table does, then runs it.
+    PqWord Call(ProcedureEntry& procedure, const Cells& arguments) {
+        const OperandCell* position = arguments.data();
+        if (State().interpreterMode == kCallTable) ++State().callDepth;
+        const PqWord result = CallProcedureCells(procedure, position);
+        EXPECT_EQ(position, arguments.data() + arguments.size());
+        return result;
+    }
+};
+
+Cells operator+(Cells left, const Cells& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+const Cells kEnd = {{kCellEnd, -1}};
+
+bool AllZero(const VariableEntry& array) {
+    const auto* cells = static_cast<const uint32_t*>(array.data);
+    for (int32_t i = 0; i < array.dimension1 * array.dimension2; ++i) {
+        if (cells[i] != 0) return false;
+    }
+    return true;
+}
+
+TEST_F(ProcedureCall, BindsArgumentsAndPutsTheCallersValuesBack) {
+    VariableEntry* a = nullptr;
+    VariableEntry* s = nullptr;
+    VariableEntry* local = nullptr;
+    VariableEntry* text = nullptr;
+    VariableEntry* array = nullptr;
+    VariableEntry* kept = nullptr;
+    TestProcedure procedure([&] {
+        EXPECT_EQ(a->value, 7u);
+        EXPECT_EQ(TextOf(*s), "in+outer");  // the argument saw the caller's value
+        EXPECT_EQ(local->value, 0u);
+        EXPECT_EQ(TextOf(*text), "");
+        EXPECT_EQ(array->dimension1, 32);
+        EXPECT_EQ(array->dimension2, 32);
+        EXPECT_EQ(array->origin1, -1);
+        EXPECT_TRUE(AllZero(*array));
+        EXPECT_EQ(kept->value, 5u);
+        kept->value = 6;
+        local->value = 1;
+        static_cast<uint32_t*>(array->data)[3] = 8;
+        testing::SetText(*text, "changed");
+        return PqWord{0};
+    });
+    a = &procedure.Parameter("a", kPqParameterNumber);
+    s = &procedure.Parameter("s", kPqParameterString);
+    local = &procedure.Local("local", compiler::kVariableNumber);
+    text = &procedure.Local("text", compiler::kVariableString);
+    array = &procedure.Local("array", compiler::kVariableNumber);
+    kept = &procedure.Local("kept", compiler::kVariableNumber);
+    kept->flags |= compiler::kVariableKept;
+    a->value = 11;
+    testing::SetText(*s, "outer");
+    local->value = 22;
+    testing::SetText(*text, "outer text");
+    array->flags |= compiler::kVariableArray;
+    array->dimension1 = 2;
+    array->dimension2 = 2;
+    array->origin1 = 0;
+    array->data = AllocateOrRaise(16);
+    static_cast<uint32_t*>(array->data)[0] = 9;
+    void* const callerCells = array->data;
+    kept->value = 5;
+
+    const int64_t blocks = OutstandingBlocks();
+    Call(procedure.entry, Number(7) + StringList().Text("in+").Op(kOpAdd).Var(*s).Done() + kEnd);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_EQ(a->value, 11u);
+    EXPECT_EQ(TextOf(*s), "outer");
+    EXPECT_EQ(local->value, 22u);
+    EXPECT_EQ(TextOf(*text), "outer text");
+    EXPECT_EQ(array->data, callerCells);
+    EXPECT_EQ(array->dimension1, 2);
+    EXPECT_EQ(array->origin1, 0);
+    EXPECT_EQ(static_cast<uint32_t*>(array->data)[0], 9u);
+    EXPECT_EQ(kept->value, 6u);  // kept variables are not rebound
+    EXPECT_EQ(State().callDepth, 0);
+}
+
+// sum(n) = n + sum(n - 1) through a function call inside a numeric
+// expression; each level writes its locals before the inner call and finds
+// them again after it.
+TEST_F(ProcedureCall, RecursionSeesFreshVariablesAndFindsItsOwnAfterEachReturn) {
+    for (const int32_t row : {kCallTable, kThreadedTable}) {
+        SCOPED_TRACE(row);
+        State().interpreterMode = row;
+        VariableEntry* n = nullptr;
+        VariableEntry* text = nullptr;
+        VariableEntry* array = nullptr;
+        Cells sum;
+        TestProcedure procedure(
+            [&] {
+                EXPECT_EQ(TextOf(*text), "");
+                EXPECT_TRUE(AllZero(*array));
+                const uint32_t mine = n->value;
+                if (mine == 0) return PqWord{0};
+                const std::string label = "level " + std::to_string(mine);
+                testing::SetText(*text, label.c_str());
+                static_cast<uint32_t*>(array->data)[1023] = mine;
+                const OperandCell* position = sum.data();
+                const uint32_t result = EvaluateNumber(position);
+                EXPECT_EQ(n->value, mine);
+                EXPECT_EQ(TextOf(*text), label);
+                EXPECT_EQ(static_cast<uint32_t*>(array->data)[1023], mine);
+                return static_cast<PqWord>(result);
+            },
+            kPqTypeInteger);
+        n = &procedure.Parameter("n", kPqParameterNumber);
+        text = &procedure.Local("text", compiler::kVariableString);
+        array = &procedure.Local("array", compiler::kVariableNumber);
+        array->flags |= compiler::kVariableArray;
+        // n + sum(n - 1)
+        sum = TokenList(kPqTypeInteger)
+                  .Var(*n)
+                  .Op(kOpAdd)
+                  .Function(procedure.entry)
+                  .Run(TokenList(kPqTypeInteger).Var(*n).Op(kOpSubtract).Int(1))
+                  .End()
+                  .End()
+                  .Generated();
+        n->value = 1000;
+        const int64_t blocks = OutstandingBlocks();
+        EXPECT_EQ(Call(procedure.entry, Number(50) + kEnd), 1275);
+        EXPECT_EQ(OutstandingBlocks(), blocks);
+        EXPECT_EQ(n->value, 1000u);
+        EXPECT_EQ(State().callDepth, 0);
+    }
+}
+
+// A recursion without end stops at the depth limit with 13 in both tables,
+// on the stack a script thread has, and leaves no block behind.
+TEST_F(ProcedureCall, EndlessRecursionStopsAtTheDepthLimit) {
+    for (const int32_t row : {kCallTable, kThreadedTable}) {
+        SCOPED_TRACE(row);
+        State().interpreterMode = row;
+        State().callDepth = 0;
+        int32_t deepest = 0;
+        int32_t levels = 0;
+        Cells again;
+        TestProcedure procedure(
+            [&] {
+                ++levels;
+                deepest = std::max(deepest, State().callDepth);
+                const OperandCell* position = again.data();
+                return static_cast<PqWord>(EvaluateNumber(position));
+            },
+            kPqTypeInteger);
+        procedure.Local("text", compiler::kVariableString);
+        again = TokenList(kPqTypeInteger).Function(procedure.entry).End().End().Generated();
+
+        const int64_t blocks = OutstandingBlocks();
+        int32_t error = 0;
+        const bool ran = base::RunWithStack(base::kScriptStackBytes,
+                                            [&] { error = ErrorOf([&] { Call(procedure.entry, kEnd); }); });
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(error, 13);
+        EXPECT_EQ(levels, kMaxCallDepth);
+        EXPECT_EQ(deepest, row == kCallTable ? kMaxCallDepth : 0);
+        // The variable keeps the innermost call's string; every caller's was freed.
+        EXPECT_EQ(OutstandingBlocks(), blocks);
+    }
+}
+
+// An error inside the body leaves the variables bound; what they replaced is
+// freed. An error in an argument frees the arguments evaluated before it and
+// changes no variable.
+TEST_F(ProcedureCall, AnInterruptedCallKeepsItsBindingAndLeaksNothing) {
+    VariableEntry* s = nullptr;
+    TestProcedure procedure([&]() -> PqWord {
+        testing::SetText(*s, "inside");
+        RaiseError(77);
+    });
+    s = &procedure.Parameter("s", kPqParameterString);
+    VariableEntry& n = procedure.Parameter("n", kPqParameterNumber);
+    testing::SetText(*s, "outer");
+    n.value = 3;
+
+    int64_t blocks = OutstandingBlocks();
+    EXPECT_EQ(ErrorOf([&] { Call(procedure.entry, StringList().Text("arg").Done() + Number(4) + kEnd); }),
+              77);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_EQ(TextOf(*s), "inside");
+    EXPECT_EQ(n.value, 4u);
+
+    testing::SetText(*s, "outer");
+    n.value = 3;
+    blocks = OutstandingBlocks();
+    const Cells badIndex = TokenList(kPqTypeInteger).Int(1).Op(kOpDivide).Int(0).End().Generated();
+    EXPECT_EQ(ErrorOf([&] { Call(procedure.entry, StringList().Text("arg").Done() + badIndex + kEnd); }), 60);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_EQ(TextOf(*s), "outer");
+    EXPECT_EQ(n.value, 3u);
+}
+
+TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
+    constexpr int32_t kCount = compiler::kVariablesPerBlock + 3;
+    TestProcedure* self = nullptr;
+    TestProcedure procedure([&] {
+        for (int32_t i = 0; i < kCount - 1; ++i) {
+            EXPECT_EQ(self->Variable(i).value, 0u) << i;
+            self->Variable(i).value = 99;
+        }
+        EXPECT_EQ(TextOf(self->Variable(kCount - 1)), "");
+        testing::SetText(self->Variable(kCount - 1), "inside");
+        return PqWord{0};
+    });
+    self = &procedure;
+    for (int32_t i = 0; i < kCount - 1; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'v');
+        procedure.Local(name.c_str(), compiler::kVariableNumber).value = static_cast<uint32_t>(i + 1);
+    }
+    testing::SetText(procedure.Local("last", compiler::kVariableString), "outer");
+
+    const int64_t blocks = OutstandingBlocks();
+    Call(procedure.entry, kEnd);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    for (int32_t i = 0; i < kCount - 1; ++i)
+        EXPECT_EQ(procedure.Variable(i).value, static_cast<uint32_t>(i + 1));
+    EXPECT_EQ(TextOf(procedure.Variable(kCount - 1)), "outer");
+}
+
+// A procedure argument is copied into the callee's slot for the call; the
+// slot table is put back afterwards.
+TEST_F(ProcedureCall, PassesAProcedureIntoItsSlotForTheCall) {
+    TestProcedure passed([] { return PqWord{0}; });
+    std::strcpy(passed.entry.name, "passed");
+    ProcedureEntry* slot = nullptr;
+    TestProcedure procedure([&] {
+        EXPECT_STREQ(slot->name, "passed");
+        EXPECT_EQ(slot->startNode, passed.entry.startNode);
+        return PqWord{0};
+    });
+    procedure.entry.parameterProcedures = static_cast<ProcedureEntry*>(
+        AllocateOrRaise(kPqMaxParameters * static_cast<int32_t>(sizeof(ProcedureEntry))));
+    slot = &procedure.entry.parameterProcedures[0];
+    std::strcpy(slot->name, "declared");
+    procedure.Local("__0", compiler::kVariableNumber);
+    procedure.entry.parameterKinds[0] = kPqParameterProcedure;
+    procedure.entry.parameters[0].procedure = slot;
+
+    const int64_t blocks = OutstandingBlocks();
+    Call(procedure.entry, Cells{{kCellVariable, 1},
+                                {kCellProcedureData, reinterpret_cast<PqWord>(&passed.entry)},
+                                {kCellProcedureData, reinterpret_cast<PqWord>(slot)},
+                                {kCellEnd, 0},
+                                {kCellEnd, -1}});
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_STREQ(slot->name, "declared");
+    EXPECT_EQ(slot->startNode, nullptr);
+}
+
+TEST_F(ProcedureCall, TheNativeEntryTakesOneWordPerParameterAndCopiesStrings) {
+    char callerText[] = "caller text";
+    VariableEntry* a = nullptr;
+    VariableEntry* s = nullptr;
+    VariableEntry* b = nullptr;
+    VariableEntry* local = nullptr;
+    VariableEntry* text = nullptr;
+    TestProcedure procedure(
+        [&] {
+            EXPECT_EQ(static_cast<int32_t>(a->value), 3);
+            EXPECT_EQ(static_cast<int32_t>(b->value), -4);
+            EXPECT_EQ(TextOf(*s), "caller text");
+            EXPECT_NE(static_cast<StringCell*>(s->data)->text, callerText);
+            EXPECT_EQ(local->value, 0u);
+            EXPECT_EQ(TextOf(*text), "");
+            EXPECT_EQ(State().callDepth, 1);
+            testing::SetText(*s, "changed");
+            return PqWord{42};
+        },
+        kPqTypeInteger);
+    a = &procedure.Parameter("a", kPqParameterNumber);
+    s = &procedure.Parameter("s", kPqParameterString);
+    b = &procedure.Parameter("b", kPqParameterNumber);
+    local = &procedure.Local("local", compiler::kVariableNumber);
+    text = &procedure.Local("text", compiler::kVariableString);
+    local->value = 5;
+
+    const PqScriptProc& stub = procedure.entry.nativeStub;
+    const PqWord args[] = {3, reinterpret_cast<PqWord>(callerText), -4};
+    const int64_t blocks = OutstandingBlocks();
+    EXPECT_EQ(stub.call(&stub, args), 42);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_STREQ(callerText, "caller text");
+    EXPECT_EQ(local->value, 5u);
+    EXPECT_EQ(State().callDepth, 0);
+
+    // Native re-entry has the same depth limit as script calls.
+    State().callDepth = kMaxCallDepth;
+    EXPECT_EQ(ErrorOf([&] { stub.call(&stub, args); }), 13);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+}
+
+PqWord Length(const PqWord* args) {
+    return static_cast<PqWord>(std::strlen(reinterpret_cast<const char*>(args[0])));
+}
+
+// Installed, instruction calls evaluate whole string expressions for s
+// arguments; a comparison is no text.
+TEST_F(ProcedureCall, InstructionStringArgumentsAreStringExpressions) {
+    InstructionEntry length{};
+    length.signature = "s";
+    length.argumentCount = 1;
+    length.stringArguments = kPqHasStringArguments;
+    length.resultType = kPqTypeInteger;
+    length.handler = Length;
+    const Cells concatenation = StringList().Text("abc").Op(kOpAdd).Text("de").Done() + kEnd;
+    const Cells comparison = StringList().Text("abc").Op(kOpEqual).Text("de").Done() + kEnd;
+    const int64_t blocks = OutstandingBlocks();
+    const OperandCell* position = concatenation.data();
+    EXPECT_EQ(CallInstructionCells(length, position), 5);
+    position = comparison.data();
+    EXPECT_EQ(ErrorOf([&] { CallInstructionCells(length, position); }), 2);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+}
+
+}  // namespace
+}  // namespace engine::interp
