@@ -318,9 +318,13 @@ PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& positio
 PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
     auto& procedure = *static_cast<ProcedureEntry*>(proc->context);
     const NestedRun nesting;
+    // callDepth counts calls of the call table only, whose return nodes take
+    // them off again; the threaded row's return nodes do not.
     EngineState& s = State();
-    if (s.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
-    ++s.callDepth;
+    if (s.interpreterMode == kCallTable) {
+        if (s.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
+        ++s.callDepth;
+    }
     SavedParameterProcedures parameterProcedures(procedure);
     ValueSlots slots;
     const int32_t parameters = args != nullptr ? ParameterCount(procedure) : 0;

@@ -34,9 +34,10 @@ PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& positio
 // The routine of every ProcedureEntry's nativeStub: proc->context is the
 // ProcedureEntry, args one word per parameter (null for none). A string
 // parameter receives a copy of the caller's text (null reads as empty); a
-// procedure parameter's variable receives the word itself. Counts the call
-// in callDepth and raises 13 above kMaxCallDepth, so native re-entry from a
-// pump cannot overflow the stack.
+// procedure parameter's variable receives the word itself. In the call
+// table it counts the call in callDepth and raises 13 above kMaxCallDepth;
+// in either table procedure runs nest at most kMaxCallDepth deep, so native
+// re-entry from a pump cannot overflow the stack.
 PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args);
 
 // Connects the interpreter's parts: call cells of threaded code (function

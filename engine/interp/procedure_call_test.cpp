@@ -293,7 +293,7 @@ TEST_F(ProcedureCall, TheNativeEntryTakesOneWordPerParameterAndCopiesStrings) {
             EXPECT_NE(static_cast<StringCell*>(s->data)->text, callerText);
             EXPECT_EQ(local->value, 0u);
             EXPECT_EQ(TextOf(*text), "");
-            EXPECT_EQ(State().callDepth, 1);
+            EXPECT_EQ(State().callDepth, State().interpreterMode == kCallTable ? 1 : 0);
             testing::SetText(*s, "changed");
             return PqWord{42};
         },
@@ -318,6 +318,12 @@ TEST_F(ProcedureCall, TheNativeEntryTakesOneWordPerParameterAndCopiesStrings) {
     State().callDepth = kMaxCallDepth;
     EXPECT_EQ(ErrorOf([&] { stub.call(&stub, args); }), 13);
     EXPECT_EQ(OutstandingBlocks(), blocks);
+
+    // The threaded row counts no depth: its return nodes take nothing off.
+    State().interpreterMode = kThreadedTable;
+    State().callDepth = 0;
+    EXPECT_EQ(stub.call(&stub, args), 42);
+    EXPECT_EQ(State().callDepth, 0);
 }
 
 PqWord Length(const PqWord* args) {
