@@ -3,6 +3,8 @@
 // interpreter and the engine's own script classes.
 #include "engine/host/compile_seam.h"
 
+#include "engine/interp/script_node.h"
+
 namespace engine::host {
 
 namespace {
@@ -15,8 +17,9 @@ const StatementKeyword* StatementKeywordTable() {
     return kNoKeywords;
 }
 
-NodePlace PlaceOfNode(const ScriptNode*) {
-    return {nullptr, 0};
+NodePlace PlaceOfNode(const ScriptNode* node) {
+    if (node == nullptr) return {nullptr, 0};
+    return {node->fileName, node->line};
 }
 
 void RegisterBuiltInClasses() {}
