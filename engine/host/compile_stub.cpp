@@ -1,6 +1,6 @@
 // The stand-ins of compile_seam.h for the parts not built yet: the
-// statement table of the statement compiler, the node places of the
-// interpreter and the engine's own script classes.
+// statement table of the statement compiler and the node places of the
+// interpreter.
 #include "engine/host/compile_seam.h"
 
 #include "engine/interp/script_node.h"
@@ -21,7 +21,5 @@ NodePlace PlaceOfNode(const ScriptNode* node) {
     if (node == nullptr) return {nullptr, 0};
     return {node->fileName, node->line};
 }
-
-void RegisterBuiltInClasses() {}
 
 }  // namespace engine::host
