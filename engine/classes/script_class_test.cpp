@@ -6,6 +6,7 @@
 // calls once the other script's block is in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,9 +113,10 @@ TEST_F(ScriptClass, HostsRunCallAndStopScriptsThroughTheBlock) {
     EXPECT_EQ(raisedBy([&] { s.stopScript(); }), -3);
 }
 
-// A script that calls itself: each level holds the caller's block and a
-// compiled program, so the nesting ends with error 13 at the bound, every
-// level is unwound, and the run reports the error.
+// A script that calls itself: the run calls main.pqs, and every nested
+// main.pqs calls it again as it starts. The nesting ends with error 13 at
+// the bound, every level is unwound with its caller's block put back, and
+// the run reports the error.
 TEST_F(ScriptClass, AScriptThatCallsItselfEndsWithTooManyNestedCalls) {
     static int32_t deepest = 0;
     deepest = 0;
