@@ -73,14 +73,18 @@ void FreeStringCells(StringCell* cells, int64_t count) {
 
 VariableReference ReadReference(const OperandCell*& position) {
     const OperandCell* const header = position;
-    const OperandCell* const end = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
     VariableReference reference{reinterpret_cast<VariableEntry*>(header[1].value), 0, {0, 0}};
     const OperandCell* cursor = header + 2;
     while (reference.indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
         ++cursor;
         reference.indexes[reference.indexCount++] = static_cast<int32_t>(EvaluateNumber(cursor));
     }
-    position = end;
+    if (header->type == kPqTypeString) {
+        // A string target stays a token list, closed by an end cell.
+        position = cursor->type == kCellEnd ? cursor + 1 : cursor;
+    } else {
+        position = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
+    }
     return reference;
 }
 

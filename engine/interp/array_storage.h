@@ -25,9 +25,11 @@ struct VariableReference {
     int32_t indexes[2];
 };
 
-// Reads the reference at position (header, variable cell, index groups,
-// return cell), running the index expressions first index first; position
-// moves past the return cell.
+// Reads the reference at position, running the index expressions first
+// index first: a generated numeric reference (header with its length,
+// variable cell, index groups, return cell) or, for a string variable, a
+// string token list (header of type 2, variable cell, index groups, end
+// cell). position moves past the return or end cell.
 VariableReference ReadReference(const OperandCell*& position);
 
 // The storage the reference names, by the element rules: the value word of

@@ -18,6 +18,8 @@ using compiler::kVariableArray;
 using compiler::kVariableNumber;
 using compiler::kVariableString;
 using testing::MakeVariable;
+using testing::NewStringVariable;
+using testing::ReleaseStorage;
 
 std::optional<int32_t> Raised(const std::function<void()>& work) {
     try {
@@ -53,27 +55,6 @@ char* Block(const char* text) {
     return block;
 }
 
-// A string variable as the compiler makes it: one cell, array flag set.
-VariableEntry NewString() {
-    VariableEntry variable = MakeVariable(kVariableString | kVariableArray);
-    variable.data = AllocateOrRaise(static_cast<int32_t>(sizeof(StringCell)));
-    variable.dimension1 = 1;
-    variable.dimension2 = 1;
-    variable.origin1 = -1;
-    variable.origin2 = -1;
-    return variable;
-}
-
-// What the compiled program's release does with a variable's storage.
-void Release(VariableEntry& variable) {
-    if ((variable.flags & kVariableString) != 0 && variable.data != nullptr) {
-        for (int32_t i = 0; i < variable.dimension1 * variable.dimension2; ++i)
-            FreeBlock(Strings(variable)[i].text);
-    }
-    FreeBlock(variable.data);
-    variable.data = nullptr;
-}
-
 VariableEntry NewNumber() {
     VariableEntry variable = MakeVariable(kVariableNumber);
     variable.origin1 = -1;
@@ -106,15 +87,15 @@ TEST(Dim, MakesZeroedArraysOfAtLeastOneCellPerExtent) {
         EXPECT_EQ(number.dimension2, c.rows);
         EXPECT_EQ(number.origin1, -1);
         for (int32_t i = 0; i < c.columns * c.rows; ++i) EXPECT_EQ(Cells(number)[i], 0u);
-        Release(number);
+        ReleaseStorage(number);
 
         // Strings keep the counts swapped: rows are the strings.
-        VariableEntry text = NewString();
+        VariableEntry text = NewStringVariable();
         DimensionArray(c.reference(text));
         EXPECT_EQ(text.dimension1, c.rows);
         EXPECT_EQ(text.dimension2, c.columns);
         EXPECT_EQ(Strings(text)[c.columns * c.rows - 1].text, nullptr);
-        Release(text);
+        ReleaseStorage(text);
     }
 }
 
@@ -126,9 +107,9 @@ TEST(Dim, ARepeatedDimKeepsNumbersButEmptiesAOneIndexStringArray) {
     DimensionArray(Ref(number, 4, 2));
     EXPECT_EQ(number.data, block);
     EXPECT_EQ(Cells(number)[7], 42u);
-    Release(number);
+    ReleaseStorage(number);
 
-    VariableEntry text = NewString();
+    VariableEntry text = NewStringVariable();
     DimensionArray(Ref(text, 10));
     EXPECT_EQ(text.dimension1, 1);
     EXPECT_EQ(text.dimension2, 10);
@@ -138,7 +119,7 @@ TEST(Dim, ARepeatedDimKeepsNumbersButEmptiesAOneIndexStringArray) {
     EXPECT_EQ(text.dimension1, 1);
     EXPECT_EQ(text.dimension2, 10);
     EXPECT_EQ(Strings(text)[3].text, nullptr);
-    Release(text);
+    ReleaseStorage(text);
 }
 
 TEST(Redim, KeepsWhatFitsAndZeroesTheRest) {
@@ -153,7 +134,7 @@ TEST(Redim, KeepsWhatFitsAndZeroesTheRest) {
     ASSERT_EQ(number.dimension1, 8);
     const uint32_t grown[] = {1, 2, 3, 4, 5, 0, 0, 0};
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Cells(number)[i], grown[i]) << i;
-    Release(number);
+    ReleaseStorage(number);
 
     // Two extents: each kept row keeps its first cells in place.
     VariableEntry grid = NewNumber();
@@ -162,7 +143,7 @@ TEST(Redim, KeepsWhatFitsAndZeroesTheRest) {
     RedimensionArray(Ref(grid, 2, 3));
     const uint32_t regrid[] = {10, 11, 13, 14, 0, 0};
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(Cells(grid)[i], regrid[i]) << i;
-    Release(grid);
+    ReleaseStorage(grid);
 
     // A scalar becomes an array of zeros.
     VariableEntry scalar = NewNumber();
@@ -170,11 +151,11 @@ TEST(Redim, KeepsWhatFitsAndZeroesTheRest) {
     RedimensionArray(Ref(scalar, 3));
     EXPECT_EQ(scalar.dimension1, 3);
     EXPECT_EQ(Cells(scalar)[0], 0u);
-    Release(scalar);
+    ReleaseStorage(scalar);
 }
 
 TEST(Redim, StringsMoveWithTheirRows) {
-    VariableEntry text = NewString();
+    VariableEntry text = NewStringVariable();
     DimensionArray(Ref(text, 4));
     const char* const words[] = {"one", "two", "three", "four"};
     for (int32_t i = 0; i < 4; ++i) Strings(text)[i].text = Block(words[i]);
@@ -186,7 +167,7 @@ TEST(Redim, StringsMoveWithTheirRows) {
     EXPECT_STREQ(Strings(text)[0].text, "one");
     EXPECT_STREQ(Strings(text)[1].text, "two");
     EXPECT_EQ(Strings(text)[2].text, nullptr);
-    Release(text);
+    ReleaseStorage(text);
 }
 
 TEST(Dim, ASizeTheAllocatorCannotTakeRaises1AndLeavesTheVariable) {
@@ -204,7 +185,7 @@ TEST(Dim, ASizeTheAllocatorCannotTakeRaises1AndLeavesTheVariable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VariableEntry variable = c.string ? NewString() : NewNumber();
+        VariableEntry variable = c.string ? NewStringVariable() : NewNumber();
         DimensionArray(Ref(variable, 2));
         void* const block = variable.data;
         const int32_t columns = variable.dimension1;
@@ -214,7 +195,7 @@ TEST(Dim, ASizeTheAllocatorCannotTakeRaises1AndLeavesTheVariable) {
         EXPECT_EQ(variable.data, block);
         EXPECT_EQ(variable.dimension1, columns);
         EXPECT_EQ(variable.dimension2, rows);
-        Release(variable);
+        ReleaseStorage(variable);
     }
 }
 
@@ -235,16 +216,16 @@ TEST(Origin, MovesWhereEachIndexStarts) {
     // One index lies in row 0 whatever the second origin is.
     SetOrigins(Ref(number, 0, 7));
     EXPECT_EQ(ElementAddress(Ref(number, 2)), &Cells(number)[2]);
-    Release(number);
+    ReleaseStorage(number);
 
     // For strings the first index is the string number: origin B.
-    VariableEntry text = NewString();
+    VariableEntry text = NewStringVariable();
     DimensionArray(Ref(text, 3));
     SetOrigins(Ref(text, 0));
     EXPECT_EQ(text.origin2, 0);
     EXPECT_EQ(text.origin1, -1);
     EXPECT_EQ(ElementAddress(Ref(text, 0)), &Strings(text)[0]);
-    Release(text);
+    ReleaseStorage(text);
 }
 
 TEST(StoreString, AtACharacterPositionKeepsThatManyOldCharacters) {
@@ -263,7 +244,7 @@ TEST(StoreString, AtACharacterPositionKeepsThatManyOldCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.old) + " at " + std::to_string(c.index));
-        VariableEntry text = NewString();
+        VariableEntry text = NewStringVariable();
         DimensionArray(Ref(text, 3));
         StringCell& two = Strings(text)[1];
         if (*c.old != '\0') {
@@ -276,32 +257,32 @@ TEST(StoreString, AtACharacterPositionKeepsThatManyOldCharacters) {
         EXPECT_STREQ(two.text, c.want);
         EXPECT_EQ(two.length, static_cast<int32_t>(std::strlen(c.want)));
         EXPECT_EQ(two.position, 0);
-        Release(text);
+        ReleaseStorage(text);
     }
 
     // A character position before the string's start has no storage.
-    VariableEntry text = NewString();
+    VariableEntry text = NewStringVariable();
     EXPECT_EQ(Raised([&] { ElementAddress(Ref(text, 1, 0)); }), 50);
-    Release(text);
+    ReleaseStorage(text);
 }
 
 TEST(StoreString, ANewVariablesCellReadsEmptyBeyondItsText) {
     // A new string variable's cell claims a length but holds only zeros.
-    VariableEntry text = NewString();
+    VariableEntry text = NewStringVariable();
     StringCell& cell = Strings(text)[0];
     cell.length = 256;
     cell.text = static_cast<char*>(AllocateOrRaise(1024));
     StoreString(cell, 3, "XY");
     EXPECT_STREQ(cell.text, "XY");
     EXPECT_EQ(cell.length, 2);
-    Release(text);
+    ReleaseStorage(text);
 }
 
 TEST(ArrayStorage, StoresDimsAndRedimsLeaveNoBlockBehind) {
     const std::optional<size_t> before = testing::LiveHeapBytes();
     if (!before) GTEST_SKIP() << "this build cannot measure the heap";
     {
-        VariableEntry text = NewString();
+        VariableEntry text = NewStringVariable();
         StoreString(Strings(text)[0], 0, "first");
         StoreString(Strings(text)[0], 3, "second");
         StoreString(Strings(text)[0], 0, "third");
@@ -312,13 +293,13 @@ TEST(ArrayStorage, StoresDimsAndRedimsLeaveNoBlockBehind) {
         StoreString(Strings(text)[3], 0, "again");
         DimensionArray(Ref(text, 4));  // a one-index string dim always rebuilds
         StoreString(Strings(text)[0], 0, "last");
-        Release(text);
+        ReleaseStorage(text);
 
         VariableEntry number = NewNumber();
         DimensionArray(Ref(number, 10));
         RedimensionArray(Ref(number, 3, 3));
         DimensionArray(Ref(number, 2));
-        Release(number);
+        ReleaseStorage(number);
     }
     EXPECT_EQ(testing::LiveHeapBytes(), before);
 }

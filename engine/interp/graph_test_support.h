@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/abi/engine_state.h"
+#include "engine/compiler/variables.h"
+#include "engine/core/engine_core.h"
 #include "engine/interp/expression_test_support.h"
 #include "engine/interp/operand_cell.h"
 #include "engine/interp/run_loop.h"
@@ -123,6 +126,46 @@ inline std::vector<OperandCell> Text(const char* text) {
 }
 inline std::vector<OperandCell> TextOf(VariableEntry& variable) {
     return {{kPqTypeString, kPqTypeString}, {kCellVariable, Word(&variable)}, {kCellEnd, -1}};
+}
+// The target of a string store, dim, redim or origin: a string token list of
+// the variable and its index groups.
+inline std::vector<OperandCell> StringTarget(VariableEntry& variable, std::vector<int32_t> indexes = {}) {
+    std::vector<OperandCell> cells = {{kPqTypeString, kPqTypeString}, {kCellVariable, Word(&variable)}};
+    for (const int32_t index : indexes) {
+        cells.push_back({kCellIndex, 0});
+        const std::vector<OperandCell> group = Integer(index);
+        cells.insert(cells.end(), group.begin(), group.end());
+    }
+    cells.push_back({kCellEnd, -1});
+    return cells;
+}
+
+// A string variable as the compiler makes it: one empty cell, origins 1.
+inline VariableEntry NewStringVariable() {
+    VariableEntry variable = MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    variable.data = AllocateOrRaise(static_cast<int32_t>(sizeof(StringCell)));
+    variable.dimension1 = 1;
+    variable.dimension2 = 1;
+    variable.origin1 = -1;
+    variable.origin2 = -1;
+    return variable;
+}
+
+// The text of string number row (counted from 0), as a script reads it.
+inline std::string TextAt(const VariableEntry& variable, int32_t row = 0) {
+    const auto* cell = static_cast<const StringCell*>(variable.data) + row * variable.dimension1;
+    return cell->text != nullptr ? cell->text : "";
+}
+
+// Frees what an array or string variable holds, as the release of a
+// compiled program does.
+inline void ReleaseStorage(VariableEntry& variable) {
+    if ((variable.flags & compiler::kVariableString) != 0 && variable.data != nullptr) {
+        auto* cells = static_cast<StringCell*>(variable.data);
+        for (int32_t i = 0; i < variable.dimension1 * variable.dimension2; ++i) FreeBlock(cells[i].text);
+    }
+    FreeBlock(variable.data);
+    variable.data = nullptr;
 }
 
 // Bytes the C heap holds for live blocks (every AllocateMemory block is

@@ -35,10 +35,12 @@ Operation OperationOf(const ScriptNode* node);
 extern PqWord g_returnRegister;
 
 // The storage a store writes to, from target cells (a generated reference:
-// header, variable cell, index groups, return cell): a numeric variable's
-// value word, a numeric element's cell, or the StringCell of a string
-// variable or string element with its position word set. Null when a
-// string variable has no cell. position moves past the return cell.
+// header, variable cell, index groups, return cell; for a string target the
+// same cells as a string token list closed by an end cell): a numeric
+// variable's value word, a numeric element's cell, or the StringCell of a
+// string variable or string element with its position word set. Null when
+// a string variable has no cell. position moves past the return or end
+// cell. Raises 50 for an index outside the array.
 void* TargetAddress(const OperandCell*& position);
 
 }  // namespace engine::interp

@@ -18,6 +18,8 @@
 #include "engine/interp/array_storage.h"
 #include "engine/interp/graph_test_support.h"
 #include "engine/interp/instruction_call.h"
+#include "engine/interp/procedure_call.h"
+#include "engine/interp/string_evaluation.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/registry/registry.h"
 
@@ -30,7 +32,14 @@ using testing::Expression;
 using testing::FloatBits;
 using testing::Graph;
 using testing::Integer;
+using testing::LiveHeapBytes;
 using testing::MakeVariable;
+using testing::NewStringVariable;
+using testing::ReleaseStorage;
+using testing::StringTarget;
+using testing::Text;
+using testing::TextAt;
+using testing::TextOf;
 using testing::TokenList;
 using testing::Word;
 
@@ -111,7 +120,7 @@ protected:
         printed.clear();
         registry::SetEventPump(&kCountingPump);
         SetPrintCallback(CapturePrint);
-        InstallInstructionCalls();
+        InstallInterpreter();
     }
     void TearDown() override {
         State() = saved_;
@@ -119,6 +128,13 @@ protected:
         registry::SetEventPump(nullptr);
         SetPrintCallback(nullptr);
         SetCallRoutines(nullptr, nullptr);
+        SetStringArgumentRoutines({nullptr, nullptr});
+    }
+
+    // Procedure bodies run through the routine of the graph's row.
+    static void SelectRow(int32_t row) {
+        State().interpreterMode = row;
+        State().runEntry = RunRoutine(row);
     }
 
 private:
@@ -608,6 +624,175 @@ TEST_F(RunLoop, AStoreFindsItsElementAgainWhenTheValueMovedTheArray) {
         ASSERT_EQ(array.dimension1, 20);
         EXPECT_EQ(static_cast<const uint32_t*>(array.data)[2], 7u);
         FreeBlock(array.data);
+    }
+}
+
+// A string condition: left op right, or one literal when op is 0.
+std::vector<OperandCell> Condition(const char* left, PqWord op = 0, const char* right = nullptr) {
+    std::vector<OperandCell> cells = {{kPqTypeString, kPqTypeString}, {kCellWord, Word(left)}};
+    if (op != 0) {
+        cells.push_back({kCellOperator, op});
+        cells.push_back({kCellWord, Word(right)});
+    }
+    cells.push_back({kCellEnd, -1});
+    return cells;
+}
+
+TEST_F(RunLoop, AStringIfIsTrueWithoutAComparisonAndFreesWhatItEvaluated) {
+    struct Case {
+        const char* name;
+        std::vector<OperandCell> condition;
+        uint32_t branch;
+    };
+    const Case cases[] = {
+        {"empty text", Condition(""), 1},
+        {"text", Condition("abc"), 1},
+        {"equal folded", Condition("Hello", kOpEqual, "hELLO"), 1},
+        {"unequal", Condition("a", kOpEqual, "b"), 2},
+    };
+    for (const int32_t row : kRows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (row == kCallTable ? " call table" : " threaded"));
+            VariableEntry r = MakeVariable(kVariableNumber);
+            Graph graph(row);
+            ScriptNode* ifNode = graph.Add(Operation::IfString, 1, graph.Cells(c.condition));
+            ScriptNode* thenEnd = Assign(graph, r, TokenList().Int(1));
+            ScriptNode* elseNode = graph.Add(Operation::Else, 1);
+            Assign(graph, r, TokenList().Int(2));
+            ScriptNode* endIf = graph.Add(Operation::EndIf, 1);
+            Graph::FalseTarget(ifNode, elseNode);
+            Graph::FalseTarget(elseNode, endIf);
+            Graph::Continue(thenEnd, endIf);
+
+            const std::optional<size_t> before = LiveHeapBytes();
+            EXPECT_EQ(RunGraph(graph), std::nullopt);
+            EXPECT_EQ(LiveHeapBytes(), before);
+            EXPECT_EQ(r.value, c.branch);
+            EXPECT_EQ(State().openIfCount, 0);
+        }
+    }
+}
+
+TEST_F(RunLoop, AStringStoreReplacesTheTextOrAppendsAtACharacterPosition) {
+    for (const int32_t row : kRows) {
+        SCOPED_TRACE(row);
+        VariableEntry s = MakeVariable(0);
+        VariableEntry t = MakeVariable(0);
+        VariableEntry rows = MakeVariable(0);
+        // $s = "hello"; $t = $s + "!"; $rows[2, 3] = "XY"; $s = "bye"
+        Graph graph(row);
+        graph.Add(Operation::AssignString, graph.Cells(StringTarget(s)), graph.Cells(Text("hello")));
+        graph.Add(Operation::AssignString, graph.Cells(StringTarget(t)),
+                  graph.Cells({{kPqTypeString, kPqTypeString},
+                               {kCellVariable, Word(&s)},
+                               {kCellOperator, kOpAdd},
+                               {kCellWord, Word("!")},
+                               {kCellEnd, -1}}));
+        graph.Add(Operation::AssignString, graph.Cells(StringTarget(rows, {2, 3})), graph.Cells(Text("XY")));
+        graph.Add(Operation::AssignString, graph.Cells(StringTarget(s)), graph.Cells(Text("bye")));
+
+        const std::optional<size_t> before = LiveHeapBytes();
+        s = NewStringVariable();
+        t = NewStringVariable();
+        rows = NewStringVariable();
+        DimensionArray({&rows, 1, {3, 0}});
+        StoreString(*static_cast<StringCell*>(ElementAddress({&rows, 1, {2, 0}})), 0, "abcdef");
+        EXPECT_EQ(RunGraph(graph), std::nullopt);
+        EXPECT_EQ(TextAt(s), "bye");
+        EXPECT_EQ(TextAt(t), "hello!");
+        EXPECT_EQ(TextAt(rows, 1), "abXY");  // k = 3 + origin A (-1)
+        EXPECT_EQ(static_cast<const StringCell*>(rows.data)[1].length, 4);
+        for (VariableEntry* variable : {&s, &t, &rows}) ReleaseStorage(*variable);
+        EXPECT_EQ(LiveHeapBytes(), before);
+    }
+}
+
+TEST_F(RunLoop, ProcedureCallsCountTheirDepthInTheCallTableAndNeverPump) {
+    struct Case {
+        int32_t row;
+        int32_t depthBefore;
+        std::optional<int32_t> raised;
+    };
+    const Case cases[] = {
+        {kCallTable, 0, std::nullopt},
+        {kCallTable, kMaxCallDepth - 1, std::nullopt},
+        {kCallTable, kMaxCallDepth, 13},
+        {kThreadedTable, kMaxCallDepth, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 10000 + c.depthBefore);
+        SelectRow(c.row);
+        pumps = 0;
+        State().callDepth = c.depthBefore;
+        // p(); goto the end   p: x = 1; return
+        VariableEntry x = MakeVariable(kVariableNumber);
+        ProcedureEntry p{};
+        p.kind = kPqProcedureKindProcedure;
+        Graph graph(c.row);
+        graph.Add(Operation::CallProcedure, Word(&p), graph.Cells({{kCellEnd, -1}}));
+        ScriptNode* skip = graph.Add(Operation::Goto);
+        p.startNode = graph.Add(Operation::ProcedureStart, Word(&p));
+        Assign(graph, x, TokenList().Int(1));
+        graph.Add(Operation::ReturnVoid);
+        skip->operandA = Word(graph.open());
+
+        EXPECT_EQ(RunGraph(graph), c.raised);
+        EXPECT_EQ(x.value, c.raised ? 0u : 1u);
+        EXPECT_EQ(State().callDepth, c.depthBefore);
+        EXPECT_EQ(pumps, 0);
+    }
+}
+
+TEST_F(RunLoop, AStringFunctionsResultGoesToItsCallerOrIsFreed) {
+    for (const int32_t row : kRows) {
+        SCOPED_TRACE(row);
+        SelectRow(row);
+        // $s = f(); f(); goto the end   f: return("made")
+        VariableEntry s = MakeVariable(0);
+        ProcedureEntry f{};
+        f.kind = kPqProcedureKindFunction;
+        f.resultType = kPqTypeString;
+        Graph graph(row);
+        graph.Add(
+            Operation::AssignString, graph.Cells(StringTarget(s)),
+            graph.Cells(
+                {{kPqTypeString, kPqTypeString}, {kCellFunction, Word(&f)}, {kCellEnd, -1}, {kCellEnd, -1}}));
+        graph.Add(Operation::CallProcedure, Word(&f), graph.Cells({{kCellEnd, -1}}));
+        ScriptNode* skip = graph.Add(Operation::Goto);
+        f.startNode = graph.Add(Operation::ProcedureStart, Word(&f));
+        graph.Add(Operation::ReturnString, 0, graph.Cells(Text("made")));
+        skip->operandA = Word(graph.open());
+
+        const std::optional<size_t> before = LiveHeapBytes();
+        s = NewStringVariable();
+        EXPECT_EQ(RunGraph(graph), std::nullopt);
+        EXPECT_EQ(TextAt(s), "made");
+        EXPECT_EQ(State().callDepth, 0);
+        ReleaseStorage(s);
+        EXPECT_EQ(LiveHeapBytes(), before);
+    }
+}
+
+TEST_F(RunLoop, AStringReturnInTheMainProgramLeavesNothingBehind) {
+    struct Case {
+        int32_t row;
+        std::optional<int32_t> raised;
+    };
+    for (const Case& c : {Case{kCallTable, 12}, Case{kThreadedTable, std::nullopt}}) {
+        SCOPED_TRACE(c.row);
+        Graph graph(c.row);
+        graph.Add(Operation::ReturnString, 0, graph.Cells(Text("made")));
+        const std::optional<size_t> before = LiveHeapBytes();
+        EXPECT_EQ(RunGraph(graph), c.raised);
+        if (c.raised) {
+            EXPECT_EQ(g_returnRegister, 0);
+        } else {
+            // The threaded run's caller owns the string.
+            ASSERT_NE(g_returnRegister, 0);
+            EXPECT_STREQ(reinterpret_cast<const char*>(g_returnRegister), "made");
+            FreeBlock(reinterpret_cast<void*>(g_returnRegister));
+        }
+        EXPECT_EQ(LiveHeapBytes(), before);
     }
 }
 
