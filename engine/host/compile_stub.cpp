@@ -1,6 +1,6 @@
-// The stand-ins of compile_seam.h for the parts not built yet: the
-// statement table of the statement compiler and the node places of the
-// interpreter.
+// The statement table of compile_seam.h, a stand-in until the statement
+// compiler exists, and the place of a node, which the interpreter's nodes
+// carry themselves.
 #include "engine/host/compile_seam.h"
 
 #include "engine/interp/script_node.h"
