@@ -158,6 +158,7 @@ void PreprocessAndDeclare() {
 }
 
 void CompileMainPasses() {
+    StartMainPasses();
     OverPreludeAndScript(MainPass, [] {});
 }
 
@@ -178,7 +179,7 @@ void CompileForRun() {
     compiler::SetUpCompile();
     compiler::PreprocessAndDeclare();
     compiler::CompileMainPasses();
-    compiler::EndCompile();
+    compiler::Finish();
 }
 
 void CompileForInformation(bool declarationsOnly) {

@@ -1,12 +1,6 @@
 // What the compile front asks of the parts built on top of it: the
-// statement compiler's main pass and the interpreter's entry points.
-//
-// statement_stub.cpp answers them until those parts exist. Its main pass
-// compiles no statements: it reads the #include and #external directives
-// (compiling the named files in place), passes over #define lines and the
-// lines that open and close procedures, and raises 8 at any other
-// statement, so a script of declarations, comments and directives compiles
-// to a program that runs to its end at once.
+// statement compiler's main pass and end of a compile, and the
+// interpreter's entry points. statement_compiler.cpp answers them.
 #ifndef ORBELIN_ENGINE_COMPILER_COMPILER_SEAM_H
 #define ORBELIN_ENGINE_COMPILER_COMPILER_SEAM_H
 
@@ -15,14 +9,27 @@
 
 namespace engine::compiler {
 
+// Opens the program's first node at the start of the first code buffer,
+// makes it startNode and forgets the blocks of any earlier compile. Every
+// compile that runs the main passes calls it first, so even an empty script
+// has a start node whose run ends at once.
+void StartMainPasses();
+
 // Compiles one text into nodes behind the current node.
 void MainPass(SourceCursor& cursor);
 
-// The run loop, which EXERun calls with startNode.
+// Ends a compile for a run: checks that every block is closed (19 switch,
+// 6 if, 45 do, 16 for, 14 any loop, in that order) and that every break
+// found its loop (73, reported at the break's place), then frees the
+// #define table and marks the compile ended.
+void Finish();
+
+// The run routine of the selected operation row, which EXERun calls with
+// startNode.
 PqRunEntryFn RunLoopEntry();
 
 // The routine through which native code calls a script procedure (each
-// ProcedureEntry's nativeStub); null while no interpreter can run one.
+// ProcedureEntry's nativeStub).
 PqScriptProcCall ProcedureEntryRoutine();
 
 }  // namespace engine::compiler

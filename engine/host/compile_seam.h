@@ -2,13 +2,10 @@
 // script into the state block (sourceText, sourceLength, both file lists)
 // and then calls these; they raise script errors like any engine code.
 //
-// The compiler's front (engine/compiler) answers the compiles, the variable
-// release and the procedure lookup. compile_stub.cpp answers the rest until
-// the statement compiler, the interpreter and the built-in classes exist;
-// until then the compile's main pass is a stand-in too (compiler_seam.h),
-// which raises error 8 at the first statement, so a script of declarations,
-// comments and directives runs to its end at once. The parts that replace
-// the stand-ins implement these declarations; the host needs no change.
+// The compiler (engine/compiler) answers the compiles, the statement
+// table, the variable release and the procedure lookup; compile_stub.cpp
+// gives the place of a node; the built-in classes register themselves
+// through RegisterBuiltInClasses.
 #ifndef ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
 #define ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kErrorSyntax = 2;
 constexpr int32_t kErrorCallDepth = 13;
+constexpr int32_t kErrorCallbackNotAssigned = 76;
 constexpr int32_t kSlotBlockEntries = kPqMaxParameters;  // one record per procedure parameter
 constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
 
@@ -284,6 +285,10 @@ private:
 // Binds, runs the body from its start node and puts everything back.
 PqWord RunBody(ProcedureEntry& procedure, ValueSlots& slots, SavedParameterProcedures& parameterProcedures) {
     const EngineState& s = State();
+    // A callback gets its body only when a procedure is assigned to it.
+    if (procedure.startNode == nullptr && (procedure.flags & kPqProcedureCallback) != 0) {
+        RaiseError(kErrorCallbackNotAssigned);
+    }
     if (procedure.startNode == nullptr || s.runEntry == nullptr) RaiseError(kErrorUnknownStatement);
     BoundVariables variables(procedure);
     variables.Bind(slots);

@@ -1,0 +1,368 @@
+// Real scripts through the player's compile and the run routine of the
+// selected row: the values their variables end with, the lines they print,
+// and the error and line of the scripts the compiler refuses.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/abi/engine_exports.h"
+#include "engine/compiler/compiler_seam.h"
+#include "engine/compiler/compiler_test_support.h"
+#include "engine/compiler/expression_compiler.h"
+#include "engine/compiler/variables.h"
+#include "engine/interp/run_loop.h"
+
+namespace engine::compiler {
+namespace {
+
+using testing::CompilerTest;
+using testing::Console;
+using testing::Outcome;
+
+class StatementTest : public CompilerTest {
+protected:
+    void SetUp() override {
+        CompilerTest::SetUp();
+        ASSERT_NE(InitPlayer("main.pq"), nullptr);
+    }
+
+    // Compiles text for a run with the row selected and runs it from the
+    // start node; the outcome of whichever failed, or of the run.
+    Outcome CompileAndRun(std::string_view text, int32_t row = interp::kCallTable) {
+        State().interpreterMode = row;
+        Outcome compiled = CompileForRun(text);
+        if (compiled.code) return compiled;
+        Console().clear();
+        return Run([] {
+            EngineState& s = State();
+            s.runEntry(s.startNode);
+        });
+    }
+
+    static std::optional<int32_t> Number(const char* name) {
+        const VariableEntry* variable = FindVariable(name, GlobalVariables(), kVariableNumber);
+        if (variable == nullptr) return std::nullopt;
+        return static_cast<int32_t>(variable->value);
+    }
+
+    static std::optional<float> Float(const char* name) {
+        const VariableEntry* variable = FindVariable(name, GlobalVariables(), kVariableFloat);
+        if (variable == nullptr) return std::nullopt;
+        return std::bit_cast<float>(variable->value);
+    }
+
+    static std::string Text(const char* name) {
+        const VariableEntry* variable = FindVariable(name, GlobalVariables(), kVariableString);
+        if (variable == nullptr || variable->data == nullptr) return "<none>";
+        const auto* cell = static_cast<const StringCell*>(variable->data);
+        return cell->text != nullptr ? cell->text : "";
+    }
+};
+
+// ---- Control flow in both rows -------------------------------------------------
+
+struct FlowCase {
+    const char* name;
+    const char* script;
+    const char* variable;
+    int32_t want;
+};
+
+const FlowCase kFlowCases[] = {
+    {"IfTakesTheTrueBranchOverTheElse", "%a=2\r\nif(%a>1)\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n%r+=10\r\n",
+     "r", 11},
+    {"IfTakesTheElseBranch", "%a=0\r\nif(%a>1)\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n%r+=10\r\n", "r", 12},
+    {"IfWithoutElseSkipsItsBody", "if(0)\r\n%r=5\r\nendif()\r\n%r+=1\r\n", "r", 1},
+    {"NestedIfsKeepTheirOwnPartners",
+     "%a=1\r\n%b=0\r\nif(%a)\r\nif(%b)\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n%r*=10\r\nelse()\r\n%r="
+     "3\r\nendif()\r\n",
+     "r", 20},
+    {"StringConditionCompares", "$s=\"abc\"\r\nif($s==\"abc\")\r\n%r=7\r\nendif()\r\n", "r", 7},
+    {"RepeatRunsUntilTheConditionHolds", "repeat()\r\n%i+=1\r\nuntil(%i>=5)\r\n", "i", 5},
+    {"BreakInsideAnIfLeavesTheRepeat",
+     "repeat()\r\n%i+=1\r\nif(%i==3)\r\nbreak()\r\nendif()\r\n%after+=1\r\nuntil(0)\r\n%r=%i*10+%after\r\n",
+     "r", 32},
+    {"BreakLeavesOnlyTheInnerLoop",
+     "repeat()\r\n%o+=1\r\nrepeat()\r\n%n+=1\r\nbreak()\r\nuntil(0)\r\nuntil(%o==4)\r\n%r=%o*10+%n\r\n", "r",
+     44},
+    {"ForSumsItsRange", "for(%i=1 TO 10)\r\n%s+=%i\r\nnext()\r\n", "s", 55},
+    {"ForWhoseStartIsPastTheLimitNeverRuns", "for(%i=5 TO 1)\r\n%s+=1\r\nnext()\r\n", "s", 0},
+    {"ForStepMinusOneCountsDown", "for(%i=5 TO 1 STEP -1)\r\n%s=%s*10+%i\r\nnext()\r\n", "s", 54321},
+    {"ForStepIsEvaluatedOnEveryPass",
+     "%st=1\r\nfor(%i=0 TO 20 STEP %st)\r\n%n+=1\r\n%st*=2\r\nnext()\r\n%r=%n*100+%i\r\n", "r", 430},
+    {"BreakLeavesAFor", "for(%i=1 TO 100)\r\nif(%i==7)\r\nbreak()\r\nendif()\r\nnext()\r\n", "i", 7},
+    {"CaseMatchesOneOfItsValues",
+     "%v=2\r\nswitch(%v)\r\ncase(1,2,3)\r\n%r=1\r\ncase(4)\r\n%r=4\r\ncaseelse()\r\n%r=9\r\nendswitch()\r\n",
+     "r", 1},
+    {"CaseElseTakesTheRest",
+     "%v=8\r\nswitch(%v)\r\ncase(1,2,3)\r\n%r=1\r\ncase(4)\r\n%r=4\r\ncaseelse()\r\n%r=9\r\nendswitch()\r\n",
+     "r", 9},
+    {"CaseWithItsOwnComparison",
+     "%v=7\r\nswitch(%v)\r\ncase(>5)\r\n%r=1\r\ncase(!=3)\r\n%r=2\r\nendswitch()\r\n%v=4\r\nswitch(%v)"
+     "\r\ncase(>"
+     "5)\r\n%r+=10\r\ncase(!=3)\r\n%r+=20\r\nendswitch()\r\n",
+     "r", 21},
+    {"CaseBodyFallsIntoNoOtherCase",
+     "%v=1\r\nswitch(%v)\r\ncase(1)\r\n%r+=1\r\ncase(1)\r\n%r+=10\r\ncaseelse()\r\n%r+=100\r\nendswitch()"
+     "\r\n",
+     "r", 1},
+    {"SelectorIsEvaluatedOncePerComparison",
+     "switch(Next())\r\ncase(5)\r\n%r=1\r\ncase(20)\r\n%r=2\r\ncase(30)\r\n%r=3\r\nendswitch()\r\n"
+     "%r=%r*100+%calls\r\n"
+     "function Next():numeric\r\n%calls+=1\r\nreturn(%calls*10)\r\nendfunction\r\n",
+     "r", 202},
+    {"DoLoopThreeRunsThreeTimes", "do()\r\n%n+=1\r\nloop(3)\r\n", "n", 3},
+    {"DoLoopZeroRunsOnce", "do()\r\n%n+=1\r\nloop(0)\r\n", "n", 1},
+    {"DoLoopWithoutCountRunsUntilABreak", "do()\r\n%n+=1\r\nif(%n==6)\r\nbreak()\r\nendif()\r\nloop()\r\n",
+     "n", 6},
+    {"HiddenDoCounterIsAGlobalTheScriptShares",
+     "do()\r\n%n+=1\r\nloop(4)\r\ndo()\r\n%__1=9\r\n%m+=1\r\nloop(10)\r\n%r=%__0*100+%m\r\n", "r", 401},
+    {"StatementsAfterTheLastEndfunctionNeverRun",
+     "%r=Twice(4)\r\nfunction Twice(%x):numeric\r\nreturn(%x*2)\r\nendfunction\r\n%r=99\r\n", "r", 8},
+    {"ProcedureRunningToItsEndReturnsZero",
+     "%r=5\r\n%r=Nothing()\r\nfunction Nothing():numeric\r\n%x=1\r\nendfunction\r\n", "r", 0},
+    {"FibonacciRecurses",
+     "%r=Fib(25)\r\nfunction "
+     "Fib(%n):numeric\r\nif(%n<2)\r\nreturn(%n)\r\nendif()\r\nreturn(Fib(%n-1)+Fib(%n-2))"
+     "\r\nendfunction\r\n",
+     "r", 75025},
+    {"ProcedureCallStatementPassesItsArguments",
+     "Add(3,4)\r\nAdd(10,20)\r\nprocedure Add(%a,%b)\r\n%total+=%a+%b\r\nendprocedure\r\n", "total", 37},
+    {"CompoundOperatorsCombineWithTheWholeValue",
+     "%a=100\r\n%a-=10+5\r\n%b=3\r\n%b*=2+1\r\n%c=12\r\n%c&=10\r\n%c|=1\r\n%c^=2\r\n%r=%a*10000+%b*100+%"
+     "c\r\n",
+     "r", 850911},
+    {"SeveralStatementsOnOneLine", "if(0)endif()%a=3\r\n", "a", 3},
+    {"CallbackRunsTheProcedureAssignedToIt",
+     "callback(OnTick(%n))\r\nOnTick=Count\r\nOnTick(5)\r\nOnTick(6)\r\nprocedure "
+     "Count(%x)\r\n%sum+=%x\r\nendprocedure\r\n",
+     "sum", 11},
+};
+
+class ControlFlow : public StatementTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ControlFlow, EndsWithTheValuesTheScriptComputes) {
+    for (const FlowCase& c : kFlowCases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = CompileAndRun(c.script, GetParam());
+        // The threaded row ends a script whose main code meets a procedure
+        // with quit; the values are the same.
+        if (outcome.code != kStopQuit || GetParam() != interp::kThreadedTable) {
+            ASSERT_FALSE(outcome.code.has_value()) << *outcome.code << " at line " << outcome.lineNo;
+        }
+        EXPECT_EQ(Number(c.variable), c.want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRows, ControlFlow, ::testing::Values(interp::kCallTable, interp::kThreadedTable),
+                         [](const ::testing::TestParamInfo<int32_t>& row) {
+                             return row.param == interp::kCallTable ? "CallTable" : "Threaded";
+                         });
+
+// ---- Assignments ---------------------------------------------------------------
+
+TEST_F(StatementTest, AssignsFloatsStringsAndArrayElements) {
+    const Outcome outcome = CompileAndRun(
+        "!f=2\r\n!f/"
+        "=8\r\n$s=\"ab\"\r\n$s+=\"cd\"\r\ndim(%arr[5])\r\n%arr[3]=7\r\n%arr[3]+=1\r\n%x=%arr[3]\r\n");
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Float("f"), 0.25f);
+    EXPECT_EQ(Text("s"), "abcd");
+    EXPECT_EQ(Number("x"), 8);
+}
+
+// The threaded row folds plain assignments of a constant or a variable of
+// the target's type into one node; the call table never does.
+TEST_F(StatementTest, DirectAssignmentsOnlyWithTheThreadedRow) {
+    const char* script = "%a=5\r\n%b=%a\r\n%b+=2\r\n%b*=%a\r\n!f=1.5\r\n!f*=2\r\n%c=%a+1\r\n";
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        SCOPED_TRACE(row);
+        const Outcome outcome = CompileAndRun(script, row);
+        ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+        EXPECT_EQ(Number("b"), 35);
+        EXPECT_EQ(Float("f"), 3.0f);
+        EXPECT_EQ(Number("c"), 6);
+        const ScriptNode* first = State().startNode;
+        if (row == interp::kThreadedTable) {
+            EXPECT_EQ(first->handler, interp::DirectAssignmentHandler(interp::DirectAssignment::SetVarConst));
+        } else {
+            EXPECT_EQ(interp::OperationOf(first), interp::Operation::AssignNumber);
+        }
+    }
+}
+
+// ---- Program shape ---------------------------------------------------------------
+
+TEST_F(StatementTest, AnEmptyScriptHasAStartNodeThatEndsAtOnce) {
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        const Outcome outcome = CompileAndRun("; nothing\r\n", row);
+        EXPECT_FALSE(outcome.code.has_value());
+        EXPECT_EQ(State().startNode, State().codeBuffers[0]);
+    }
+}
+
+TEST_F(StatementTest, AnIncludeThatDeclaresProceduresEndsTheMainCodeThere) {
+    folder_.Write("lib.pqi", "function Three():numeric\r\nreturn(3)\r\nendfunction\r\n");
+    const Outcome outcome = CompileAndRun("%a=Three()\r\n#include \"lib.pqi\"\r\n%a=99\r\n");
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Number("a"), 3);
+}
+
+TEST_F(StatementTest, InstructionCallStatementsRunAndCountTheirUse) {
+    const Outcome outcome = CompileAndRun(
+        "terminal.configuration.variable.long.set(\"test\", \"k\", 42)\r\n"
+        "terminal.configuration.variable.long.set(\"test\", \"k\", 43)\r\n"
+        "%a=terminal.configuration.variable.long.get(\"test\", \"k\")\r\n");
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Number("a"), 43);
+    const auto* call = reinterpret_cast<const interp::OperandCell*>(State().startNode->operandA);
+    const auto* instruction = reinterpret_cast<const InstructionEntry*>(call->value);
+    EXPECT_EQ(instruction->reserved, 2);
+    EXPECT_EQ(FindClass("terminal.x")->reserved, 2);
+}
+
+// A program whose nodes fill several code buffers runs across them; one
+// that would need an eleventh buffer is refused.
+TEST_F(StatementTest, NodesContinueInTheNextCodeBuffer) {
+    std::string script;
+    for (int i = 0; i < 3000; ++i) script += "%a=%a+1\r\n";
+    const Outcome outcome = CompileAndRun(script);
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_GT(State().codeBufferIndex, 0);
+    EXPECT_EQ(Number("a"), 3000);
+
+    std::string tooLong;
+    for (int i = 0; i < 40000; ++i) tooLong += "%a=%a+1\r\n";
+    EXPECT_EQ(CompileForRun(tooLong).code, kErrorOutOfMemory);
+}
+
+// ---- Output blocks ---------------------------------------------------------------
+
+TEST_F(StatementTest, OutputBlocksPrintTheirLinesAsText) {
+    const Outcome outcome = CompileAndRun(
+        "#define {who} world\r\n"
+        "output()\r\n"
+        "hello {who}; not a comment\r\n"
+        "  indented \"quoted\"\r\n"
+        ">>\r\n"
+        "<<\r\n"
+        "second block\r\n"
+        ">>\r\n"
+        "%a=1\r\n");
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Console(), "hello world; not a comment\r\n  indented \"quoted\"\r\nsecond block\r\n");
+    EXPECT_EQ(Number("a"), 1);
+}
+
+TEST_F(StatementTest, AnOutputBlockGrowsItsTextBuffer) {
+    std::string script = "<<\r\n";
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 100; ++i) script += line + "\r\n";
+    script += ">>\r\n";
+    const Outcome outcome = CompileAndRun(script);
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Console().size(), size_t{100} * 1002);
+    EXPECT_GE(State().outputCapacity, 100 * 1003);
+}
+
+// ---- Callbacks ---------------------------------------------------------------------
+
+TEST_F(StatementTest, CallbackAssignmentChecksTheProcedureAndItsParameters) {
+    struct Case {
+        const char* script;
+        std::optional<int32_t> code;
+    };
+    const Case cases[] = {
+        {"callback(Hook(%n))\r\nHook=Same\r\nprocedure Same(%x)\r\nendprocedure\r\n", std::nullopt},
+        {"callback(Hook(%n))\r\nHook=Other\r\nprocedure Other($x)\r\nendprocedure\r\n", 70},
+        {"callback(Hook(%n))\r\nHook=Missing\r\n", 70},
+        {"Plain=Same\r\nprocedure Plain(%x)\r\nendprocedure\r\nprocedure Same(%x)\r\nendprocedure\r\n", 71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(CompileForRun(c.script).code, c.code);
+    }
+}
+
+TEST_F(StatementTest, CallingACallbackThatWasNeverAssignedIsAScriptError) {
+    const Outcome outcome = CompileAndRun("callback(Hook(%n))\r\n%a=1\r\nHook(3)\r\n%a=2\r\n");
+    EXPECT_EQ(outcome.code, 76);
+    EXPECT_EQ(outcome.lineNo, 3);
+    EXPECT_EQ(Number("a"), 1);
+}
+
+// ---- Errors --------------------------------------------------------------------------
+
+TEST_F(StatementTest, RefusedScriptsReportTheirCodeAndLine) {
+    struct Case {
+        const char* script;
+        int32_t code;
+        int32_t lineNo;
+    };
+    const Case cases[] = {
+        {"%a=1\r\nelse\r\n", 2, 2},
+        {"#pragma x\r\n", 2, 1},
+        {"%a=1\r\n<b\r\n", 2, 2},
+        {"%a=1\r\n%a:=2\r\n", 2, 2},
+        {"%a<2\r\n", 2, 1},
+        {"for(x=1 TO 3)\r\nnext()\r\n", 2, 1},
+        {"dim(a[3])\r\n", 2, 1},
+        {"procedure P(%a)\r\nendprocedure\r\nP[1]\r\n", 2, 3},
+        {"<<\r\nnever closed\r\n", 2, 3},
+        {"repeat(\r\n", 3, 1},
+        {"procedure Q()\r\nendprocedure\r\nQ(\r\n", 3, 3},
+        {"%a=1\r\nendif()\r\n", 5, 2},
+        {"if(1)\r\n%a=1\r\n", 6, 3},
+        {"else()\r\n", 7, 1},
+        {"%a=1\r\nfoo()\r\n", 8, 2},
+        {"repeat()\r\n%a=1\r\n", 14, 3},
+        {"until(1)\r\n", 15, 1},
+        {"for(%i=1 TO 2)\r\n", 16, 2},
+        {"next()\r\n", 17, 1},
+        {"for(%i=1)\r\nnext()\r\n", 18, 1},
+        {"switch(1)\r\ncase(1)\r\n", 19, 3},
+        {"endswitch()\r\n", 20, 1},
+        {"case(1)\r\n", 21, 1},
+        {"repeat()\r\ncaseelse()\r\n", 21, 2},
+        {"switch(%aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa+%aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa+%"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa+%"
+         "aaaaaaaaaaaaaaaaaaaa)\r\n",
+         23, 1},
+        {"do()\r\n", 45, 2},
+        {"repeat()\r\ndo()\r\nuntil(1)\r\nloop()\r\n", 45, 4},
+        {"loop()\r\n", 46, 1},
+        {"dim($s[2][3])\r\n", 62, 1},
+        {"%a=1\r\nbreak()\r\n%b=2\r\n", 73, 2},
+        {"if(0)\r\nelse()\r\nbreak()\r\nendif()\r\n", 73, 3},
+        {"if(1)\r\nprocedure P()\r\nendprocedure\r\n", 6, 2},
+        {"switch(1)\r\nif(1)\r\n", 19, 3},
+        {"do()\r\nfor(%i=1 TO 2)\r\n", 45, 3},
+        {"for(%i=1 TO 2)\r\nrepeat()\r\n", 16, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome outcome = CompileForRun(c.script);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.lineNo, c.lineNo);
+    }
+}
+
+// ---- The editor's information compile ---------------------------------------------------
+
+TEST_F(StatementTest, TheFullInformationCompileFillsTheStringPoolInSourceOrder) {
+    EXEClosePqnet();
+    EngineState* engine = StudioInitPqnet();
+    ASSERT_NE(engine, nullptr);
+    const char* page = "$a=\"one\"\r\nif($a==\"two\")\r\n$b=\"three\"\r\nendif()\r\n";
+    EXPECT_EQ(StudioUpdateInfoPqnet("page.pq", page, 0), 0);
+    const std::string pool(engine->stringPool, static_cast<size_t>(engine->stringPoolLength));
+    EXPECT_EQ(pool, std::string("one\0two\0three\0", 14));
+    EXPECT_EQ(StudioEndUpdateInfoPqnet(), 0);
+    StudioClosePqnet();
+}
+
+}  // namespace
+}  // namespace engine::compiler
