@@ -211,6 +211,25 @@ void DeclareFromLine(const char* line, int32_t& openKind) {
     }
 }
 
+// The lines of an output block are text, not statements: an apostrophe or
+// the word "function" in them declares nothing. Passes over them up to and
+// with the line beginning with ">>"; the main pass reports a block that
+// never ends.
+void SkipOutputBlock(SourceCursor& cursor) {
+    SkipToLineEnd(cursor);
+    while (SkipLineEnd(cursor)) {
+        int32_t ahead = 0;
+        while (IsBlank(cursor.Peek(ahead))) ++ahead;
+        const bool end = cursor.Peek(ahead) == '>' && cursor.Peek(ahead + 1) == '>';
+        SkipToLineEnd(cursor);
+        if (end) return;
+    }
+}
+
+bool OpensOutputBlock(const char* line) {
+    return (line[0] == '<' && line[1] == '<') || KeywordMatch(line, "output");
+}
+
 }  // namespace
 
 void DeclarationPass(SourceCursor& cursor) {
@@ -221,6 +240,10 @@ void DeclarationPass(SourceCursor& cursor) {
         Skip(cursor);
         ReadStatementLine(cursor, line.get(), kDeclarationLineCapacity, 0);
         if (line[0] == '\0') break;
+        if (OpensOutputBlock(line.get())) {
+            SkipOutputBlock(cursor);
+            continue;
+        }
         DeclareFromLine(line.get(), openKind);
         // A line that begins with "#" was read with its line end.
         if (cursor.position != cursor.lineStart) SkipToLineEnd(cursor);

@@ -246,14 +246,17 @@ TEST_F(StatementTest, OutputBlocksPrintTheirLinesAsText) {
         "#define {who} world\r\n"
         "output()\r\n"
         "hello {who}; not a comment\r\n"
-        "  indented \"quoted\"\r\n"
+        "  indented \"quoted\" and it's text\r\n"
+        "function NotADeclaration\r\n"
         ">>\r\n"
         "<<\r\n"
         "second block\r\n"
         ">>\r\n"
         "%a=1\r\n");
     ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
-    EXPECT_EQ(Console(), "hello world; not a comment\r\n  indented \"quoted\"\r\nsecond block\r\n");
+    EXPECT_EQ(Console(),
+              "hello world; not a comment\r\n  indented \"quoted\" and it's text\r\nfunction "
+              "NotADeclaration\r\nsecond block\r\n");
     EXPECT_EQ(Number("a"), 1);
 }
 
