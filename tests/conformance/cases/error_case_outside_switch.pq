@@ -1,0 +1,3 @@
+; case outside a switch.
+%a = 1
+case(1)

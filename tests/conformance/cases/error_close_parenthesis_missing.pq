@@ -1,0 +1,2 @@
+; A parenthesis left open in an expression.
+%a = (1 + 2

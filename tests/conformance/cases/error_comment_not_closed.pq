@@ -1,0 +1,3 @@
+; A block comment that runs to the end of the text.
+%a = 1
+/* never closed

@@ -1,0 +1,4 @@
+; + inside a string condition.
+$a = "x"
+if($a + "y" == "xy")
+endif()

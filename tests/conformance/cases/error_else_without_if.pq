@@ -1,0 +1,3 @@
+; else without if.
+%a = 1
+else()

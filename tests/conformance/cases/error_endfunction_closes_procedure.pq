@@ -1,0 +1,5 @@
+; endfunction closing a procedure.
+%a = 1
+
+procedure p()
+endfunction

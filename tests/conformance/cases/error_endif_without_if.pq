@@ -1,0 +1,3 @@
+; endif without if.
+%a = 1
+endif()

@@ -1,0 +1,5 @@
+; endprocedure closing a function.
+%a = 1
+
+function f():numeric
+endprocedure

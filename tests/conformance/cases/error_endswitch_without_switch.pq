@@ -1,0 +1,3 @@
+; endswitch without switch.
+%a = 1
+endswitch()

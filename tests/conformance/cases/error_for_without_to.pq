@@ -1,0 +1,3 @@
+; A for without its TO part.
+for(%i = 1)
+next()

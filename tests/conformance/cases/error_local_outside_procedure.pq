@@ -1,0 +1,3 @@
+; local in the main program.
+%a = 1
+local(%b)

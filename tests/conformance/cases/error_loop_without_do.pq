@@ -1,0 +1,3 @@
+; loop without do.
+%a = 1
+loop(3)

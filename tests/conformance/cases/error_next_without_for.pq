@@ -1,0 +1,3 @@
+; next without for.
+%a = 1
+next()

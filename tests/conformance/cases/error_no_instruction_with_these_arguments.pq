@@ -1,0 +1,3 @@
+; number.random.get takes two arguments.
+%a = 1
+number.random.get(1)

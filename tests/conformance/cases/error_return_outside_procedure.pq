@@ -1,0 +1,5 @@
+; return in the main program.
+<<
+ok before return
+>>
+return()

@@ -1,0 +1,3 @@
+; dim takes one index on a string.
+%a = 1
+dim($s[2][3])

@@ -1,0 +1,3 @@
+; == between strings outside an if condition.
+$a = "x"
+$b = $a == "x"

@@ -1,0 +1,2 @@
+; An assignment operator the language does not have.
+%a := 1

@@ -1,0 +1,3 @@
+; A line beginning with "#" that is none of the three directives.
+%a = 1
+#pragma once

@@ -1,0 +1,3 @@
+; A number in a string expression.
+$a = "text"
+$b = 5

@@ -1,0 +1,5 @@
+; A result type that is none of objectid, numeric, float and string.
+%a = 1
+function f():integer
+return(1)
+endfunction

@@ -1,0 +1,3 @@
+; until without repeat.
+%a = 1
+until(1)

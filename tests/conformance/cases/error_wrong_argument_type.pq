@@ -1,0 +1,3 @@
+; A text where number.random.get takes numbers.
+%a = 1
+number.random.get("a", 1)
