@@ -170,7 +170,11 @@ void CompileIf(StatementCompiler* compiler) {
         const PqWord cells = CompileOperand(compiler->line, compiler->position, kPqTypeString);
         Fill(Operation::IfString, level, cells);
     } else {
-        const PqWord type = kind == kArgumentObject ? PqWord{kPqTypeObject} : PqWord{kPqTypeInteger};
+        // A condition that begins as a float is tested as float bits, so -0.0
+        // is true as the bits say, and 0.3 is not rounded down to false.
+        PqWord type = kPqTypeInteger;
+        if (kind == kArgumentObject) type = kPqTypeObject;
+        if (kind == kArgumentFloat) type = kPqTypeFloat;
         const PqWord cells = CompileOperand(compiler->line, compiler->position, type);
         Fill(Operation::IfNumber, level, cells);
     }

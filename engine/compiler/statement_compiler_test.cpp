@@ -80,6 +80,10 @@ const FlowCase kFlowCases[] = {
      "%a=1\r\n%b=0\r\nif(%a)\r\nif(%b)\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n%r*=10\r\nelse()\r\n%r="
      "3\r\nendif()\r\n",
      "r", 20},
+    {"FloatConditionIsTestedAsFloatBits",
+     "!z=-0.0\r\nif(!z)\r\n%r+=1\r\nendif()\r\n!x=0.3\r\nif(!x)\r\n%r+=10\r\nendif()\r\n!y=0.0\r\nif(!y)"
+     "\r\n%r+=100\r\nendif()\r\n",
+     "r", 11},
     {"StringConditionCompares", "$s=\"abc\"\r\nif($s==\"abc\")\r\n%r=7\r\nendif()\r\n", "r", 7},
     {"RepeatRunsUntilTheConditionHolds", "repeat()\r\n%i+=1\r\nuntil(%i>=5)\r\n", "i", 5},
     {"BreakInsideAnIfLeavesTheRepeat",
