@@ -1,7 +1,7 @@
 # Runs conformance scripts through the staged player and compares what the
 # player prints, and its exit code, with each script's expectation.
 #   cmake -DPLAYER=<orbelin> [-DEMULATOR=<wine64>] -DCASES_DIR=<folder> -DWORK=<folder>
-#         -DCASES=<name;name...> -P run_cases.cmake
+#         -DCASES=<name,name...> -P run_cases.cmake
 # Each name runs on its own: "<name>.pq" is played from CASES_DIR with -e
 # (an error is the engine's "**Error** file(line) text" line) and -q (no
 # plug-in loading lines), and its standard output, line ends made LF, must
@@ -16,6 +16,8 @@ foreach(required PLAYER CASES_DIR WORK CASES)
         message(FATAL_ERROR "run_cases.cmake needs -D${required}=...")
     endif()
 endforeach()
+
+string(REPLACE "," ";" CASES "${CASES}")
 
 # Without a window, and with settings of the run's own: a configuration value
 # a script writes never reaches the user's settings, nor the next run.

@@ -82,3 +82,9 @@ if(%n == 3)
 ok a float variable for a float parameter
 >>
 endif()
+!four = 4.0
+if(number.random.get(!four, !four) == 4 AND number.color.convert(1.0, 0, 0) == 1)
+<<
+ok float values for numeric parameters
+>>
+endif()

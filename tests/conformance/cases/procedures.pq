@@ -60,6 +60,11 @@ if(early(1) == 10 AND early(0) == 20)
 ok return leaves the function at once
 >>
 endif()
+if(rounded() == 2)
+<<
+ok a result is converted to the result type of the function
+>>
+endif()
 if(1 + add(2, 3) * 3 == 16)
 <<
 ok a call keeps the pending operands of its expression
@@ -120,6 +125,10 @@ endfunction
 
 function last_of_31(%p1, %p2, %p3, %p4, %p5, %p6, %p7, %p8, %p9, %p10, %p11, %p12, %p13, %p14, %p15, %p16, %p17, %p18, %p19, %p20, %p21, %p22, %p23, %p24, %p25, %p26, %p27, %p28, %p29, %p30, %p31):numericvalue
 return(%p31)
+endfunction
+
+function rounded():numeric
+return(2.5)
 endfunction
 
 procedure only_statement()
