@@ -1,8 +1,8 @@
-; Call 2049 nests one call too deep.
-%depth = 0
-down()
+; 2048 calls may nest; the 2049th is one too deep.
+down(2049)
 
-procedure down()
-%depth += 1
-down()
+procedure down(%n)
+if(%n > 1)
+down(%n - 1)
+endif()
 endprocedure

@@ -64,6 +64,17 @@ if(%m[3][6] == 34 AND %m[2] == 20)
 ok origin sets both starts; one index still lies in the first row
 >>
 endif()
+dim(%g[3][2])
+for(%i = 1 TO 3)
+%g[%i][1] = 10 * %i + 1
+%g[%i][2] = 10 * %i + 2
+next()
+redim(%g[2][3])
+if(%g[1][1] == 11 AND %g[2][1] == 21 AND %g[2][2] == 22 AND %g[1][3] == 0 AND %g[2][3] == 0)
+<<
+ok redim of two dimensions keeps each element at its indexes
+>>
+endif()
 %auto[32] = 7
 %auto[32][32] = 8
 !fauto[3] = 1.5

@@ -21,6 +21,20 @@ if($g == "hi bob!")
 ok a string function inside a concatenation
 >>
 endif()
+if(greet("ann") == "HI ANN")
+<<
+ok a string function inside a condition
+>>
+endif()
+$twice = greet(greet("al"))
+!f = add(1, 2) / 2
+if(!f == 1.5)
+if($twice == "hi hi al")
+<<
+ok a string result as an argument, and an integer result in a float expression
+>>
+endif()
+endif()
 @o = 41
 @same = same_object(@o)
 if(@same == 41)

@@ -19,10 +19,10 @@ ok a local array starts zeroed in every call and is restored after it
 >>
 endif()
 %levels = 0
-nest(2000)
-if(%levels == 2000)
+nest(2048)
+if(%levels == 2048)
 <<
-ok 2000 nested calls
+ok 2048 nested calls
 >>
 endif()
 

@@ -55,7 +55,8 @@ if($s[10] == "last")
 ok origin(1) puts them back
 >>
 endif()
-$copy = $s[10] + "!"
+$s[10] += "!"
+$copy = $s[10]
 if($copy == "last!")
 <<
 ok an element in a concatenation
