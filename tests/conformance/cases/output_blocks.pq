@@ -15,3 +15,8 @@ where stays where
 <<
 after an empty block
 >>
+for(%i = 1 TO 3)
+<<
+a line in a loop
+>>
+next()

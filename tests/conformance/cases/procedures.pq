@@ -90,6 +90,13 @@ if(%r == 31)
 ok 31 parameters
 >>
 endif()
+$mine = "caller"
+change_text($mine)
+if($mine == "caller")
+<<
+ok a string parameter is a copy
+>>
+endif()
 only_statement()
 <<
 ok a procedure called as a statement
@@ -144,6 +151,10 @@ endfunction
 function rounded():numeric
 return(2.5)
 endfunction
+
+procedure change_text($t)
+$t = "callee"
+endprocedure
 
 procedure only_statement()
 endprocedure

@@ -23,6 +23,12 @@ if(script.call("no_such_script.pqs") == -3)
 ok call of a missing script returns -3
 >>
 endif()
+%mine = 5
+if(script.call("stopping_script.pqs") == -1 AND %mine == 5)
+<<
+ok call returns the stop code of a script that stopped itself
+>>
+endif()
 if(script.embedded.get() == 0)
 <<
 ok embedded.get of a player run
