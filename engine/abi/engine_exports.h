@@ -85,6 +85,14 @@ ORBELIN_API int32_t StudioUpdateInfoPqnet(const char* fileName, const char* scri
 ORBELIN_API int32_t StudioEndUpdateInfoPqnet(void);
 /* The same as EXEClosePqnet; 1. */
 ORBELIN_API int32_t StudioClosePqnet(void);
+/* Packs the script with its #include files (not its #external files) and a
+ * version block carrying productionFlags (PqProductionFlags) into the
+ * production file outputPath, which is replaced whole or left as it was.
+ * Include names resolve from the current directory. 1 on success; 0 on
+ * failure, with the report line of the failure copied into errorText (at
+ * most errorTextSize - 1 characters and a NUL; errorText may be null). */
+ORBELIN_API int32_t StudioPackProduction(const char* scriptPath, const char* outputPath, uint32_t productionFlags,
+                                         char* errorText, int32_t errorTextSize);
 
 #ifdef __cplusplus
 }

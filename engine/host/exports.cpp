@@ -1,9 +1,14 @@
 // The engine library's exports. Each is a C boundary: the script error is
 // caught at the one catch point inside the work it calls, and anything else
 // that is thrown ends here as the export's failure value.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "engine/abi/engine_exports.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/production_packer.h"
 #include "engine/host/production_reader.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_start.h"
@@ -93,6 +98,25 @@ ORBELIN_API int32_t StudioEndUpdateInfoPqnet(void) {
 
 ORBELIN_API int32_t StudioClosePqnet(void) {
     return EXEClosePqnet();
+}
+
+ORBELIN_API int32_t StudioPackProduction(const char* scriptPath, const char* outputPath,
+                                         uint32_t productionFlags, char* errorText, int32_t errorTextSize) {
+    bool packed = false;
+    std::string report;
+    try {
+        packed = host::PackProductionToFile(scriptPath, outputPath, productionFlags);
+        report = packed ? std::string() : host::PackerErrorText();
+    } catch (...) {
+        report =
+            "**Error** " + std::string(scriptPath != nullptr ? scriptPath : "") + "(0) Out of memory\r\n";
+    }
+    if (errorText != nullptr && errorTextSize > 0) {
+        const size_t length = std::min(report.size(), static_cast<size_t>(errorTextSize) - 1);
+        std::memcpy(errorText, report.data(), length);
+        errorText[length] = '\0';
+    }
+    return packed ? 1 : 0;
 }
 
 }  // extern "C"

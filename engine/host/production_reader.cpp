@@ -8,6 +8,7 @@
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/script_errors.h"
 #include "engine/host/viewer_seam.h"
 #include "engine/support/support.h"
 #include "video/video.h"
@@ -63,40 +64,93 @@ int32_t TakeFirstScriptEntry(PqArchive* archive) {
     return kIconPlainScript;
 }
 
-// Only the installed viewer's own player asks to update it: a player run
-// from elsewhere is not the one the update would replace.
-void CheckViewerVersion(const std::string& requiredViewer) {
-    char installPath[kPqPathSize] = {};
-    GetConfigurationString(nullptr, "InstallPath", installPath, kPqPathSize);
-    const std::string installedFolder = std::string(installPath) + "\\system\\";
-    char programFolder[kPqPathSize] = {};
-    SystemGetPathName(GetExePathName(), programFolder, kPqPathSize);
-    if (support::CompareTextNoCase(installedFolder.c_str(), programFolder) != 0) return;
+// Natively folders are spelled with "/", while "InstallPath" joins its
+// parts with "\\": both separators compare alike.
+bool SamePathNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) {
+            if (c == '/') return '\\';
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
 
-    char installedViewer[32] = {};
-    GetConfigurationString(nullptr, "Version", installedViewer, sizeof installedViewer);
-    if (std::strcmp(requiredViewer.c_str(), installedViewer) <= 0) return;
-    if (!AskToUpdateViewer(ViewerUpdateQuestion(requiredViewer, installedViewer))) return;
-    SetDirectory(SysGetSystemDirectory());
-    SystemShellExecute("Vantry.exe", nullptr, nullptr);
-    SystemExitApplication(0);
+bool StartsWith(const LoadedBuffer& file, const char* magic) {
+    return file.data != nullptr && file.length >= 4 && std::memcmp(file.data, magic, 4) == 0;
+}
+
+[[noreturn]] void RaiseDamagedProduction(const char* path) {
+    EngineState& s = State();
+    FreeBlock(s.errorText);
+    s.errorText = nullptr;
+    s.errorText = CopyToBlock(std::string("Damaged production : ") + path);
+    RaiseError(kErrorFileNotFound);
 }
 
 }  // namespace
 
-PqArchive* OpenProduction(const char* path) {
+bool IsInstalledViewerProgram(std::string_view installPath, std::string_view programPath) {
+    while (!installPath.empty() && (installPath.back() == '\\' || installPath.back() == '/'))
+        installPath.remove_suffix(1);
+    if (installPath.empty()) return false;
+    const size_t cut = programPath.find_last_of("\\/");
+    if (cut == std::string_view::npos) return false;
+    const std::string systemFolder = std::string(installPath) + "\\system\\";
+    return SamePathNoCase(systemFolder, programPath.substr(0, cut + 1));
+}
+
+ViewerCheckHost RunningViewerCheckHost() {
+    return {GetExePathName(), AskToUpdateViewer, SystemExitApplication};
+}
+
+void CheckViewerVersion(const std::string& requiredViewer, const ViewerCheckHost& host) {
+    char installPath[kPqPathSize] = {};
+    GetConfigurationString(nullptr, "InstallPath", installPath, kPqPathSize);
+    // Only the installed viewer's own player asks to update it: a player run
+    // from elsewhere is not the one the update would replace.
+    if (!IsInstalledViewerProgram(installPath, host.programPath)) return;
+
+    char installedViewer[32] = {};
+    GetConfigurationString(nullptr, "Version", installedViewer, sizeof installedViewer);
+    if (std::strcmp(requiredViewer.c_str(), installedViewer) <= 0) return;
+    if (!host.ask(ViewerUpdateQuestion(requiredViewer, installedViewer))) return;
+
+    // The updater is started by its full name in the system folder, never
+    // looked for along the search path.
+    char previousFolder[kPqPathSize] = {};
+    GetDirectory(previousFolder, kPqPathSize);
+    const std::string systemFolder = SysGetSystemDirectory();
+    char updater[kPqPathSize] = {};
+    if (SetDirectory(systemFolder.c_str()) != 0 &&
+        SystemAddFileNametoPathName(systemFolder.c_str(), "Vantry.exe", updater, kPqPathSize) > 0 &&
+        SystemShellExecute(updater, nullptr, nullptr) != 0) {
+        host.exitProgram(0);
+        return;
+    }
+    SetDirectory(previousFolder);
+}
+
+PqArchive* OpenProduction(const char* path, bool* damaged) {
+    if (damaged != nullptr) *damaged = false;
     if (PqArchive* archive = OpenPQDFile(path)) return archive;
     const LoadedBuffer file = CacheFileLoad(path);
     const std::unique_ptr<void, MemoryFree> release(file.data);
-    constexpr int32_t kHeaderBytes = 20;  // "CMOS", and the uncompressed length at byte 16
-    if (file.data == nullptr || file.length < kHeaderBytes || std::memcmp(file.data, "CMOS", 4) != 0)
-        return nullptr;
+    const bool compressed = StartsWith(file, "CMOS");
+    if (damaged != nullptr) *damaged = compressed || StartsWith(file, "LFRM");
+    if (!compressed) return nullptr;
     void* data = UnCompressBuffer(file.data, file.length);
     if (data == nullptr) return nullptr;
+    // UnCompressBuffer refuses a block whose length word at byte 16 is not
+    // what its stream yields, so the word is the data's length.
     const MemorySource source = {
         0, static_cast<int32_t>(sizeof(MemorySource)), data,
         static_cast<int32_t>(LittleEndian32(static_cast<const uint8_t*>(file.data) + 16))};
-    return OpenPQDFileEx(&source, 1);  // the archive owns data from here on, also when it fails
+    PqArchive* archive = OpenPQDFileEx(&source, 1);  // the archive owns data from here on, also when it fails
+    if (archive != nullptr && damaged != nullptr) *damaged = false;
+    return archive;
 }
 
 std::optional<ProductionVersion> ReadVersionBlock(PqArchive* archive, uint32_t blockId) {
@@ -130,7 +184,10 @@ void ReadProductionOfScript() {
     // Only a production this load opened names the script: an archive still
     // open from an earlier load (the error script loads after a production
     // whose script was missing) stays open for its entries but names nothing.
-    if (PqArchive* archive = OpenProduction(s.scriptPath)) {
+    bool damaged = false;
+    PqArchive* archive = OpenProduction(s.scriptPath, &damaged);
+    if (damaged) RaiseDamagedProduction(s.scriptPath);
+    if (archive != nullptr) {
         if (s.productionArchive != nullptr) ClosePQDFile(s.productionArchive);
         s.productionArchive = archive;
         if (PQDFileGetList(archive) != nullptr) {
@@ -147,7 +204,7 @@ void ReadProductionOfScript() {
         }
     }
     SetStatusBarIcon(1, icon, 3);
-    CheckViewerVersion(requiredViewer);
+    CheckViewerVersion(requiredViewer, RunningViewerCheckHost());
 }
 
 std::string ViewerUpdateQuestion(const std::string& requiredViewer, const std::string& installedViewer) {

@@ -5,16 +5,20 @@
 #define ORBELIN_ENGINE_HOST_PRODUCTION_READER_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "system/system.h"
 
 namespace engine::host {
 
 // The archive of the production at path, or null when the file is neither a
-// container nor a compressed container.
-PqArchive* OpenProduction(const char* path);
+// container nor a compressed container. damaged (when given) tells a file
+// that looks like a production ("CMOS" or the list id at its start) but
+// cannot be opened from one that is a plain script.
+PqArchive* OpenProduction(const char* path, bool* damaged = nullptr);
 
 // A version block as it lies in the file, decoded field by field.
 struct ProductionVersion {
@@ -37,7 +41,29 @@ uint32_t ProductionFlagsOf(const char* path);
 // one, keeps it open in productionArchive and takes scriptPath and
 // productionFlags from its version block (or names the archive's first
 // script entry). Then checks the viewer version the production requires.
+// A damaged production raises error 47 with a text that says so.
 void ReadProductionOfScript();
+
+// Whether the program at programPath is the installed viewer's player: its
+// folder is installPath + "\system\", with letters compared without case and
+// "\" and "/" alike.
+bool IsInstalledViewerProgram(std::string_view installPath, std::string_view programPath);
+
+// What the viewer-version check needs of the world; the defaults are the
+// running program, the viewer's question box and the end of the program.
+struct ViewerCheckHost {
+    std::string programPath;
+    std::function<bool(const std::string& question)> ask;
+    std::function<void(int32_t code)> exitProgram;
+};
+ViewerCheckHost RunningViewerCheckHost();
+
+// Asks to update the viewer when the program is the installed viewer's
+// player and requiredViewer ranks above the installed "Version" (compared as
+// text). On yes it starts "Vantry.exe" of the viewer's system folder from
+// that folder and ends the program; when the updater cannot be started,
+// loading goes on in the folder it was in.
+void CheckViewerVersion(const std::string& requiredViewer, const ViewerCheckHost& host);
 
 // The question the viewer asks when a production needs a newer viewer.
 std::string ViewerUpdateQuestion(const std::string& requiredViewer, const std::string& installedViewer);

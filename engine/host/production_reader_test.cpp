@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/production.h"
@@ -15,6 +18,7 @@
 namespace engine::host {
 namespace {
 
+using testing::Console;
 using testing::EngineTest;
 
 // A version block as the packer writes it, field by field.
@@ -153,6 +157,155 @@ TEST_F(Productions, WhenItsScriptIsMissingTheErrorScriptStillRuns) {
     ASSERT_NE(State().commandLine, nullptr);
     EXPECT_STREQ(State().commandLine, "err:File not found, line:0 file:gone.pqs,");
 }
+
+// A production packed by the packer, then damaged in one way.
+TEST_F(Productions, ADamagedProductionIsRefusedWithAClearError) {
+    testing::WriteErrorTable(folder_, {{"47", "File not found"}});
+    folder_.Write("src/main.pq", "#include \"two.pqi\"\r\n");
+    folder_.Write("src/two.pqi", "%b = 2\r\n");
+    ASSERT_NE(StudioInitPqnet(), nullptr);
+    std::filesystem::current_path(folder_.File("src"));
+    char report[256] = {};
+    ASSERT_EQ(StudioPackProduction("main.pq", folder_.File("good.pqv").c_str(), 0, report, sizeof report), 1)
+        << report;
+    EXEClosePqnet();
+    SetPrintCallback(testing::CaptureConsole);  // the editor's start took the console over
+    const std::string packed = folder_.Read("good.pqv");
+    void* inflated = UnCompressBuffer(packed.data(), static_cast<int32_t>(packed.size()));
+    ASSERT_NE(inflated, nullptr);
+    std::string container;
+    {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= uint32_t{static_cast<uint8_t>(packed[16 + static_cast<size_t>(i)])} << (8 * i);
+        container.assign(static_cast<const char*>(inflated), length);
+    }
+    FreeMemory(inflated);
+    const auto compress = [](const std::string& bytes) {
+        void* block = CompressBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        uint32_t size = 0;
+        for (int i = 0; i < 4; ++i) size |= uint32_t{static_cast<const uint8_t*>(block)[11 + i]} << (8 * i);
+        std::string out(static_cast<const char*>(block), size);
+        FreeMemory(block);
+        return out;
+    };
+    const auto withByte = [](std::string bytes, size_t at, int delta) {
+        bytes[at] = static_cast<char>(bytes[at] + delta);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* wantReport;
+    };
+    const Case cases[] = {
+        {"truncated block", packed.substr(0, packed.size() / 2), "Damaged production"},
+        {"length word off by one", withByte(packed, 16, 1), "Damaged production"},
+        {"block size beyond the data", withByte(packed, 11, 8), "Damaged production"},
+        {"only the magic", "CMOS", "Damaged production"},
+        {"container cut short", container.substr(0, container.size() - 3), "Damaged production"},
+        {"form size wrong", compress(withByte(container, 16, 1)), "Damaged production"},
+        // The container opens; the damaged entry is refused when it is read.
+        {"entry data damaged", compress(withByte(container, container.size() - 2, 1)), "File not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder_.Write("bad.pqv", c.bytes);
+        EXPECT_EQ(EXEGetScriptInfo(path.c_str()), 0u);
+        Console().clear();
+        ASSERT_NE(InitPlayer(path), nullptr);
+        EXPECT_NE(EXEStartScript(kPqStartReportErrorsOnly), kPqStartReady);
+        EXPECT_NE(Console().find(c.wantReport), std::string::npos) << Console();
+        EXEClosePqnet();
+    }
+}
+
+TEST(IsInstalledViewerProgram, ComparesFoldersWithoutCaseAndWithEitherSeparator) {
+    struct Case {
+        const char* installPath;
+        const char* programPath;
+        bool want;
+    };
+    const Case cases[] = {
+        {"C:\\Orbelin Viewer", "c:\\orbelin viewer\\SYSTEM\\orbelin.exe", true},
+        {"C:\\Orbelin Viewer\\", "C:\\Orbelin Viewer\\system\\orbelin.exe", true},
+        {"/opt/viewer", "/opt/viewer/system/orbelin", true},
+        {"/opt/viewer", "/opt/viewer/system/tools/orbelin", false},
+        {"/opt/viewer", "/opt/viewer/orbelin", false},
+        {"/opt/viewer", "/opt/viewer2/system/orbelin", false},
+        {"", "/system/orbelin", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programPath);
+        EXPECT_EQ(IsInstalledViewerProgram(c.installPath, c.programPath), c.want);
+    }
+}
+
+#if !defined(_WIN32)
+// Natively the configuration is the test's own ini file; the updater is a
+// small script that records how it was started.
+TEST_F(Productions, TheVersionCheckStartsTheUpdaterOnlyWhenAskedAndNeeded) {
+    const std::string install = folder_.File("viewer");
+    const std::string record = folder_.File("record.txt");
+    folder_.Write("viewer/system/Vantry.exe", "#!/bin/sh\necho \"$0 $*|$(pwd)\" > \"$VANTRY_TEST_RECORD\"\n");
+    std::filesystem::permissions(folder_.File("viewer/system/Vantry.exe"), std::filesystem::perms::owner_all);
+    testing::SetEnvironment("VANTRY_TEST_RECORD", record);
+    ASSERT_EQ(
+        SetConfigurationString(nullptr, "InstallPath", install.c_str(), static_cast<int32_t>(install.size())),
+        1);
+    ASSERT_EQ(SetConfigurationString(nullptr, "Version", "1.71", 4), 1);
+    const std::string player = install + "/system/orbelin";
+
+    struct Case {
+        const char* name;
+        std::string programPath;
+        const char* required;
+        bool answer;
+        bool wantAsked;
+        bool wantStarted;
+    };
+    const Case cases[] = {
+        {"newer, yes", player, "1.80", true, true, true},
+        {"newer, no", player, "1.80", false, true, false},
+        {"compared as text", player, "1.701", true, false, false},
+        {"same", player, "1.71", true, false, false},
+        {"player elsewhere", folder_.File("orbelin"), "9.99", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(record);
+        std::filesystem::current_path(folder_.Path());
+        std::string asked;
+        int exitCode = -1;
+        const ViewerCheckHost host{c.programPath,
+                                   [&](const std::string& question) {
+                                       asked = question;
+                                       return c.answer;
+                                   },
+                                   [&](int32_t code) { exitCode = code; }};
+        CheckViewerVersion(c.required, host);
+        EXPECT_EQ(!asked.empty(), c.wantAsked);
+        EXPECT_EQ(exitCode, c.wantStarted ? 0 : -1);
+        if (c.wantStarted) {
+            for (int i = 0; i < 500 && folder_.Read("record.txt").empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(folder_.Read("record.txt"),
+                      install + "/system/Vantry.exe |" +
+                          std::filesystem::canonical(install + "/system").string() + "\n");
+        } else {
+            EXPECT_EQ(std::filesystem::current_path(), folder_.Path());
+        }
+    }
+    // Yes, but no updater to start: loading goes on where it was.
+    std::filesystem::remove(folder_.File("viewer/system/Vantry.exe"));
+    std::filesystem::current_path(folder_.Path());
+    int exitCode = -1;
+    CheckViewerVersion(
+        "1.80", {player, [](const std::string&) { return true; }, [&](int32_t code) { exitCode = code; }});
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_EQ(std::filesystem::current_path(), folder_.Path());
+}
+#endif
 
 TEST(ViewerUpdateQuestion, NamesBothVersions) {
     EXPECT_EQ(
