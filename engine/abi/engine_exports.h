@@ -69,7 +69,11 @@ ORBELIN_API int32_t EXEClosePqnet(void);
 /* Fetches a link file (flag 0: path names a ".pql" file whose "URL=" line
  * gives the script) or a script (flag non-zero) into the cache with a
  * progress window. Returns a 4096-byte block from AllocateMemory holding the
- * name of the script to start; the caller frees it with FreeMemory. */
+ * name of the script to start; the caller frees it with FreeMemory. A link
+ * file is followed only to an "http://" or "https://" address; one without
+ * such a "URL=" line in its first 1024 bytes, or that cannot be opened,
+ * gives "default\error.pqs". Null when there is no memory for the block.
+ * Closing the progress window ends the program. */
 ORBELIN_API char* RunPQL(const char* path, int32_t flag);
 
 /* Initialises the engine for the editor (no video, no object manager) and

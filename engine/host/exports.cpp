@@ -12,6 +12,7 @@
 #include "engine/host/production_reader.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_start.h"
+#include "engine/viewer/viewer_menu.h"
 
 using engine::ScriptError;
 namespace host = engine::host;
@@ -67,6 +68,14 @@ ORBELIN_API int32_t EXEClosePqnet(void) {
     } catch (...) {
     }
     return 1;
+}
+
+ORBELIN_API char* RunPQL(const char* path, int32_t flag) {
+    try {
+        return viewer::RunPql(path, flag);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 ORBELIN_API EngineState* StudioInitPqnet(void) {

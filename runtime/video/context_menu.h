@@ -32,6 +32,7 @@ public:
 
     // Whether a right click shows the menu: not hidden and not empty.
     [[nodiscard]] bool IsShown() const { return !hidden_ && !entries_.empty(); }
+    [[nodiscard]] bool IsHidden() const { return hidden_; }
     // The entries in menu order; the view is valid until the next Add or Clear.
     [[nodiscard]] std::span<const MenuEntry> Entries() const { return entries_; }
 

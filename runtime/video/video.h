@@ -201,6 +201,12 @@ enum {
     kVideoTestClose = 6       /* the user closes the window */
 };
 PQVID_API int32_t VideoTestPostEvent(int32_t kind, int32_t a, int32_t b);
+/* The text of the context-menu entry at index, in menu order (at most
+ * size - 1 characters and a NUL); 1 when there is such an entry, 0
+ * otherwise. */
+PQVID_API int32_t VideoTestGetContextMenuEntry(int32_t index, char* text, int32_t size);
+/* 1 while VideoSetContextMenuHide keeps the menu from showing. */
+PQVID_API int32_t VideoTestIsContextMenuHidden(void);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,6 +1,8 @@
 // The C exports of the Video library: each is one call on the process's one
 // Player. No C++ exception leaves the library; a failure inside (out of
 // memory, mostly) becomes the export's failure value.
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "base/export_guard.h"
@@ -121,6 +123,20 @@ PQVID_API int32_t SetStatusBarIcon(int32_t slot, int32_t iconId, int32_t sizes) 
 
 PQVID_API int32_t VideoTestPostEvent(int32_t kind, int32_t a, int32_t b) {
     return GuardExport(0, [=] { return AsResult(ThePlayer().PostTestEvent({kind, a, b})); });
+}
+
+PQVID_API int32_t VideoTestGetContextMenuEntry(int32_t index, char* text, int32_t size) {
+    const auto entries = ThePlayer().Menu().Entries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || text == nullptr || size <= 0) return 0;
+    const std::string& entry = entries[static_cast<size_t>(index)].text;
+    const size_t length = std::min(entry.size(), static_cast<size_t>(size) - 1);
+    entry.copy(text, length);
+    text[length] = '\0';
+    return 1;
+}
+
+PQVID_API int32_t VideoTestIsContextMenuHidden(void) {
+    return AsResult(ThePlayer().Menu().IsHidden());
 }
 
 }  // extern "C"
