@@ -122,6 +122,22 @@ void StoreString(StringCell& cell, int32_t position, const char* text) {
     cell.position = 0;
 }
 
+void StoreStringTaking(StringCell& cell, int32_t position, char* block) {
+    if (position > 0 && cell.text != nullptr) {
+        struct Freed {
+            char* block;
+            ~Freed() { FreeBlock(block); }
+        } const copied{block};
+        StoreString(cell, position, block);
+        return;
+    }
+    const int32_t length = support::TextLength(block);
+    FreeBlock(cell.text);
+    cell.text = block;
+    cell.length = length;
+    cell.position = 0;
+}
+
 void DimensionArray(const VariableReference& reference) {
     VariableEntry& variable = *reference.variable;
     const Counts counts = RequestedCounts(reference);

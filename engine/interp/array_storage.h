@@ -46,6 +46,11 @@ void* ElementAddress(const VariableReference& reference);
 // NUL). The old text is freed only once the new block exists.
 void StoreString(StringCell& cell, int32_t position, const char* text);
 
+// StoreString of a text in a block of its own from AllocateMemory, which
+// the store takes over: at position 0 the block becomes the cell's text as
+// it is, with no second copy; at any other position it is copied and freed.
+void StoreStringTaking(StringCell& cell, int32_t position, char* block);
+
 // dim, redim and origin of the referenced variable with the reference's
 // index values. dim and redim raise 1 when the new block cannot be had,
 // also when its size does not fit the allocator; the variable is then

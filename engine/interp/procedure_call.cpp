@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
@@ -100,21 +101,36 @@ private:
 // One value per variable: a number, or a string the slot owns until a
 // string variable takes it.
 struct ValueSlot {
-    uint32_t value = 0;
+    uint32_t value;
     OwnedText text;
 };
 
 // The argument values of one call, indexed by variable; variables past the
-// parameters (the locals) read 0.
+// parameters (the locals) read 0. Only the slots of the procedure's own
+// variables are set up: a call is on every recursion's path, and most
+// procedures have far fewer variables than the parameter limit.
 class ValueSlots {
 public:
+    explicit ValueSlots(int32_t variableCount)
+        : count_(variableCount < kPqMaxParameters ? variableCount : kPqMaxParameters) {
+        for (int32_t i = 0; i < count_; ++i) new (&slots_[i]) ValueSlot{0, nullptr};
+    }
+    ~ValueSlots() {
+        for (int32_t i = 0; i < count_; ++i) slots_[i].~ValueSlot();
+    }
+    ValueSlots(const ValueSlots&) = delete;
+    ValueSlots& operator=(const ValueSlots&) = delete;
+
     ValueSlot* At(int32_t variableIndex) {
-        if (variableIndex < 0 || variableIndex >= kPqMaxParameters) return nullptr;
+        if (variableIndex < 0 || variableIndex >= count_) return nullptr;
         return &slots_[variableIndex];
     }
 
 private:
-    ValueSlot slots_[kPqMaxParameters];
+    int32_t count_;
+    union {
+        ValueSlot slots_[kPqMaxParameters];
+    };
 };
 
 bool IsString(const VariableEntry& variable) {
@@ -315,7 +331,7 @@ void ReleaseStringArgument(char* text) {
 PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& position) {
     const NestedRun nesting;
     SavedParameterProcedures parameterProcedures(procedure);
-    ValueSlots slots;
+    ValueSlots slots(VariableCount(procedure));
     EvaluateArguments(procedure, position, slots);
     return RunBody(procedure, slots, parameterProcedures);
 }
@@ -331,7 +347,7 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
         ++s.callDepth;
     }
     SavedParameterProcedures parameterProcedures(procedure);
-    ValueSlots slots;
+    ValueSlots slots(VariableCount(procedure));
     const int32_t parameters = args != nullptr ? ParameterCount(procedure) : 0;
     for (int32_t i = 0; i < parameters; ++i) {
         ValueSlot* slot = slots.At(VariableIndexOfParameter(procedure, i));

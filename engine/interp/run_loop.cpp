@@ -43,6 +43,7 @@ constexpr int32_t kErrorReturnOutsideCall = 12;
 constexpr int32_t kErrorCallDepth = 13;
 // The busy flag's value at which the threaded row skips its pumps.
 constexpr int32_t kBusyNoPump = 2;
+constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
 
 constexpr bool IsThreaded(int32_t row) {
     return row == kThreadedTable;
@@ -81,6 +82,13 @@ public:
     EvaluatedString(const EvaluatedString&) = delete;
     EvaluatedString& operator=(const EvaluatedString&) = delete;
     const char* text() const { return IsNewString(word_) ? reinterpret_cast<const char*>(word_) : ""; }
+    // The new string, which the caller now owns; null for none.
+    char* Release() {
+        if (!IsNewString(word_)) return nullptr;
+        char* const block = reinterpret_cast<char*>(word_);
+        word_ = kStringFalse;
+        return block;
+    }
 
 private:
     PqWord word_;
@@ -145,6 +153,20 @@ void* StorageOrRaise(const VariableReference& reference) {
 // ran; the same indexes find the storage again if the value moved it.
 void AssignNumber(const ScriptNode* node) {
     const OperandCell* target = Cells(node->operandA);
+    // Most stores go to a plain numeric variable: its value word is the
+    // address, and no function of the value can move it.
+    auto* const variable = reinterpret_cast<VariableEntry*>(target[1].value);
+    if (target[2].type != kCellIndex && (variable->flags & kArrayOrString) == 0) {
+        const uint32_t value = Number(node->operandB);
+        if ((variable->flags & kArrayOrString) == 0) {
+            variable->value = value;
+        } else {
+            // A function of the value dimensioned it: the store goes where
+            // the same reference now leads.
+            *static_cast<uint32_t*>(StorageOrRaise({variable, 0, {0, 0}})) = value;
+        }
+        return;
+    }
     const VariableReference reference = ReadReference(target);
     void* address = StorageOrRaise(reference);
     const StorageShape shape = ShapeOf(*reference.variable);
@@ -159,9 +181,14 @@ void AssignString(const ScriptNode* node) {
     auto* cell = static_cast<StringCell*>(StorageOrRaise(reference));
     const int32_t position = cell->position;
     const StorageShape shape = ShapeOf(*reference.variable);
-    const EvaluatedString value(String(node->operandB));
+    EvaluatedString value(String(node->operandB));
     if (!(ShapeOf(*reference.variable) == shape)) cell = static_cast<StringCell*>(StorageOrRaise(reference));
-    StoreString(*cell, position, value.text());
+    // The evaluated text is a block of its own: the cell takes it over.
+    if (char* const block = value.Release()) {
+        StoreStringTaking(*cell, position, block);
+    } else {
+        StoreString(*cell, position, "");
+    }
 }
 
 VariableReference ReferenceIn(PqWord cells) {

@@ -627,6 +627,24 @@ TEST_F(RunLoop, AStoreFindsItsElementAgainWhenTheValueMovedTheArray) {
     }
 }
 
+TEST_F(RunLoop, AStoreToAPlainVariableGoesToTheArrayItsValueMadeOfIt) {
+    InstructionEntry dimension = Instruction(DimensionAfresh);
+    for (const int32_t row : kRows) {
+        SCOPED_TRACE(row);
+        VariableEntry plain = MakeVariable(kVariableNumber);
+        redimensioned = &plain;
+        // plain = dimension(), which dimensions plain as an array
+        Graph graph(row);
+        graph.Add(Operation::AssignNumber, graph.Cells(Expression(TokenList().Var(plain))),
+                  graph.Cells(Expression(TokenList().Instruction(dimension).End())));
+        EXPECT_EQ(RunGraph(graph), std::nullopt);
+        ASSERT_EQ(plain.dimension1, 20);
+        EXPECT_EQ(static_cast<const uint32_t*>(plain.data)[0], 7u);
+        EXPECT_EQ(plain.value, 0u);
+        FreeBlock(plain.data);
+    }
+}
+
 // A string condition: left op right, or one literal when op is 0.
 std::vector<OperandCell> Condition(const char* left, PqWord op = 0, const char* right = nullptr) {
     std::vector<OperandCell> cells = {{kPqTypeString, kPqTypeString}, {kCellWord, Word(left)}};
