@@ -370,7 +370,7 @@ struct EngineState {
     int32_t procedureCapacity;   /* 256 */
     int32_t variablesPerBlock;   /* 128 */
     int32_t defineCapacity;      /* 1024 */
-    int32_t codeBufferSize;      /* 0x20000 bytes */
+    int32_t codeBufferSize;      /* 0x40000 bytes: 64-bit nodes and cells are twice as wide */
     int32_t defaultDimension1;   /* 32: first size of an array made without a dim */
     int32_t defaultDimension2;   /* 32 */
     int32_t newVariableWord1;    /* -1: copied into every new variable */

@@ -17,7 +17,9 @@ namespace engine::compiler {
 
 namespace {
 
-constexpr int32_t kCodeBufferSizeBytes = 0x20000;
+// Twice the buffer of the 32-bit layout: nodes and operand cells are twice
+// as wide here, so ten buffers still hold as many statements as they did.
+constexpr int32_t kCodeBufferSizeBytes = 0x40000;
 constexpr int32_t kDefaultDimension = 32;
 constexpr int32_t kNewVariableOrigin = -1;  // negated: index origin 1
 constexpr int32_t kPreludeLength = static_cast<int32_t>(sizeof kPrelude - 1);

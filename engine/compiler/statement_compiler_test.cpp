@@ -238,6 +238,13 @@ TEST_F(StatementTest, NodesContinueInTheNextCodeBuffer) {
     EXPECT_GT(State().codeBufferIndex, 0);
     EXPECT_EQ(Number("a"), 3000);
 
+    // The buffers hold as many statements as the narrower 32-bit nodes did.
+    std::string large;
+    for (int i = 0; i < 10000; ++i) large += "%b=%b+1\r\n";
+    const Outcome largeOutcome = CompileAndRun(large);
+    ASSERT_FALSE(largeOutcome.code.has_value()) << *largeOutcome.code;
+    EXPECT_EQ(Number("b"), 10000);
+
     std::string tooLong;
     for (int i = 0; i < 40000; ++i) tooLong += "%a=%a+1\r\n";
     EXPECT_EQ(CompileForRun(tooLong).code, kErrorOutOfMemory);
