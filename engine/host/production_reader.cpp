@@ -11,6 +11,7 @@
 #include "engine/host/script_errors.h"
 #include "engine/host/viewer_seam.h"
 #include "engine/support/support.h"
+#include "internet/internet.h"
 #include "video/video.h"
 
 namespace engine::host {
@@ -78,6 +79,23 @@ bool SamePathNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsWebAddress(std::string_view path) {
+    const auto startsWith = [&](std::string_view scheme) {
+        return path.size() >= scheme.size() &&
+               support::CompareTextNoCase(std::string(path.substr(0, scheme.size())).c_str(),
+                                          std::string(scheme).c_str()) == 0;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+// A production on a server comes through the Internet library, which keeps
+// its folder as the base address the viewer saves and links from; every
+// other name through the cache.
+LoadedBuffer LoadProductionFile(const char* path) {
+    if (IsWebAddress(path)) return NetworkFileLoad(path);
+    return CacheFileLoad(path);
+}
+
 bool StartsWith(const LoadedBuffer& file, const char* magic) {
     return file.data != nullptr && file.length >= 4 && std::memcmp(file.data, magic, 4) == 0;
 }
@@ -135,19 +153,28 @@ void CheckViewerVersion(const std::string& requiredViewer, const ViewerCheckHost
 
 PqArchive* OpenProduction(const char* path, bool* damaged) {
     if (damaged != nullptr) *damaged = false;
+    if (path == nullptr) return nullptr;
     if (PqArchive* archive = OpenPQDFile(path)) return archive;
-    const LoadedBuffer file = CacheFileLoad(path);
-    const std::unique_ptr<void, MemoryFree> release(file.data);
+    const LoadedBuffer file = LoadProductionFile(path);
+    std::unique_ptr<void, MemoryFree> release(file.data);
     const bool compressed = StartsWith(file, "CMOS");
-    if (damaged != nullptr) *damaged = compressed || StartsWith(file, "LFRM");
-    if (!compressed) return nullptr;
-    void* data = UnCompressBuffer(file.data, file.length);
-    if (data == nullptr) return nullptr;
-    // UnCompressBuffer refuses a block whose length word at byte 16 is not
-    // what its stream yields, so the word is the data's length.
-    const MemorySource source = {
-        0, static_cast<int32_t>(sizeof(MemorySource)), data,
-        static_cast<int32_t>(LittleEndian32(static_cast<const uint8_t*>(file.data) + 16))};
+    const bool container = StartsWith(file, "LFRM");
+    if (damaged != nullptr) *damaged = compressed || container;
+    if (!compressed && !container) return nullptr;
+    MemorySource source = {0, static_cast<int32_t>(sizeof(MemorySource)), nullptr, 0};
+    if (compressed) {
+        source.data = UnCompressBuffer(file.data, file.length);
+        if (source.data == nullptr) return nullptr;
+        // UnCompressBuffer refuses a block whose length word at byte 16 is
+        // not what its stream yields, so the word is the data's length.
+        source.length = static_cast<int32_t>(LittleEndian32(static_cast<const uint8_t*>(file.data) + 16));
+    } else {
+        // A container a local open refused is damaged; one loaded from a
+        // server opens from memory.
+        if (!IsWebAddress(path)) return nullptr;
+        source.data = release.release();
+        source.length = file.length;
+    }
     PqArchive* archive = OpenPQDFileEx(&source, 1);  // the archive owns data from here on, also when it fails
     if (archive != nullptr && damaged != nullptr) *damaged = false;
     return archive;

@@ -15,9 +15,11 @@
 namespace engine::host {
 
 // The archive of the production at path, or null when the file is neither a
-// container nor a compressed container. damaged (when given) tells a file
-// that looks like a production ("CMOS" or the list id at its start) but
-// cannot be opened from one that is a plain script.
+// container nor a compressed container. An "http://" or "https://" path is
+// loaded with NetworkFileLoad, which makes the production's folder on the
+// server the base address. damaged (when given) tells a file that looks like
+// a production ("CMOS" or the list id at its start) but cannot be opened
+// from one that is a plain script.
 PqArchive* OpenProduction(const char* path, bool* damaged = nullptr);
 
 // A version block as it lies in the file, decoded field by field.

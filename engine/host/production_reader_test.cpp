@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "base/testing/http_test_server.h"
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/production.h"
 #include "engine/host/host_test_support.h"
+#include "internet/internet.h"
 
 namespace engine::host {
 namespace {
@@ -214,6 +216,74 @@ TEST_F(Productions, ADamagedProductionIsRefusedWithAClearError) {
         EXPECT_EQ(EXEGetScriptInfo(path.c_str()), 0u);
         Console().clear();
         ASSERT_NE(InitPlayer(path), nullptr);
+        EXPECT_NE(EXEStartScript(kPqStartReportErrorsOnly), kPqStartReady);
+        EXPECT_NE(Console().find(c.wantReport), std::string::npos) << Console();
+        EXEClosePqnet();
+    }
+}
+
+// A production on a server is fetched whole; its included files come from
+// inside it, and its folder becomes the base address.
+TEST_F(Productions, AProductionPlaysFromAServer) {
+    testing::WriteErrorTable(folder_, {{"47", "File not found"}});
+    folder_.Write("main.pq",
+                  "#include \"lib/one.pqi\"\r\n#include \"two.pqi\"\r\n"
+                  "if(%a + %b == 3)\r\n<<\r\nfrom the server\r\n>>\r\nendif()\r\n");
+    folder_.Write("lib/one.pqi", "%a = 1\r\n");
+    folder_.Write("two.pqi", "%b = 2\r\n");
+    ASSERT_NE(StudioInitPqnet(), nullptr);
+    char report[256] = {};
+    ASSERT_EQ(StudioPackProduction("main.pq", folder_.File("main.pqv").c_str(), kPqProductionForPlayer,
+                                   report, sizeof report),
+              1)
+        << report;
+    EXEClosePqnet();
+    SetPrintCallback(testing::CaptureConsole);  // the editor's start took the console over
+    const std::string packed = folder_.Read("main.pqv");
+    std::string container;
+    {
+        void* inflated = UnCompressBuffer(packed.data(), static_cast<int32_t>(packed.size()));
+        ASSERT_NE(inflated, nullptr);
+        uint32_t length = 0;
+        std::memcpy(&length, packed.data() + 16, 4);
+        container.assign(static_cast<const char*>(inflated), length);
+        FreeMemory(inflated);
+    }
+    for (const char* source : {"main.pq", "main.pqv", "lib/one.pqi", "two.pqi"})
+        std::filesystem::remove(folder_.File(source));
+
+    base::testing::HttpTestServer server({{"/site/main.pqv", packed},
+                                          {"/site/whole.pqv", container},
+                                          {"/site/cut.pqv", packed.substr(0, packed.size() / 2)},
+                                          {"/site/cut-container.pqv", container.substr(0, 40)}});
+    ASSERT_TRUE(server.IsListening());
+    for (const char* name : {"main.pqv", "whole.pqv"}) {
+        SCOPED_TRACE(name);
+        const std::string url = server.Url("/site/" + std::string(name));
+        EXPECT_EQ(EXEGetScriptInfo(url.c_str()), kPqProductionForPlayer);
+        ASSERT_NE(InitPlayer(url), nullptr);
+        ASSERT_EQ(EXEStartScript(0), kPqStartReady) << Console();
+        EXPECT_STREQ(State().scriptPath, "main.pq");
+        EXPECT_NE(State().productionArchive, nullptr);
+        EXPECT_EQ(std::string(NetworkGetBaseAddress()), server.Url("/site/"));
+        Console().clear();
+        EXPECT_EQ(EXERun(), 0);
+        EXPECT_EQ(Console(), "from the server\r\n");
+        EXEClosePqnet();
+    }
+    struct Refused {
+        const char* name;
+        const char* wantReport;
+    };
+    const Refused refused[] = {
+        {"cut.pqv", "Damaged production"},
+        {"cut-container.pqv", "Damaged production"},
+        {"absent.pqv", "File not found"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        Console().clear();
+        ASSERT_NE(InitPlayer(server.Url("/site/" + std::string(c.name))), nullptr);
         EXPECT_NE(EXEStartScript(kPqStartReportErrorsOnly), kPqStartReady);
         EXPECT_NE(Console().find(c.wantReport), std::string::npos) << Console();
         EXEClosePqnet();
