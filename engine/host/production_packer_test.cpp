@@ -151,6 +151,15 @@ TEST_F(Packer, TheProductionRunsAsTheScriptDoesWithoutItsSources) {
 TEST_F(Packer, ReportsWhyItFailedAndLeavesNothingBehind) {
     folder_.Write("bad.pq", "%x = 1\r\n\r\nthis is no statement\r\n");
     folder_.Write("lost.pq", "#include \"gone.pqi\"\r\n");
+    // More included files than the file lists hold: packing fails rather
+    // than leave the files past the limit out of the production.
+    std::string many;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "a_long_name_for_included_file_" + std::to_string(i) + ".pqi";
+        folder_.Write(name, "\r\n");
+        many += "#include \"" + name + "\"\r\n";
+    }
+    folder_.Write("many.pq", many);
     struct Case {
         const char* script;
         const char* output;
@@ -162,6 +171,8 @@ TEST_F(Packer, ReportsWhyItFailedAndLeavesNothingBehind) {
         {"bad.pq", "bad.pqv", "**Error** bad.pq(3) ", "\r\n"},
         {"lost.pq", "lost.pqv", "**Error** ", "File not found\r\n"},
         {"main.pq", "no/such/folder/main.pqv", "**Error** no/such/folder/main.pqv(0) ", "File not found\r\n"},
+        {"many.pq", "many.pqv", "**Error** a_long_name_for_included_file_",
+         "Too many files for the file lists\r\n"},
     };
     const std::vector<std::string> namesBefore = folder_.Names();
     for (const Case& c : cases) {
