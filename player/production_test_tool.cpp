@@ -8,12 +8,10 @@
 //     server, runs the program with "@SITE@" in its arguments replaced by
 //     the site's address, and ends with the program's exit code.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
