@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/compiler/compile_front.h"
 #include "engine/compiler/compiler_seam.h"
@@ -135,10 +136,22 @@ public:
     ~ParameterNesting() { --Context().parameterDepth; }
 };
 
+// The tables of callbacks' parameter procedures, with the procedure table
+// of the program that declared them; the release of that program frees
+// them.
+struct CallbackTable {
+    const ProcedureEntry* program;
+    ProcedureEntry* table;
+};
+std::vector<CallbackTable> callbackTables;
+
 ProcedureEntry* ParameterProcedureTable(ProcedureEntry& owner) {
     if (owner.parameterProcedures == nullptr) {
+        const bool callback = (owner.flags & kPqProcedureCallback) != 0;
+        if (callback) callbackTables.reserve(callbackTables.size() + 1);
         owner.parameterProcedures = static_cast<ProcedureEntry*>(
             AllocateOrRaise(kParameterProcedureCapacity * static_cast<int32_t>(sizeof(ProcedureEntry))));
+        if (callback) callbackTables.push_back({State().procedures, owner.parameterProcedures});
     }
     return owner.parameterProcedures;
 }
@@ -366,6 +379,16 @@ void BindParameters(ProcedureEntry& procedure, const char* text, int32_t& positi
 }  // namespace engine::compiler
 
 namespace engine::host {
+
+std::vector<ProcedureEntry*> TakeCallbackParameterTables(const ProcedureEntry* program) {
+    std::vector<ProcedureEntry*> taken;
+    std::erase_if(compiler::callbackTables, [&](const compiler::CallbackTable& entry) {
+        if (entry.program != program) return false;
+        taken.push_back(entry.table);
+        return true;
+    });
+    return taken;
+}
 
 const ProcedureEntry* FindScriptProcedure(const char* name) {
     if (name == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #define ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/abi/engine_state.h"
 
@@ -43,6 +44,12 @@ void ReleaseVariableBlock(VariableEntry* block);
 // The script procedure of that name (ASCII case folded) that code outside
 // the script may call, or null; it is called through its nativeStub.
 const ProcedureEntry* FindScriptProcedure(const char* name);
+
+// Gives up the parameter-procedure tables that callbacks declared in the
+// program whose procedure table is program, for the caller to release with
+// their entries. A callback's entry cannot own its table: assigning a
+// procedure to the callback copies that procedure's entry over it.
+std::vector<ProcedureEntry*> TakeCallbackParameterTables(const ProcedureEntry* program);
 
 // Registers the engine's own script classes: number (with decode added to
 // the class text by name), script, keyboard, time, orbelin and terminal.

@@ -4,9 +4,9 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/host/compile_seam.h"
-#include "engine/interp/procedure_call.h"
 #include "engine/host/player_events.h"
 #include "engine/host/script_start.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/registry/registry.h"
 #include "manager/manager.h"
 #include "system/system.h"
@@ -64,6 +64,16 @@ void BuildFrameCallbackList() {
     s.frameCallbackClasses = list;
 }
 
+void ReleaseProcedure(ProcedureEntry& procedure);
+
+// A table of parameter procedures with what each of them owns.
+void ReleaseParameterProcedures(ProcedureEntry* parameters) {
+    for (int32_t i = 0; i < kPqMaxParameters && parameters[i].name[0] != '\0'; ++i) {
+        ReleaseProcedure(parameters[i]);
+    }
+    FreeBlock(parameters);
+}
+
 // Frees a procedure's own tables; a callback entry only refers to another
 // procedure's, so it owns nothing. Parameter procedures may declare
 // parameter procedures of their own, whose tables go with them.
@@ -76,16 +86,18 @@ void ReleaseProcedure(ProcedureEntry& procedure) {
     FreeBlock(procedure.labels);
     procedure.labels = nullptr;
     if (ProcedureEntry* parameters = procedure.parameterProcedures) {
-        for (int32_t i = 0; i < kPqMaxParameters && parameters[i].name[0] != '\0'; ++i) {
-            ReleaseProcedure(parameters[i]);
-        }
-        FreeBlock(parameters);
+        ReleaseParameterProcedures(parameters);
         procedure.parameterProcedures = nullptr;
     }
 }
 
 void ReleaseProcedureTable() {
     EngineState& s = State();
+    // Whether or not a procedure was assigned to them, the callbacks' own
+    // parameter procedures are kept by the compiler.
+    for (ProcedureEntry* parameters : TakeCallbackParameterTables(s.procedures)) {
+        ReleaseParameterProcedures(parameters);
+    }
     if (s.procedures != nullptr) {
         for (int32_t i = 0; i < s.procedureCapacity && s.procedures[i].name[0] != '\0'; ++i) {
             ReleaseProcedure(s.procedures[i]);
@@ -224,7 +236,9 @@ void ReleaseCompileTables() {
     s.defineCount = 0;
     Release(s.stringPool);
     s.stringPoolLength = 0;
-    Release(s.outputText);
+    // The compiler grows the output text with the System library's blocks.
+    FreeMemory(s.outputText);
+    s.outputText = nullptr;
     s.outputLength = 0;
     s.outputCapacity = 0;
 }

@@ -174,6 +174,45 @@ TEST_F(EngineLifeCycle, ReleasingTheProgramFreesIncludeRecordsAndClearsTheFields
     EXPECT_STREQ(s.scriptFolder, "");
 }
 
+// Scripts compiled, run and closed again through the exports: every block
+// the engine counts comes back, whichever routine grew it and whether or
+// not the compile failed.
+TEST_F(EngineLifeCycle, ACompiledScriptGivesBackEveryBlockOnClose) {
+    struct Case {
+        const char* script;
+        bool compiles;
+    };
+    const Case cases[] = {
+        {"<<\r\nan output block\r\n>>\r\n", true},
+        {"%n = 2\r\n<<\r\none\r\n>>\r\n<<\r\ntwo\r\n>>\r\n", true},
+        {"$s = \"text\"\r\ndim(%a[4])\r\n%a[2] = 1\r\n", true},
+        {"%x = twice(2)\r\nfunction twice(%n):numeric\r\nreturn(%n * 2)\r\nendfunction\r\n", true},
+        // A callback's parameter procedures, with and without a procedure
+        // assigned, and a parameter that fails after its table was made.
+        {"callback(notify(act(%n)))\r\n", true},
+        {"callback(notify(act(%n)))\r\nnotify = each\r\n"
+         "procedure each(visit(%v))\r\nendprocedure\r\n",
+         true},
+        {"procedure each(visit(%v))\r\ncallback(inner(go(%n)))\r\nendprocedure\r\n", true},
+        {"callback(notify(5))\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        folder_.Write("main.pqs", c.script);
+        const int64_t blocks = OutstandingBlocks();
+        ASSERT_NE(InitPlayer(folder_.File("main.pqs")), nullptr);
+        const int32_t started = EXEStartScript(kPqStartReportErrorsOnly);
+        if (c.compiles) {
+            ASSERT_EQ(started, kPqStartReady);
+            EXPECT_EQ(EXERun(), 0);
+        } else {
+            EXPECT_GT(started, 0);
+        }
+        EXEClosePqnet();
+        EXPECT_EQ(OutstandingBlocks(), blocks);
+    }
+}
+
 TEST(CopyPath, KeepsAtMost259Characters) {
     char field[kPqPathSize];
     CopyPath(field, std::string(300, 'x'));
