@@ -9,6 +9,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
+#include "engine/interp/statement_budget.h"
 #include "engine/interp/string_evaluation.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/support/support.h"
@@ -306,6 +307,7 @@ PqWord RunBody(ProcedureEntry& procedure, ValueSlots& slots, SavedParameterProce
         RaiseError(kErrorCallbackNotAssigned);
     }
     if (procedure.startNode == nullptr || s.runEntry == nullptr) RaiseError(kErrorUnknownStatement);
+    SpendStatement();
     BoundVariables variables(procedure);
     variables.Bind(slots);
     s.runEntry(procedure.startNode);

@@ -26,6 +26,7 @@
 #include "engine/interp/array_storage.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/procedure_call.h"
+#include "engine/interp/statement_budget.h"
 #include "engine/interp/string_evaluation.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/registry/registry.h"
@@ -444,6 +445,7 @@ PqWord CallTableRun(ScriptNode* start) {
     ScriptNode* node = start;
     do {
         g_currentNode = node;
+        SpendStatement();
         node = node->handler(node);
     } while (node != nullptr);
     return 0;
@@ -470,6 +472,7 @@ PqWord ThreadedRun(ScriptNode* start) {
     ScriptNode* node = start;
     while (node != nullptr && node->handler != nullptr) {
         g_currentNode = node;
+        SpendStatement();
         node = node->handler(node);
     }
     return 0;
