@@ -47,6 +47,15 @@ wineserver -p  # persistent from the start: each test process then starts in a b
 # window is hidden or destroyed; unmanaged windows go at once.
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
+# The native tests and the conformance runs of the native player run under
+# AddressSanitizer (leaks included) and UBSan, as do the fuzz smoke runs. A
+# sanitizer's finding ends the process with an exit code of its own: with
+# the default of 1 a leak or an error found at exit would pass for a script
+# error, which many conformance cases expect.
+sanitizer_exit=223
+export ASAN_OPTIONS="detect_leaks=1:exitcode=$sanitizer_exit:strict_init_order=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=$sanitizer_exit"
+
 status=0
 echo "== native tests"
 ctest --preset native -j "$jobs" || status=1
