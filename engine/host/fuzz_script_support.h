@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
+#include "engine/interp/script_node.h"
 
 namespace engine::host::fuzzing {
 
@@ -72,8 +74,10 @@ inline void SetUpFolder(const char* targetName) {
 }
 
 // Makes the folder current, writes the input as the script and starts a
-// quiet player engine without plug-ins on it. An error hands over to the error script, so its compile
-// and run are fuzzed too. EXEStartScript's answer.
+// quiet player engine without plug-ins on it. A host may choose the
+// threaded row before the compile; half the inputs, by their hash, take it.
+// An error hands over to the error script, so its compile and run are
+// fuzzed too. EXEStartScript's answer.
 inline int32_t StartScriptOf(std::string_view text) {
     std::error_code ignored;
     std::filesystem::current_path(Folder(), ignored);
@@ -86,6 +90,8 @@ inline int32_t StartScriptOf(std::string_view text) {
     EngineState* state = EXEInitPqnetEx(kPqInitNoPlugins | kPqInitQuiet);
     if (state == nullptr) std::abort();
     CopyPath(state->scriptPath, script.string());
+    const bool threaded = std::hash<std::string_view>{}(text) % 2 != 0;
+    state->interpreterMode = threaded ? interp::kThreadedTable : interp::kCallTable;
     return EXEStartScript(0);
 }
 
