@@ -83,6 +83,7 @@ public:
     LineWriter(char* output, int32_t capacity) : output_(output), capacity_(capacity) {}
 
     void Put(char c) { Append(&c, 1); }
+    int32_t length() const { return length_; }
     void Append(const char* text, int32_t count) {
         if (count > capacity_ - 1 - length_) RaiseError(kErrorTextTooLong);
         std::memcpy(output_ + length_, text, static_cast<size_t>(count));
@@ -253,14 +254,26 @@ bool KeywordMatch(const char* a, const char* b) {
     return next == '\0' || IsBlank(next) || IsLineEnd(next) || next == '(';
 }
 
-int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags) {
+namespace {
+
+// clearBytes: how much of output the outermost line clears first; written:
+// how far this line wrote, its NUL included.
+int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags, int32_t clearBytes,
+                 int32_t* written) {
     const ExpansionLevel level(capacity);
     if (output == nullptr || capacity <= 0) RaiseError(kErrorTextTooLong);
-    // Only the outermost line clears its whole buffer: expansion scratch is
+    // Only the outermost line clears its buffer: expansion scratch is
     // cleared when it goes back to the pool.
-    if (Context().expansionDepth == 1) std::memset(output, 0, static_cast<size_t>(capacity));
+    if (Context().expansionDepth == 1) std::memset(output, 0, static_cast<size_t>(clearBytes));
     output[0] = '\0';
     LineWriter out(output, capacity);
+    const struct Extent {
+        const LineWriter& out;
+        int32_t* written;
+        ~Extent() {
+            if (written != nullptr) *written = out.length() + 1;
+        }
+    } extent{out, written};
     const bool textMode = (flags & kTextMode) != 0;
     const int32_t start = cursor.position;
 
@@ -318,6 +331,29 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
         ++cursor.position;
     }
     return cursor.position - start;
+}
+
+}  // namespace
+
+int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags) {
+    return ReadLine(cursor, output, capacity, flags, capacity, nullptr);
+}
+
+LineBuffer::LineBuffer(int32_t capacity)
+    : bytes_(std::make_unique<char[]>(static_cast<size_t>(std::max(capacity, 1)))), capacity_(capacity) {}
+
+int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags) {
+    // Whatever ends this read, the next one clears at least as far as this
+    // one wrote.
+    const int32_t clearBytes = std::max(line.dirty_, 1);
+    int32_t written = line.capacity_;
+    const struct Record {
+        LineBuffer& line;
+        const int32_t& written;
+        ~Record() { line.dirty_ = written; }
+    } record{line, written};
+    return ReadLine(cursor, line.bytes_.get(), line.capacity_, flags, std::min(clearBytes, line.capacity_),
+                    &written);
 }
 
 }  // namespace engine::compiler

@@ -9,7 +9,9 @@
 #ifndef ORBELIN_ENGINE_COMPILER_SOURCE_READER_H
 #define ORBELIN_ENGINE_COMPILER_SOURCE_READER_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace engine::compiler {
 
@@ -95,6 +97,27 @@ enum StatementLineFlags : int32_t {
 // scratch; 61 when a string literal is still open at a line end or at the
 // end of the text; 9 for a block comment that is never closed.
 int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t flags);
+
+// A zero-filled line buffer that remembers how far the lines read into it
+// wrote, so the next line clears only that far: a line is short, the buffer
+// is sized for the longest one. Nothing but ReadStatementLine may write
+// into it.
+class LineBuffer {
+public:
+    explicit LineBuffer(int32_t capacity);
+    const char* data() const { return bytes_.get(); }
+    int32_t capacity() const { return capacity_; }
+    const char& operator[](size_t index) const { return bytes_[index]; }
+
+private:
+    friend int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags);
+    std::unique_ptr<char[]> bytes_;
+    int32_t capacity_;
+    int32_t dirty_ = 0;  // bytes from the start that may not be zero
+};
+
+// ReadStatementLine into a line buffer, as the outermost line.
+int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags);
 
 }  // namespace engine::compiler
 

@@ -229,7 +229,7 @@ void CompileOutputBlock(StatementCompiler& compiler) {
     compiler.lineDone = true;
     SkipToLineEnd(cursor);
     if (!SkipLineEnd(cursor)) RaiseError(kErrorSyntax);
-    const std::unique_ptr<char[]> text(new char[kLineCapacity]);
+    LineBuffer text(kLineCapacity);
     EngineState& s = State();
     for (;;) {
         if (cursor.AtEnd()) RaiseError(kErrorSyntax);
@@ -240,9 +240,9 @@ void CompileOutputBlock(StatementCompiler& compiler) {
         ScriptNode* node = OpenNode();
         node->text = cursor.Here();
         node->line = g_compilerLineIndex;
-        ReadStatementLine(cursor, text.get(), kLineCapacity, kTextMode);
+        ReadStatementLine(cursor, text, kTextMode);
         SkipToLineEnd(cursor);
-        Fill(Operation::Output, Word(&s.outputText), AppendOutputText(text.get()));
+        Fill(Operation::Output, Word(&s.outputText), AppendOutputText(text.data()));
         FinishNode();
         if (!SkipLineEnd(cursor)) RaiseError(kErrorSyntax);
     }
@@ -558,19 +558,19 @@ void StartMainPasses() {
 
 void MainPass(SourceCursor& cursor) {
     const PassLevel level;
-    const std::unique_ptr<char[]> line(new char[kLineCapacity]);
+    LineBuffer line(kLineCapacity);
     for (;;) {
         Skip(cursor);
         const int32_t lineIndex = g_compilerLineIndex;
         const char* source = cursor.Here();
-        ReadStatementLine(cursor, line.get(), kLineCapacity, 0);
+        ReadStatementLine(cursor, line, 0);
         if (line[0] == '\0') return;
         if (line[0] == '#') {
             // The line was read with its line end; the directive belongs to
             // the line it stands on.
             const int32_t nextLineIndex = g_compilerLineIndex;
             g_compilerLineIndex = lineIndex;
-            CompileDirective(line.get());
+            CompileDirective(line.data());
             g_compilerLineIndex = nextLineIndex;
             continue;
         }
@@ -578,7 +578,7 @@ void MainPass(SourceCursor& cursor) {
         node->fileName = passDepth > 1 ? CurrentFileName() : nullptr;
         node->text = source;
         node->line = lineIndex;
-        StatementCompiler compiler{line.get(), 0, &cursor, false};
+        StatementCompiler compiler{line.data(), 0, &cursor, false};
         CompileLine(compiler);
     }
 }
