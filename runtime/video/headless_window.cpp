@@ -35,6 +35,7 @@ public:
 
     void Pump(int32_t waitMs) override {
         if (events_.empty()) {
+            if (open_) player_.OnQueueQuiet(true);
             if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
             return;
         }
@@ -47,6 +48,9 @@ public:
                 player_.Deliver(event);
             }
         }
+        // A delivery may have closed this window and opened another, whose
+        // queue is not ours to report.
+        if (open_) player_.OnQueueQuiet(events_.empty());
     }
 
     void* Handle() const override { return nullptr; }
@@ -70,6 +74,7 @@ public:
     bool Post(const InputEvent& event) override {
         if (!open_ || events_.size() >= kMaxQueuedEvents) return false;
         events_.push_back(event);
+        player_.OnQueueQuiet(false);
         return true;
     }
 

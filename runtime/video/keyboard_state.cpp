@@ -15,10 +15,6 @@ bool IsKey(int32_t scanCode) {
 
 }  // namespace
 
-int32_t KeyboardState::Get(int32_t scanCode) const {
-    return IsInTable(scanCode) ? states_[static_cast<size_t>(scanCode)] : 0;
-}
-
 bool KeyboardState::Set(int32_t scanCode, int32_t value) {
     if (!IsInTable(scanCode)) return false;
     states_[static_cast<size_t>(scanCode)] = value;

@@ -33,7 +33,9 @@ struct LockKeys {
 class KeyboardState {
 public:
     // 0 for a code outside the table.
-    [[nodiscard]] int32_t Get(int32_t scanCode) const;
+    [[nodiscard]] int32_t Get(int32_t scanCode) const {
+        return scanCode >= 0 && scanCode < kScanCodeCount ? states_[static_cast<size_t>(scanCode)] : 0;
+    }
     // false, and nothing stored, for a code outside the table.
     bool Set(int32_t scanCode, int32_t value);
     void ResetScanCodes() { states_.fill(0); }

@@ -58,6 +58,7 @@ Player::~Player() {
 bool Player::Init() {
     if (window_ && open_) return true;
     CloseWindow();  // one that is gone
+    windowQuiet_ = false;
     window_ = makeWindow_(*this);
     if (!window_) return false;
     open_ = true;  // the window reports into an open player while it is made
@@ -90,6 +91,7 @@ void Player::CloseWindow() {
     if (!window_) return;
     window_->Close();
     open_ = false;
+    windowQuiet_ = false;
     // A callback inside the window's own pump may close it: the window's code
     // is still on the stack then, so it lives until the pump returns.
     if (pumpDepth_ > 0) retired_.push_back(std::move(window_));

@@ -115,6 +115,12 @@ public:
     void Release();
     // false once the window is gone or when there never was one.
     bool ProcessMessages(int32_t mode);
+    // A pump that would find nothing to do: mode 0, and a window that
+    // reported its queue empty. Scripts pump at every loop test, so this is
+    // asked before anything else.
+    [[nodiscard]] bool CanSkipPump(int32_t mode) const {
+        return mode == 0 && windowQuiet_ && open_ && window_ != nullptr && retired_.empty();
+    }
     bool SetParent(void* parent);
     [[nodiscard]] void* Parent() const { return parent_; }
     [[nodiscard]] void* Handle() const;
@@ -138,6 +144,9 @@ public:
     // The thread was asked to quit: the window closes.
     void OnQuitMessage();
     void OnWindowGone() { open_ = false; }
+    // Whether the window's queue is empty; a window that cannot tell
+    // cheaply never reports it, and every pump then looks.
+    void OnQueueQuiet(bool quiet) { windowQuiet_ = quiet; }
     // The headless back-end's delivery of a posted event other than a close.
     void Deliver(const InputEvent& event);
 
@@ -164,6 +173,7 @@ private:
     std::vector<std::unique_ptr<PlayerWindow>> retired_;
     int32_t pumpDepth_ = 0;
     bool open_ = false;
+    bool windowQuiet_ = false;
     void* parent_ = nullptr;
     bool fullScreen_ = false;
     Size client_;

@@ -44,7 +44,11 @@ PQVID_API void VideoRelease(void) {
 }
 
 PQVID_API int32_t VideoProcessMessage(int32_t mode) {
-    return GuardExport(0, [mode] { return AsResult(ThePlayer().ProcessMessages(mode)); });
+    return GuardExport(0, [mode] {
+        pqvid::Player& player = ThePlayer();
+        if (player.CanSkipPump(mode)) return 1;
+        return AsResult(player.ProcessMessages(mode));
+    });
 }
 
 PQVID_API int32_t VideoSetParent(void* parent) {

@@ -535,6 +535,22 @@ TEST_F(VideoExports, PostedKeysReachTheTableAtTheNextPump) {
     EXPECT_EQ(KeyboardGetScanCodeState(25), 0);
 }
 
+TEST_F(VideoExports, EventsPostedAfterEmptyPumpsStillReachTheNextPump) {
+    // Loops pump with nothing queued over and over; the pump may skip its
+    // work then, but never past an event posted since.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(PumpOnce(), 1);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 30, 0), 1);
+    ASSERT_EQ(PumpOnce(), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(30), 1);
+    ASSERT_EQ(PumpOnce(), 1);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestClose, 0, 0), 1);
+    EXPECT_EQ(PumpOnce(), 0);
+    ASSERT_EQ(VideoInit(), 1);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 31, 0), 1);
+    ASSERT_EQ(PumpOnce(), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(31), 1) << "a new window's queue is looked at";
+}
+
 TEST_F(VideoExports, AKeyWaitSeesTheFirstKeyAndLeavesItCleared) {
     // The engine's keyboard.wait(): clear index 0, pump until it names a key,
     // then clear that key.
