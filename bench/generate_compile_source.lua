@@ -2,14 +2,19 @@
 -- an equivalent Lua file of the same number of lines (20,000 unless given):
 -- functions of 100 lines (assignments, float arithmetic, conditions, loops,
 -- a switch, string concatenation, an instruction call) and a main flow of
--- at least 300 lines that calls them.
---   lua5.4 generate_compile_source.lua <out.pq> <out.lua> [lines]
+-- at least 300 lines that calls them. With a comment count, each function
+-- comes after a blank line and that many less one comment lines, as a
+-- documented script has them.
+--   lua5.4 generate_compile_source.lua <out.pq> <out.lua> [lines [comments]]
 local pqPath, luaPath = arg[1], arg[2]
 assert(pqPath and luaPath, "usage: generate_compile_source.lua <out.pq> <out.lua> [lines]")
 
 local kTotalLines = math.tointeger(tonumber(arg[3] or "20000"))
 assert(kTotalLines and kTotalLines >= 400, "the line count must be a whole number of at least 400")
-local kFunctions = (kTotalLines - 300) // 100
+local kComments = math.tointeger(tonumber(arg[4] or "0"))
+assert(kComments and kComments >= 0, "the comment count must be a whole number")
+local kFunctionLines = 100 + kComments
+local kFunctions = (kTotalLines - 300) // kFunctionLines
 
 local pq, lua = {}, {}
 local function P(line) pq[#pq + 1] = line end
@@ -18,6 +23,14 @@ local function L(line) lua[#lua + 1] = line end
 -- One function: 4 lines of frame, 6 groups of 14 lines, 12 lines of plain
 -- assignments.
 local function define(p)
+  if kComments > 0 then
+    P("")
+    L("")
+    for c = 2, kComments do
+      P(string.format("; work%d, note %d: what the function takes, gives and why", p, c))
+      L(string.format("-- work%d, note %d: what the function takes, gives and why", p, c))
+    end
+  end
   P(string.format("function work%d(%%n, $name):numeric", p))
   L(string.format("work[%d] = function(n, name)", p))
   P("local(%acc, %k, !f, $s)")
@@ -67,7 +80,7 @@ for p = 1, kFunctions do P(string.format("%%r = work%d(%d, \"w%d\")", p, p, p)) 
 P("<<")
 P("compiled")
 P(">>")
-local mainLines = kTotalLines - kFunctions * 100
+local mainLines = kTotalLines - kFunctions * kFunctionLines
 while #pq < mainLines do P(string.format("%%pad = %d", #pq)) end
 for p = 1, kFunctions do define(p) end
 

@@ -49,10 +49,12 @@ mkdir -p "$work"
 scripts="$root/bench/scripts"
 
 # The compile benchmark's sources. A script compiled for a run must fit the
-# engine's ten code buffers, which a 20,000-line script of statements does
-# not, so the full compile takes a 4,000-line script of the same kind.
+# engine's ten code buffers, which hold about 9,900 lines of these
+# statements, so the full compile takes a 12,000-line script whose functions
+# each follow a blank line and 29 comment lines (about 9,300 statements;
+# 2,700 lines are comments or blank).
 lua5.4 "$root/bench/generate_compile_source.lua" "$work/compile_20000.pq" "$work/compile_20000.lua" 20000
-lua5.4 "$root/bench/generate_compile_source.lua" "$work/compile_4000.pq" "$work/compile_4000.lua" 4000
+lua5.4 "$root/bench/generate_compile_source.lua" "$work/compile_12000.pq" "$work/compile_12000.lua" 12000 30
 : >"$work/empty.pq"
 : >"$work/empty.lua"
 
@@ -68,7 +70,7 @@ rows=(
     "switch_loop|$player -q -e $scripts/switch_loop.pq|switch_loop ok|lua5.4 $scripts/switch_loop.lua|switch_loop ok"
     "local_array|$player -q -e $scripts/local_array.pq|local_array ok|lua5.4 $scripts/local_array.lua|local_array ok"
     "compile_info_20000|$driver info $work/compile_20000.pq|information compile: 197 functions declared|luac5.4 -p $work/compile_20000.lua|"
-    "compile_full_4000|$driver full $work/compile_4000.pq|full compile: ready to run|luac5.4 -p $work/compile_4000.lua|"
+    "compile_full_12000|$driver full $work/compile_12000.pq|full compile: ready to run|luac5.4 -p $work/compile_12000.lua|"
 )
 
 # Runs the command once; fails unless the last line of its output is the
