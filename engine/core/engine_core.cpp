@@ -1,5 +1,8 @@
 #include "engine/core/engine_core.h"
 
+#include <cstddef>
+#include <cstdlib>
+
 #include "system/system.h"
 
 namespace engine {
@@ -19,6 +22,15 @@ void RaiseError(int32_t code) { throw ScriptError(code); }
 
 void* AllocateOrRaise(int32_t sizeBytes) {
     void* block = AllocateMemory(sizeBytes);
+    if (block == nullptr) RaiseError(kErrorOutOfMemory);
+    ++outstandingBlocks;
+    return block;
+}
+
+// The System library's blocks come from the C runtime's heap, which both
+// libraries share, so its FreeMemory releases these too.
+void* AllocateUnfilledOrRaise(int32_t sizeBytes) {
+    void* block = sizeBytes >= 0 ? std::malloc(static_cast<size_t>(sizeBytes) + 1) : nullptr;
     if (block == nullptr) RaiseError(kErrorOutOfMemory);
     ++outstandingBlocks;
     return block;

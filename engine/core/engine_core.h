@@ -13,7 +13,9 @@ namespace engine {
 // The one state block: a static instance inside the library, zero at load,
 // reached through this pointer so a test can start from a fresh block.
 extern EngineState* g_state;
-inline EngineState& State() { return *g_state; }
+inline EngineState& State() {
+    return *g_state;
+}
 
 // A script error (codes 1 and up, or a plug-in's own code) or a stop (-1 to
 // -256: -2 stop request, -3 quit). It is thrown inside the engine, also from a
@@ -54,6 +56,9 @@ extern int32_t g_compilerLineIndex;
 // A zero-filled block from the System library; raises error 1 when there is
 // no memory. Released with FreeBlock (or the System library's FreeMemory).
 void* AllocateOrRaise(int32_t sizeBytes);
+// The same block, one byte longer, but not zero-filled: for text the caller
+// writes whole, its NUL included. FreeBlock releases it like any other.
+void* AllocateUnfilledOrRaise(int32_t sizeBytes);
 void FreeBlock(void* block);
 
 // Blocks AllocateOrRaise handed out less those FreeBlock took back (null is

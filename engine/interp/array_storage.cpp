@@ -113,9 +113,10 @@ void StoreString(StringCell& cell, int32_t position, const char* text) {
     }
     const int32_t added = support::TextLength(text);
     if (int64_t{kept} + added >= INT32_MAX) RaiseError(kErrorOutOfMemory);
-    auto* block = static_cast<char*>(AllocateOrRaise(kept + added + 1));  // zero-filled: the NUL is there
+    auto* block = static_cast<char*>(AllocateUnfilledOrRaise(kept + added));
     support::CopyMemory(block, cell.text, kept);
     support::CopyMemory(block + kept, text, added);
+    block[kept + added] = '\0';
     FreeBlock(cell.text);
     cell.text = block;
     cell.length = kept + added;
@@ -123,6 +124,10 @@ void StoreString(StringCell& cell, int32_t position, const char* text) {
 }
 
 void StoreStringTaking(StringCell& cell, int32_t position, char* block) {
+    StoreStringTaking(cell, position, block, support::TextLength(block));
+}
+
+void StoreStringTaking(StringCell& cell, int32_t position, char* block, int32_t length) {
     if (position > 0 && cell.text != nullptr) {
         struct Freed {
             char* block;
@@ -131,7 +136,6 @@ void StoreStringTaking(StringCell& cell, int32_t position, char* block) {
         StoreString(cell, position, block);
         return;
     }
-    const int32_t length = support::TextLength(block);
     FreeBlock(cell.text);
     cell.text = block;
     cell.length = length;

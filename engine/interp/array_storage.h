@@ -50,6 +50,8 @@ void StoreString(StringCell& cell, int32_t position, const char* text);
 // the store takes over: at position 0 the block becomes the cell's text as
 // it is, with no second copy; at any other position it is copied and freed.
 void StoreStringTaking(StringCell& cell, int32_t position, char* block);
+// The same when the caller knows the block's text length.
+void StoreStringTaking(StringCell& cell, int32_t position, char* block, int32_t length);
 
 // dim, redim and origin of the referenced variable with the reference's
 // index values. dim and redim raise 1 when the new block cannot be had,

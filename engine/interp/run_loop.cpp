@@ -182,11 +182,13 @@ void AssignString(const ScriptNode* node) {
     auto* cell = static_cast<StringCell*>(StorageOrRaise(reference));
     const int32_t position = cell->position;
     const StorageShape shape = ShapeOf(*reference.variable);
-    EvaluatedString value(String(node->operandB));
+    int32_t length = 0;
+    const OperandCell* cells = Cells(node->operandB);
+    EvaluatedString value(EvaluateString(cells, length));
     if (!(ShapeOf(*reference.variable) == shape)) cell = static_cast<StringCell*>(StorageOrRaise(reference));
     // The evaluated text is a block of its own: the cell takes it over.
     if (char* const block = value.Release()) {
-        StoreStringTaking(*cell, position, block);
+        StoreStringTaking(*cell, position, block, length);
     } else {
         StoreString(*cell, position, "");
     }

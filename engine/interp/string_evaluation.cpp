@@ -35,14 +35,23 @@ struct Operand {
     OwnedText owned;
 };
 
-OwnedText NewText(const char* first, const char* second) {
-    const int64_t firstLength = support::TextLength(first);
+// The accumulated text of an evaluation and its length, kept so a long
+// text is not measured again at every "+".
+struct Accumulated {
+    OwnedText text;
+    int32_t length = 0;
+};
+
+void Join(Accumulated& acc, const char* first, int64_t firstLength, const char* second) {
     const int64_t secondLength = support::TextLength(second);
     if (firstLength + secondLength >= INT32_MAX) RaiseError(kErrorOutOfMemory);
-    auto* block = static_cast<char*>(AllocateOrRaise(static_cast<int32_t>(firstLength + secondLength + 1)));
+    const auto length = static_cast<int32_t>(firstLength + secondLength);
+    auto* block = static_cast<char*>(AllocateUnfilledOrRaise(length));
     support::CopyMemory(block, first, static_cast<int32_t>(firstLength));
     support::CopyMemory(block + firstLength, second, static_cast<int32_t>(secondLength));
-    return OwnedText(block);  // zero-filled, so the terminator is there
+    block[length] = '\0';
+    acc.text.reset(block);
+    acc.length = length;
 }
 
 // A string variable's text from the character position on, read in place:
@@ -114,11 +123,18 @@ bool TextsEqual(const char* a, const char* b) {
 // over the rest of its condition after an and/or. Returns the accumulated
 // text, or null when a comparison or an and/or took place; the word then
 // holds the result.
-OwnedText EvaluateRun(const OperandCell*& position, PqWord& comparison) {
-    OwnedText acc;
+Accumulated EvaluateRun(const OperandCell*& position, PqWord& comparison) {
+    Accumulated acc;
     {
         const Operand first = FetchStringOperand(position);
-        acc = NewText(first.text, "");
+        // A literal added straight on runs nothing that could change the
+        // first text in the meantime, so both are copied into one block.
+        const char* added = "";
+        if (position->type == kCellOperator && position->value == kOpAdd && position[1].type == kCellWord) {
+            added = reinterpret_cast<const char*>(position[1].value);
+            position += 2;
+        }
+        Join(acc, first.text, support::TextLength(first.text), added);
     }
     bool compared = false;
     for (;;) {
@@ -134,42 +150,49 @@ OwnedText EvaluateRun(const OperandCell*& position, PqWord& comparison) {
         switch (op.value) {
             case kOpAdd: {
                 const Operand right = FetchStringOperand(position);
-                acc = NewText(acc.get(), right.text);
+                Join(acc, acc.text.get(), acc.length, right.text);
                 break;
             }
             case kOpEqual:
             case kOpNotEqual: {
                 const Operand right = FetchStringOperand(position);
-                const bool equal = TextsEqual(acc.get(), right.text);
+                const bool equal = TextsEqual(acc.text.get(), right.text);
                 comparison = (equal == (op.value == kOpEqual)) ? kStringTrue : kStringFalse;
-                acc.reset();
+                acc.text.reset();
                 compared = true;
                 break;
             }
             case kOpLogicAnd:
             case kOpLogicOr: {
-                acc.reset();
+                acc.text.reset();
                 const PqWord kept = comparison;
                 EvaluateRun(position, comparison);  // its text, if any, is dropped: its word counts
                 comparison = op.value == kOpLogicAnd ? (kept & comparison) : (kept | comparison);
-                return nullptr;
+                return {};
             }
             default:
                 RaiseError(kErrorSyntax);
         }
     }
-    if (compared) return nullptr;
+    if (compared) return {};
     return acc;
 }
 
 }  // namespace
 
 PqWord EvaluateString(const OperandCell*& position) {
+    int32_t length = 0;
+    return EvaluateString(position, length);
+}
+
+PqWord EvaluateString(const OperandCell*& position, int32_t& length) {
     ++position;  // the header
     PqWord comparison = kStringFalse;
-    OwnedText text = EvaluateRun(position, comparison);
-    if (text == nullptr) return comparison;
-    return reinterpret_cast<PqWord>(text.release());
+    Accumulated result = EvaluateRun(position, comparison);
+    length = 0;
+    if (result.text == nullptr) return comparison;
+    length = result.length;
+    return reinterpret_cast<PqWord>(result.text.release());
 }
 
 char* EvaluateStringText(const OperandCell*& position) {

@@ -42,6 +42,8 @@ constexpr PqWord kStringTrue = 1;
 // for a numeric variable, and whatever called functions and instructions
 // raise.
 PqWord EvaluateString(const OperandCell*& position);
+// The same, giving a new string's length too (0 for a comparison).
+PqWord EvaluateString(const OperandCell*& position, int32_t& length);
 
 // The same for a place that needs text (an argument, a parameter): the new
 // string, or error 2 when the cells hold a comparison.
