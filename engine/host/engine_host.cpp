@@ -6,6 +6,7 @@
 #include "engine/host/compile_seam.h"
 #include "engine/host/player_events.h"
 #include "engine/host/script_start.h"
+#include "engine/host/viewer_seam.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/registry/registry.h"
 #include "manager/manager.h"
@@ -244,6 +245,7 @@ void ReleaseCompileTables() {
 }
 
 void CloseEngine() {
+    CloseViewerWindows();
     // A callback or plug-in that raises while the engine closes cannot stop
     // the close: every step runs.
     try {

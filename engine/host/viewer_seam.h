@@ -17,6 +17,10 @@ bool AskToUpdateViewer(const std::string& question);
 // Sets up the viewer's context menu for the loaded production's flags.
 void SetUpViewerMenu(uint32_t productionFlags);
 
+// Closes the viewer's windows that outlive a run (View Source), so none is
+// left with its window procedure in a library that is being unloaded.
+void CloseViewerWindows();
+
 }  // namespace engine::host
 
 #endif

@@ -36,4 +36,6 @@ bool AskToUpdateViewer(const std::string&) {
     return false;
 }
 
+void CloseViewerWindows() {}
+
 }  // namespace engine::host

@@ -94,4 +94,8 @@ bool AskToUpdateViewer(const std::string& question) {
     return MessageBoxA(nullptr, question.c_str(), "Warning", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
+void CloseViewerWindows() {
+    viewer::CloseSourceWindow();
+}
+
 }  // namespace engine::host

@@ -12,6 +12,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/viewer/progress_window_win.h"
 #include "engine/viewer/source_window_win.h"
+#include "engine/host/viewer_seam.h"
 #include "engine/viewer/viewer_menu.h"
 #include "engine/viewer/viewer_test_support.h"
 #include "ui/harness/harness_win.h"
@@ -122,6 +123,17 @@ TEST_F(ViewerWindows, OpeningViewSourceAgainReplacesTheWindow) {
     ui::harness::PumpUntilIdle();
     EXPECT_FALSE(IsWindow(first));
     EXPECT_TRUE(IsWindow(SourceWindow()));
+}
+
+// The engine closes it before its library can be unloaded under it.
+TEST_F(ViewerWindows, ClosingTheViewerClosesViewSource) {
+    AddCompiledFile("main.pq", "print(1)\n");
+    ViewSources(&engine::State());
+    HWND window = SourceWindow();
+    ASSERT_TRUE(IsWindow(window));
+    engine::host::CloseViewerWindows();
+    ui::harness::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(ViewerWindows, ProgressBarGrowsWithThePercentage) {
