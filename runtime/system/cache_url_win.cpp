@@ -3,7 +3,6 @@
 // is named after a hash of the whole URL and keeps the URL's extension, so
 // nothing in the URL chooses where the copy is written.
 #include <windows.h>
-#include <wininet.h>
 
 #include <climits>
 #include <cstdint>
@@ -11,26 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/url_fetch_win.h"
 #include "system/container.h"
 #include "system/platform.h"
 
 namespace pqsys {
 
 namespace {
-
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    ~InternetHandle() {
-        if (handle_ != nullptr) ::InternetCloseHandle(handle_);
-    }
-    HINTERNET Get() const { return handle_; }
-
-private:
-    HINTERNET handle_;
-};
 
 bool CacheFolder(std::string& folder) {
     char temp[MAX_PATH + 1];
@@ -74,30 +60,7 @@ std::string CopyName(std::string_view url) {
 // The whole body of a successful answer; false for a failed request, a
 // status other than 200, or a body a LoadedBuffer cannot hold.
 bool Download(std::string_view url, std::string& body) {
-    const InternetHandle session(
-        ::InternetOpenA("Orbelin", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (session.Get() == nullptr) return false;
-    const std::string address(url);
-    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
-    const InternetHandle request(::InternetOpenUrlA(session.Get(), address.c_str(), nullptr, 0, flags, 0));
-    if (request.Get() == nullptr) return false;
-
-    DWORD status = 0;
-    DWORD statusSize = sizeof status;
-    if (!::HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
-                          &statusSize, nullptr) ||
-        status != 200)
-        return false;
-
-    body.clear();
-    char chunk[8192];
-    for (;;) {
-        DWORD got = 0;
-        if (!::InternetReadFile(request.Get(), chunk, sizeof chunk, &got)) return false;
-        if (got == 0) return true;
-        if (body.size() + got > kMaxLoadedBytes) return false;
-        body.append(chunk, got);
-    }
+    return base::FetchUrlBody(url, body, kMaxLoadedBytes);
 }
 
 }  // namespace
