@@ -381,15 +381,15 @@ TEST_F(ExpressionCompile, RaisesTheCodeOfEachFault) {
 }
 
 TEST_F(ExpressionCompile, RaisesALimitInsteadOfWritingPastTheRoomGiven) {
-    // The list takes 16 cells before the outer expression is generated.
-    for (const int32_t room : {0, 1, 4, 8, 15}) {
+    // The list takes 15 cells before the outer expression is generated.
+    for (const int32_t room : {0, 1, 4, 8, 14}) {
         SCOPED_TRACE(room);
         cells_.assign(kRoom + 1, OperandCell{0x5A5A, 0x5A5A});
         const testing::Outcome outcome = Run([&] { Compile("1 + 2 + Two(3, 4 + 5)", kPqTypeInteger, room); });
         EXPECT_EQ(outcome.code, kErrorOutOfMemory);
         EXPECT_EQ(cells_[static_cast<size_t>(room)].type, 0x5A5A) << "the cell past the room is untouched";
     }
-    EXPECT_EQ(Run([&] { Compile("1 + 2 + Two(3, 4 + 5)", kPqTypeInteger, 16); }).code, std::nullopt);
+    EXPECT_EQ(Run([&] { Compile("1 + 2 + Two(3, 4 + 5)", kPqTypeInteger, 15); }).code, std::nullopt);
 }
 
 TEST_F(ExpressionCompile, RaisesALimitForNestingTooDeepForTheStack) {
@@ -629,10 +629,9 @@ TEST_F(ExpressionCompile, AScriptFunctionCallCarriesOneRunPerParameter) {
     EXPECT_EQ(OpAt(cells_, 6), MicroOp::PushVar);
     EXPECT_EQ(cells_[6].value, reinterpret_cast<PqWord>(&x));
     EXPECT_EQ(cells_[8].type, interp::kCellEnd);
-    EXPECT_EQ(OpAt(cells_, 9), MicroOp::PushConst);
-    EXPECT_EQ(OpAt(cells_, 10), MicroOp::IntAdd);
-    EXPECT_EQ(OpAt(cells_, 11), MicroOp::Return);
-    EXPECT_EQ(cells_[0].value, 12 * static_cast<PqWord>(sizeof(OperandCell)));
+    EXPECT_EQ(OpAt(cells_, 9), MicroOp::IntAddConst);
+    EXPECT_EQ(OpAt(cells_, 10), MicroOp::Return);
+    EXPECT_EQ(cells_[0].value, 11 * static_cast<PqWord>(sizeof(OperandCell)));
 
     // A float function makes a numeric expression float and its result is
     // converted back for the numeric consumer.

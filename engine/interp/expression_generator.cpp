@@ -196,6 +196,30 @@ private:
         if (depth_ > maxDepth_) maxDepth_ = depth_;
     }
 
+    // A constant or plain variable pushed last is the whole right operand
+    // of the operator that follows it at once: the two become one cell
+    // that takes the operand from its own word, and the push never was.
+    void EmitPush(MicroOp push, PqWord operand) {
+        const int32_t deepestBefore = maxDepth_;
+        Emit(push, operand, 1);
+        lastPush_ = out_ - 1;
+        lastPushOp_ = push;
+        deepestBeforePush_ = deepestBefore;
+    }
+
+    void EmitBinary(MicroOp op) {
+        if (lastPush_ == out_ - 1) {
+            const MicroOp fused =
+                lastPushOp_ == MicroOp::PushConst ? WithConstOperand(op) : WithVarOperand(op);
+            lastPush_->type = MicroOpWord(fused);
+            lastPush_ = nullptr;
+            depth_ -= 1;
+            maxDepth_ = deepestBeforePush_;
+            return;
+        }
+        Emit(op, 0, -1);
+    }
+
     // Copies the cells behind an operand's own cell (index groups, argument
     // runs) behind the cell just written.
     void CopyRuns(const OperandCell* from, const OperandCell* to) {
@@ -222,13 +246,13 @@ private:
         switch (currentType_) {
             case kCellInteger: {
                 const auto value = static_cast<int32_t>(LowWord(currentValue_));
-                Emit(MicroOp::PushConst,
-                     IsFloat() ? static_cast<PqWord>(IntToFloatBits(value)) : WordOf(value), 1);
+                EmitPush(MicroOp::PushConst,
+                         IsFloat() ? static_cast<PqWord>(IntToFloatBits(value)) : WordOf(value));
                 break;
             }
             case kCellFloat:
             case kCellWord:
-                Emit(MicroOp::PushConst, currentValue_, 1);
+                EmitPush(MicroOp::PushConst, currentValue_);
                 break;
             case kCellVariable: {
                 const auto& variable = *reinterpret_cast<const VariableEntry*>(currentValue_);
@@ -236,8 +260,10 @@ private:
                 if ((variable.flags & compiler::kVariableArray) != 0 || runs != after) {
                     Emit(toFloat ? MicroOp::PushElementToFloat : MicroOp::PushElement, currentValue_, 1);
                     CopyRuns(runs, after);
+                } else if (toFloat) {
+                    Emit(MicroOp::PushVarToFloat, currentValue_, 1);
                 } else {
-                    Emit(toFloat ? MicroOp::PushVarToFloat : MicroOp::PushVar, currentValue_, 1);
+                    EmitPush(MicroOp::PushVar, currentValue_);
                 }
                 break;
             }
@@ -268,7 +294,7 @@ private:
         while (currentType_ == kCellOperator && TakesOperator(level, currentValue_)) {
             const PqWord code = currentValue_;
             if (!Next() || !Level(level + 1)) return false;
-            if (generate_) Emit(BinaryMicroOp(code, IsFloat()), 0, -1);
+            if (generate_) EmitBinary(BinaryMicroOp(code, IsFloat()));
         }
         return true;
     }
@@ -326,6 +352,11 @@ private:
     int32_t nesting_ = 0;
     int32_t depth_ = 0;
     int32_t maxDepth_ = 0;
+    // The last constant or plain variable push written, while it can still
+    // take in its operator.
+    OperandCell* lastPush_ = nullptr;
+    MicroOp lastPushOp_ = MicroOp::PushConst;
+    int32_t deepestBeforePush_ = 0;
 };
 
 }  // namespace

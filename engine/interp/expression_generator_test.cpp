@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_core.h"
@@ -187,29 +188,100 @@ std::vector<MicroOp> OpsOf(const std::vector<OperandCell>& cells) {
 
 TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
     using enum MicroOp;
+    // A constant right operand is taken into its operator's cell.
     std::vector<OperandCell> cells = Tokens("1 + 2 * 3").End().cells();
-    EXPECT_EQ(GenerateExpression(cells.data()), 7);
-    cells.resize(7);
-    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, PushConst, PushConst, IntMul, IntAdd, Return}));
+    EXPECT_EQ(GenerateExpression(cells.data()), 6);
+    cells.resize(6);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, PushConst, IntMulConst, IntAdd, Return}));
     EXPECT_EQ(cells[0].type, kPqTypeInteger);
-    EXPECT_EQ(cells[0].value, 7 * 16);
+    EXPECT_EQ(cells[0].value, 6 * 16);
     EXPECT_EQ(cells[1].value, 1);
     EXPECT_EQ(cells[3].value, 3);
-    EXPECT_EQ(cells[6].value, 3);  // the deepest stack: the starting 0 and two pending operands
+    EXPECT_EQ(cells[5].value, 2);  // the deepest stack: the starting 0 and one pending operand
 
     cells = Tokens("2 * ( 3 - 4 )", kPqTypeFloat, kPqTypeInteger).End().cells();
-    EXPECT_EQ(GenerateExpression(cells.data()), 9);
-    cells.resize(9);
-    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, OpenParen, PushConst, PushConst, FloatSub,
-                                                  CloseParen, FloatMul, ReturnToInt}));
-    EXPECT_EQ(cells[1].value, static_cast<PqWord>(FloatBits(2.0f)));  // converted while generating
-    EXPECT_EQ(cells[8].value, 4);
-
-    cells = Tokens("- 1 and 2 == 3").End().cells();
     EXPECT_EQ(GenerateExpression(cells.data()), 8);
     cells.resize(8);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, OpenParen, PushConst, FloatSubConst, CloseParen,
+                                                  FloatMul, ReturnToInt}));
+    EXPECT_EQ(cells[1].value, static_cast<PqWord>(FloatBits(2.0f)));  // converted while generating
+    EXPECT_EQ(cells[4].value, static_cast<PqWord>(FloatBits(4.0f)));
+    EXPECT_EQ(cells[7].value, 3);
+
+    cells = Tokens("- 1 and 2 == 3").End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 7);
+    cells.resize(7);
     EXPECT_EQ(OpsOf(cells),
-              (std::vector<MicroOp>{PushConst, IntNeg, PushConst, PushConst, IntEq, LogicAnd, Return}));
+              (std::vector<MicroOp>{PushConst, IntNeg, PushConst, IntEqConst, LogicAnd, Return}));
+
+    // So is a plain variable; an element or a converted variable is not.
+    VariableEntry whole = testing::MakeVariable(compiler::kVariableNumber, 5);
+    TokenList list(kPqTypeInteger);
+    list.Int(1).Op(kOpSubtract).Var(whole).Op(kOpMultiply).Int(2);
+    cells = list.End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 6);
+    cells.resize(6);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, PushVar, IntMulConst, IntSub, Return}));
+    TokenList mixed(kPqTypeFloat);
+    mixed.Float(1.5f).Op(kOpAdd).Var(whole);
+    cells = mixed.End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 5);
+    cells.resize(5);
+    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, PushVarToFloat, FloatAdd, Return}));
+}
+
+// The result, or the error raised, of a generated list.
+std::pair<uint32_t, int32_t> Outcome(TokenList list) {
+    std::vector<OperandCell>& cells = list.End().cells();
+    EXPECT_TRUE(ValidateExpression(cells.data()));
+    GenerateExpression(cells.data());
+    uint32_t result = 0;
+    const int32_t error = ErrorOf([&] {
+        const OperandCell* cursor = cells.data();
+        result = EvaluateNumber(cursor);
+    });
+    return {result, error};
+}
+
+TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOnTheStack) {
+    const PqWord operators[] = {
+        kOpAdd,       kOpSubtract, kOpShiftLeft,    kOpShiftRight, kOpShiftRightArith, kOpBitAnd,   kOpBitOr,
+        kOpBitXor,    kOpMultiply, kOpDivide,       kOpRemainder,  kOpEqual,           kOpNotEqual, kOpLess,
+        kOpLessEqual, kOpGreater,  kOpGreaterEqual, kOpLogicAnd,   kOpLogicOr};
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const std::pair<int32_t, int32_t> integers[] = {{7, 2},  {-7, 2}, {7, 0}, {kMin, -1},
+                                                    {1, 33}, {-8, 1}, {0, 5}, {3, 3}};
+    const std::pair<float, float> floats[] = {{7.5f, 2.0f},
+                                              {1.0f, 0.0f},
+                                              {-0.0f, 0.0f},
+                                              {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+                                              {2.0f, 3.0f}};
+    for (const PqWord op : operators) {
+        for (const auto& [left, right] : integers) {
+            SCOPED_TRACE(::testing::Message() << "integer operator " << op << ": " << left << ", " << right);
+            VariableEntry variable =
+                testing::MakeVariable(compiler::kVariableNumber, static_cast<uint32_t>(right));
+            const auto stacked =
+                Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Open().Int(right).Close()));
+            EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Int(right))), stacked);
+            EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Var(variable))), stacked);
+        }
+        if (op >= kOpShiftLeft && op <= kOpBitXor) continue;  // integer only
+        if (op == kOpLogicAnd || op == kOpLogicOr) continue;
+        for (const auto& [left, right] : floats) {
+            SCOPED_TRACE(::testing::Message() << "float operator " << op << ": " << left << ", " << right);
+            VariableEntry variable = testing::MakeVariable(compiler::kVariableFloat, FloatBits(right));
+            const auto stacked =
+                Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Open().Float(right).Close()));
+            EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Float(right))), stacked);
+            EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Var(variable))), stacked);
+        }
+    }
+    // The fused form still leaves the pending operands below it alone.
+    VariableEntry three = testing::MakeVariable(compiler::kVariableNumber, 3);
+    EXPECT_EQ(Outcome(std::move(
+                  TokenList(kPqTypeInteger).Int(10).Op(kOpSubtract).Int(2).Op(kOpMultiply).Var(three))),
+              (std::pair<uint32_t, int32_t>{4u, 0}));
 }
 
 TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {
@@ -226,9 +298,9 @@ TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {
     ASSERT_TRUE(ValidateExpression(cells.data()));
     const int32_t count = GenerateExpression(cells.data());
     EXPECT_EQ(MicroOpOf(cells[1].type), PushVarToFloat);
-    EXPECT_EQ(MicroOpOf(cells[2].type), PushVar);
-    EXPECT_EQ(MicroOpOf(cells[4].type), PushElementToFloat);
-    EXPECT_EQ(cells[5].type, kCellIndex);  // the groups are copied behind it
+    EXPECT_EQ(MicroOpOf(cells[2].type), FloatAddVar);  // the float variable is the right operand
+    EXPECT_EQ(MicroOpOf(cells[3].type), PushElementToFloat);
+    EXPECT_EQ(cells[4].type, kCellIndex);  // the groups are copied behind it
     const OperandCell* cursor = cells.data();
     EXPECT_EQ(EvaluateNumber(cursor), FloatBits(45.5f));
     EXPECT_EQ(cursor, cells.data() + count);
@@ -284,9 +356,9 @@ TEST(ExpressionGenerator, CallsTakeTheFormOfTheTableAndTheResultType) {
     std::vector<OperandCell>& cells = list.End().cells();
     ASSERT_TRUE(ValidateExpression(cells.data()));
     const size_t tokens = cells.size();
-    EXPECT_EQ(static_cast<size_t>(GenerateExpression(cells.data())), tokens - 1);
+    EXPECT_EQ(static_cast<size_t>(GenerateExpression(cells.data())), tokens - 2);  // and + 1 is one cell
     EXPECT_EQ(MicroOpOf(cells[1].type), CallInstrToFloat);
-    EXPECT_EQ(MicroOpOf(cells[10].type), PushConst);
+    EXPECT_EQ(MicroOpOf(cells[10].type), FloatAddConst);
     EXPECT_EQ(cells[10].value, static_cast<PqWord>(FloatBits(1.0f)));
 }
 

@@ -76,6 +76,48 @@ uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
     return static_cast<uint32_t>(left % right);
 }
 
+// The two-operand micro-operations on their left and right operands, for
+// the forms that take the right one from the value stack, the cell's
+// constant or its variable alike.
+#define ORBELIN_BINARY(name, expression)                                         \
+    [[gnu::always_inline]] inline uint32_t name(uint32_t left, uint32_t right) { \
+        return expression;                                                       \
+    }
+ORBELIN_BINARY(IntAdd, left + right)
+ORBELIN_BINARY(IntSub, left - right)
+ORBELIN_BINARY(IntMul, left* right)
+ORBELIN_BINARY(IntDiv, DivideInt(left, right))
+ORBELIN_BINARY(IntMod, RemainderInt(left, right))
+ORBELIN_BINARY(BitAnd, left& right)
+ORBELIN_BINARY(BitOr, left | right)
+ORBELIN_BINARY(BitXor, left ^ right)
+ORBELIN_BINARY(ShiftLeft, left << (right & 31u))
+ORBELIN_BINARY(ShiftRight, left >> (right & 31u))
+ORBELIN_BINARY(ShiftRightArith, static_cast<uint32_t>(static_cast<int32_t>(left) >> (right & 31u)))
+ORBELIN_BINARY(IntEq, Flag(left == right))
+ORBELIN_BINARY(IntNe, Flag(left != right))
+ORBELIN_BINARY(IntLt, Flag(static_cast<int32_t>(left) < static_cast<int32_t>(right)))
+ORBELIN_BINARY(IntLe, Flag(static_cast<int32_t>(left) <= static_cast<int32_t>(right)))
+ORBELIN_BINARY(IntGt, Flag(static_cast<int32_t>(left) > static_cast<int32_t>(right)))
+ORBELIN_BINARY(IntGe, Flag(static_cast<int32_t>(left) >= static_cast<int32_t>(right)))
+ORBELIN_BINARY(LogicAnd, right != 0 ? left : 0u)
+ORBELIN_BINARY(LogicOr, left | right)
+ORBELIN_BINARY(FloatAdd, BitsOf(AsFloat(left) + AsFloat(right)))
+ORBELIN_BINARY(FloatSub, BitsOf(AsFloat(left) - AsFloat(right)))
+ORBELIN_BINARY(FloatMul, BitsOf(AsFloat(left) * AsFloat(right)))
+ORBELIN_BINARY(FloatDiv, BitsOf(AsFloat(left) / AsFloat(right)))
+ORBELIN_BINARY(FloatMod, BitsOf(std::fmod(AsFloat(left), AsFloat(right))))
+ORBELIN_BINARY(FloatEq,
+               FloatFlag(AsFloat(left) == AsFloat(right) || Unordered(AsFloat(left), AsFloat(right))))
+ORBELIN_BINARY(FloatNe,
+               FloatFlag(AsFloat(left) != AsFloat(right) && !Unordered(AsFloat(left), AsFloat(right))))
+ORBELIN_BINARY(FloatLt, FloatFlag(AsFloat(left) < AsFloat(right) || Unordered(AsFloat(left), AsFloat(right))))
+ORBELIN_BINARY(FloatLe,
+               FloatFlag(AsFloat(left) <= AsFloat(right) || Unordered(AsFloat(left), AsFloat(right))))
+ORBELIN_BINARY(FloatGt, FloatFlag(AsFloat(left) > AsFloat(right)))
+ORBELIN_BINARY(FloatGe, FloatFlag(AsFloat(left) >= AsFloat(right)))
+#undef ORBELIN_BINARY
+
 #if defined(__clang__)
 [[gnu::noinline]]
 #else
@@ -159,38 +201,16 @@ Execute(const OperandCell*& cursor) {
         &&CallInstrToFloat,
         &&OpenParen,
         &&CloseParen,
-        &&IntAdd,
-        &&IntSub,
-        &&IntMul,
-        &&IntDiv,
-        &&IntMod,
-        &&BitAnd,
-        &&BitOr,
-        &&BitXor,
-        &&ShiftLeft,
-        &&ShiftRight,
-        &&ShiftRightArith,
-        &&IntEq,
-        &&IntNe,
-        &&IntLt,
-        &&IntLe,
-        &&IntGt,
-        &&IntGe,
-        &&LogicAnd,
-        &&LogicOr,
         &&IntNeg,
-        &&FloatAdd,
-        &&FloatSub,
-        &&FloatMul,
-        &&FloatDiv,
-        &&FloatMod,
-        &&FloatEq,
-        &&FloatNe,
-        &&FloatLt,
-        &&FloatLe,
-        &&FloatGt,
-        &&FloatGe,
         &&FloatNeg,
+#define ORBELIN_LABEL(name) &&name,
+#define ORBELIN_CONST_LABEL(name) &&name##Const,
+#define ORBELIN_VAR_LABEL(name) &&name##Var,
+        ORBELIN_BINARY_MICRO_OPS(ORBELIN_LABEL) ORBELIN_BINARY_MICRO_OPS(ORBELIN_CONST_LABEL)
+            ORBELIN_BINARY_MICRO_OPS(ORBELIN_VAR_LABEL)
+#undef ORBELIN_VAR_LABEL
+#undef ORBELIN_CONST_LABEL
+#undef ORBELIN_LABEL
     };
     static_assert(std::size(kLabels) == static_cast<size_t>(MicroOp::Count));
     if (cursor == nullptr) {
@@ -316,133 +336,26 @@ CloseParen:
     --sp;
     ORBELIN_NEXT();
 
-IntAdd:
-    ORBELIN_POP();
-    acc = left + acc;
-    ORBELIN_NEXT();
-IntSub:
-    ORBELIN_POP();
-    acc = left - acc;
-    ORBELIN_NEXT();
-IntMul:
-    ORBELIN_POP();
-    acc = left * acc;
-    ORBELIN_NEXT();
-IntDiv:
-    ORBELIN_POP();
-    acc = DivideInt(left, acc);
-    ORBELIN_NEXT();
-IntMod:
-    ORBELIN_POP();
-    acc = RemainderInt(left, acc);
-    ORBELIN_NEXT();
-BitAnd:
-    ORBELIN_POP();
-    acc = left & acc;
-    ORBELIN_NEXT();
-BitOr:
-    ORBELIN_POP();
-    acc = left | acc;
-    ORBELIN_NEXT();
-BitXor:
-    ORBELIN_POP();
-    acc = left ^ acc;
-    ORBELIN_NEXT();
-ShiftLeft:
-    ORBELIN_POP();
-    acc = left << (acc & 31u);
-    ORBELIN_NEXT();
-ShiftRight:
-    ORBELIN_POP();
-    acc = left >> (acc & 31u);
-    ORBELIN_NEXT();
-ShiftRightArith:
-    ORBELIN_POP();
-    acc = static_cast<uint32_t>(static_cast<int32_t>(left) >> (acc & 31u));
-    ORBELIN_NEXT();
-IntEq:
-    ORBELIN_POP();
-    acc = Flag(left == acc);
-    ORBELIN_NEXT();
-IntNe:
-    ORBELIN_POP();
-    acc = Flag(left != acc);
-    ORBELIN_NEXT();
-IntLt:
-    ORBELIN_POP();
-    acc = Flag(static_cast<int32_t>(left) < static_cast<int32_t>(acc));
-    ORBELIN_NEXT();
-IntLe:
-    ORBELIN_POP();
-    acc = Flag(static_cast<int32_t>(left) <= static_cast<int32_t>(acc));
-    ORBELIN_NEXT();
-IntGt:
-    ORBELIN_POP();
-    acc = Flag(static_cast<int32_t>(left) > static_cast<int32_t>(acc));
-    ORBELIN_NEXT();
-IntGe:
-    ORBELIN_POP();
-    acc = Flag(static_cast<int32_t>(left) >= static_cast<int32_t>(acc));
-    ORBELIN_NEXT();
-LogicAnd:
-    ORBELIN_POP();
-    acc = acc != 0 ? left : 0u;
-    ORBELIN_NEXT();
-LogicOr:
-    ORBELIN_POP();
-    acc = left | acc;
-    ORBELIN_NEXT();
 IntNeg:
     acc = 0u - acc;
-    ORBELIN_NEXT();
-
-FloatAdd:
-    ORBELIN_POP();
-    acc = BitsOf(AsFloat(left) + AsFloat(acc));
-    ORBELIN_NEXT();
-FloatSub:
-    ORBELIN_POP();
-    acc = BitsOf(AsFloat(left) - AsFloat(acc));
-    ORBELIN_NEXT();
-FloatMul:
-    ORBELIN_POP();
-    acc = BitsOf(AsFloat(left) * AsFloat(acc));
-    ORBELIN_NEXT();
-FloatDiv:
-    ORBELIN_POP();
-    acc = BitsOf(AsFloat(left) / AsFloat(acc));
-    ORBELIN_NEXT();
-FloatMod:
-    ORBELIN_POP();
-    acc = BitsOf(std::fmod(AsFloat(left), AsFloat(acc)));
-    ORBELIN_NEXT();
-FloatEq:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) == AsFloat(acc) || Unordered(AsFloat(left), AsFloat(acc)));
-    ORBELIN_NEXT();
-FloatNe:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) != AsFloat(acc) && !Unordered(AsFloat(left), AsFloat(acc)));
-    ORBELIN_NEXT();
-FloatLt:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) < AsFloat(acc) || Unordered(AsFloat(left), AsFloat(acc)));
-    ORBELIN_NEXT();
-FloatLe:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) <= AsFloat(acc) || Unordered(AsFloat(left), AsFloat(acc)));
-    ORBELIN_NEXT();
-FloatGt:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) > AsFloat(acc));
-    ORBELIN_NEXT();
-FloatGe:
-    ORBELIN_POP();
-    acc = FloatFlag(AsFloat(left) >= AsFloat(acc));
     ORBELIN_NEXT();
 FloatNeg:
     acc ^= kSignBit;
     ORBELIN_NEXT();
+
+    // A variable operand is read when its operator runs, which is when its
+    // own push cell would have read it: nothing runs in between.
+#define ORBELIN_BINARY_BODIES(name)                                                          \
+    name:                                                                                    \
+    ORBELIN_POP();                                                                           \
+    acc = name(left, acc);                                                                   \
+    ORBELIN_NEXT();                                                                          \
+    name##Const : acc = name(acc, LowWord(cell->value));                                     \
+    ORBELIN_NEXT();                                                                          \
+    name##Var : acc = name(acc, reinterpret_cast<const VariableEntry*>(cell->value)->value); \
+    ORBELIN_NEXT();
+    ORBELIN_BINARY_MICRO_OPS(ORBELIN_BINARY_BODIES)
+#undef ORBELIN_BINARY_BODIES
 
 #undef ORBELIN_POP
 #undef ORBELIN_NEXT
@@ -464,6 +377,27 @@ void* const* Labels() {
 
 PqWord MicroOpWord(MicroOp op) {
     return reinterpret_cast<PqWord>(Labels()[static_cast<size_t>(op)]);
+}
+
+namespace {
+
+// The same two-operand operation in the forms that start at first.
+MicroOp BinaryForm(MicroOp op, MicroOp first) {
+    constexpr auto kPlain = static_cast<int32_t>(MicroOp::IntAdd);
+    constexpr int32_t kBinaryCount = static_cast<int32_t>(MicroOp::IntAddConst) - kPlain;
+    const int32_t index = static_cast<int32_t>(op) - kPlain;
+    if (index < 0 || index >= kBinaryCount) return MicroOp::Count;
+    return static_cast<MicroOp>(static_cast<int32_t>(first) + index);
+}
+
+}  // namespace
+
+MicroOp WithConstOperand(MicroOp op) {
+    return BinaryForm(op, MicroOp::IntAddConst);
+}
+
+MicroOp WithVarOperand(MicroOp op) {
+    return BinaryForm(op, MicroOp::IntAddVar);
 }
 
 MicroOp MicroOpOf(PqWord typeWord) {

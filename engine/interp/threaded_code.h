@@ -25,6 +25,47 @@
 
 namespace engine::interp {
 
+// The two-operand micro-operations. Each also comes in a form whose right
+// operand is the cell's own operand word, a constant (...Const) or a plain
+// variable read there (...Var): the generator writes one of them for an
+// operand followed at once by its operator, which saves a cell, a push and
+// a pop.
+#define ORBELIN_BINARY_MICRO_OPS(X) \
+    X(IntAdd)                       \
+    X(IntSub)                       \
+    X(IntMul)                       \
+    X(IntDiv)                       \
+    X(IntMod)                       \
+    X(BitAnd)                       \
+    X(BitOr)                        \
+    X(BitXor)                       \
+    X(ShiftLeft)                    \
+    X(ShiftRight)                   \
+    X(ShiftRightArith)              \
+    X(IntEq)                        \
+    X(IntNe)                        \
+    X(IntLt)                        \
+    X(IntLe)                        \
+    X(IntGt)                        \
+    X(IntGe)                        \
+    X(LogicAnd)                     \
+    X(LogicOr)                      \
+    X(FloatAdd)                     \
+    X(FloatSub)                     \
+    X(FloatMul)                     \
+    X(FloatDiv)                     \
+    X(FloatMod)                     \
+    X(FloatEq)                      \
+    X(FloatNe)                      \
+    X(FloatLt)                      \
+    X(FloatLe)                      \
+    X(FloatGt)                      \
+    X(FloatGe)
+
+#define ORBELIN_MICRO_OP_NAME(name) name,
+#define ORBELIN_MICRO_OP_CONST_NAME(name) name##Const,
+#define ORBELIN_MICRO_OP_VAR_NAME(name) name##Var,
+
 enum class MicroOp : int32_t {
     Return,
     ReturnToInt,
@@ -45,40 +86,16 @@ enum class MicroOp : int32_t {
     CallInstrToFloat,
     OpenParen,
     CloseParen,
-    IntAdd,
-    IntSub,
-    IntMul,
-    IntDiv,
-    IntMod,
-    BitAnd,
-    BitOr,
-    BitXor,
-    ShiftLeft,
-    ShiftRight,
-    ShiftRightArith,
-    IntEq,
-    IntNe,
-    IntLt,
-    IntLe,
-    IntGt,
-    IntGe,
-    LogicAnd,
-    LogicOr,
     IntNeg,
-    FloatAdd,
-    FloatSub,
-    FloatMul,
-    FloatDiv,
-    FloatMod,
-    FloatEq,
-    FloatNe,
-    FloatLt,
-    FloatLe,
-    FloatGt,
-    FloatGe,
     FloatNeg,
-    Count
+    ORBELIN_BINARY_MICRO_OPS(ORBELIN_MICRO_OP_NAME) ORBELIN_BINARY_MICRO_OPS(ORBELIN_MICRO_OP_CONST_NAME)
+        ORBELIN_BINARY_MICRO_OPS(ORBELIN_MICRO_OP_VAR_NAME) Count
 };
+
+// The form of a two-operand micro-operation whose right operand is a
+// constant or a plain variable; MicroOp::Count for any other operation.
+MicroOp WithConstOperand(MicroOp op);
+MicroOp WithVarOperand(MicroOp op);
 
 // The type word of a cell that runs op.
 PqWord MicroOpWord(MicroOp op);
