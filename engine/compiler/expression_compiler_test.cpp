@@ -373,6 +373,7 @@ TEST_F(ExpressionCompile, RaisesTheCodeOfEachFault) {
         {"event.bound(Nowhere)", kPqTypeInteger, 2},  // no instruction fits
         {"number.increment(5)", kPqTypeInteger, 63},  // "N" needs a variable to point at
         {"number.increment(%n + 1)", kPqTypeInteger, 63},
+        {"number.increment((%n))", kPqTypeInteger, 63},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -311,12 +311,17 @@ private:
     bool Primary() {
         if (AtParenthesis(kParenOpen)) {
             if (++nesting_ > kMaxParenthesisNesting) return Fail();
-            if (generate_) Emit(MicroOp::OpenParen, 0, 1);
+            // Postfix cells already hold a group's order, so its marks are
+            // written only when it opens the expression: a group that is
+            // the whole expression must not pass for a plain variable where
+            // an argument has to name one.
+            const bool marked = out_ == header_ + 1;
+            if (generate_ && marked) Emit(MicroOp::OpenParen, 0, 1);
             if (!Next()) return false;
             if (AtParenthesis(kParenClose)) return Fail();
             if (!Level(1)) return false;
             if (!AtParenthesis(kParenClose)) return Fail();
-            if (generate_) Emit(MicroOp::CloseParen, 0, -1);
+            if (generate_ && marked) Emit(MicroOp::CloseParen, 0, -1);
             --nesting_;
             return Next();
         }

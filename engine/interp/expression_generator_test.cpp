@@ -127,6 +127,9 @@ TEST(ExpressionGenerator, IntegerPrecedenceAndGrouping) {
         {"( ( 1 + 2 ) * ( 3 + 4 ) )", 21},
         {"- ( 2 + 3 ) * 2", -10},
         {"2147483647 + 1", -2147483647 - 1},
+        {"10 - ( 4 - 3 )", 9},
+        {"( 1 ) - ( 2 ) - ( 3 )", -4},
+        {"7 mod ( - 2 ) * ( 3 )", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -199,14 +202,22 @@ TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
     EXPECT_EQ(cells[3].value, 3);
     EXPECT_EQ(cells[5].value, 2);  // the deepest stack: the starting 0 and one pending operand
 
+    // A group's order is the postfix order: only a group that opens the
+    // expression keeps its marks.
     cells = Tokens("2 * ( 3 - 4 )", kPqTypeFloat, kPqTypeInteger).End().cells();
-    EXPECT_EQ(GenerateExpression(cells.data()), 8);
-    cells.resize(8);
-    EXPECT_EQ(OpsOf(cells), (std::vector<MicroOp>{PushConst, OpenParen, PushConst, FloatSubConst, CloseParen,
-                                                  FloatMul, ReturnToInt}));
+    EXPECT_EQ(GenerateExpression(cells.data()), 6);
+    cells.resize(6);
+    EXPECT_EQ(OpsOf(cells),
+              (std::vector<MicroOp>{PushConst, PushConst, FloatSubConst, FloatMul, ReturnToInt}));
     EXPECT_EQ(cells[1].value, static_cast<PqWord>(FloatBits(2.0f)));  // converted while generating
-    EXPECT_EQ(cells[4].value, static_cast<PqWord>(FloatBits(4.0f)));
-    EXPECT_EQ(cells[7].value, 3);
+    EXPECT_EQ(cells[3].value, static_cast<PqWord>(FloatBits(4.0f)));
+    EXPECT_EQ(cells[5].value, 2);
+
+    cells = Tokens("( 1 + 2 ) * ( 3 )").End().cells();
+    EXPECT_EQ(GenerateExpression(cells.data()), 7);
+    cells.resize(7);
+    EXPECT_EQ(OpsOf(cells),
+              (std::vector<MicroOp>{OpenParen, PushConst, IntAddConst, CloseParen, IntMulConst, Return}));
 
     cells = Tokens("- 1 and 2 == 3").End().cells();
     EXPECT_EQ(GenerateExpression(cells.data()), 7);
@@ -261,8 +272,11 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
             SCOPED_TRACE(::testing::Message() << "integer operator " << op << ": " << left << ", " << right);
             VariableEntry variable =
                 testing::MakeVariable(compiler::kVariableNumber, static_cast<uint32_t>(right));
-            const auto stacked =
-                Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Open().Int(right).Close()));
+            std::vector<uint32_t> store;
+            VariableEntry element = testing::MakeArray(compiler::kVariableNumber, store, 1, 1);
+            store[0] = static_cast<uint32_t>(right);
+            const auto stacked = Outcome(
+                std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Var(element).Index(Tokens("1"))));
             EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Int(right))), stacked);
             EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Var(variable))), stacked);
         }
@@ -271,8 +285,11 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
         for (const auto& [left, right] : floats) {
             SCOPED_TRACE(::testing::Message() << "float operator " << op << ": " << left << ", " << right);
             VariableEntry variable = testing::MakeVariable(compiler::kVariableFloat, FloatBits(right));
-            const auto stacked =
-                Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Open().Float(right).Close()));
+            std::vector<uint32_t> store;
+            VariableEntry element = testing::MakeArray(compiler::kVariableFloat, store, 1, 1);
+            store[0] = FloatBits(right);
+            const auto stacked = Outcome(
+                std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Var(element).Index(Tokens("1"))));
             EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Float(right))), stacked);
             EXPECT_EQ(Outcome(std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Var(variable))), stacked);
         }
