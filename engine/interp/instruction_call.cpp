@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/abi/plugin_api.h"
 #include "engine/compiler/variables.h"
@@ -65,7 +66,7 @@ public:
     }
 
 private:
-    char* texts_[kPqMaxArguments] = {};
+    char* texts_[kPqMaxArguments];  // the first count_ are set
     int32_t count_ = 0;
 };
 
@@ -92,7 +93,15 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
     if (letters > kPqMaxArguments) RaiseError(kErrorSyntax);
     if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
 
-    PqWord args[kPqMaxArguments] = {};
+    // Every letter sets its own slot, so only the groups of slots past the
+    // signature are cleared here, each by a few fixed stores: one fill of
+    // the whole array cost more than a short call does.
+    constexpr int32_t kGroup = 8;
+    static_assert(kPqMaxArguments % kGroup == 0);
+    PqWord args[kPqMaxArguments];
+    for (int32_t group = letters / kGroup; group < kPqMaxArguments / kGroup; ++group) {
+        std::memset(args + group * kGroup, 0, kGroup * sizeof(PqWord));
+    }
     OwnedStrings strings;
     for (int32_t i = 0; i < letters; ++i) {
         switch (signature[i]) {
@@ -112,7 +121,10 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
                 break;
             default: {
                 // A letter the compiler writes no run for leaves the separator alone.
-                if (position->type == kCellEnd) break;
+                if (position->type == kCellEnd) {
+                    args[i] = 0;
+                    break;
+                }
                 const uint32_t value = EvaluateNumber(position);
                 // Integers and ids arrive sign-extended, float bits as they are.
                 args[i] = signature[i] == kPqArgFloat ? static_cast<PqWord>(value)

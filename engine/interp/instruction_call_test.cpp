@@ -288,6 +288,26 @@ TEST_F(InstructionCall, ALetterWithoutARunPassesZeroAndAMissingHandlerRaises8) {
     EXPECT_EQ(ErrorOf(Entry("", nullptr), Runs()), 8);
 }
 
+TEST_F(InstructionCall, TheSlotsPastTheSignatureReadZero) {
+    // Signatures that end inside the first group of slots, on a group's
+    // boundary and inside a later group, each after a call that filled every slot.
+    for (const size_t letters : {size_t{0}, size_t{3}, size_t{8}, size_t{9}, size_t{31}}) {
+        SCOPED_TRACE(letters);
+        const std::string full(32, 'n');
+        Runs fullRuns;
+        for (int32_t i = 0; i < 32; ++i) fullRuns.Number(-1);
+        Call(Entry(full.c_str(), RecordN<32>), fullRuns);
+
+        const std::string signature(letters, 'n');
+        Runs runs;
+        for (size_t i = 0; i < letters; ++i) runs.Number(static_cast<int32_t>(i) + 1);
+        Call(Entry(signature.c_str(), RecordN<32>), runs);
+        ASSERT_EQ(received.size(), 32u);
+        for (size_t i = 0; i < 32; ++i)
+            EXPECT_EQ(received[i], i < letters ? static_cast<PqWord>(i) + 1 : 0) << i;
+    }
+}
+
 TEST_F(InstructionCall, AnInstructionsOwnStringResultIsPassedOnAndKept) {
     static char own[] = "own";
     const auto handler = [](const PqWord*) -> PqWord { return reinterpret_cast<PqWord>(own); };
