@@ -93,38 +93,25 @@ inline void PrefetchAhead(const Byte* source) {
 #endif
 }
 
-inline void CopyBlockCached(Byte* destination, const Byte* source) {
+// One 64-byte block, loaded whole before it is stored, so a block that
+// overlaps its source is still copied right. Streaming stores bypass the
+// caches and need a 16-byte aligned destination.
+template <bool Streaming>
+inline void CopyBlock(Byte* destination, const Byte* source) {
 #if ORBELIN_SUPPORT_SSE2
     const __m128i* from = reinterpret_cast<const __m128i*>(source);
     __m128i* to = reinterpret_cast<__m128i*>(destination);
-    const __m128i a = _mm_loadu_si128(from);
-    const __m128i b = _mm_loadu_si128(from + 1);
-    const __m128i c = _mm_loadu_si128(from + 2);
-    const __m128i d = _mm_loadu_si128(from + 3);
-    _mm_storeu_si128(to, a);
-    _mm_storeu_si128(to + 1, b);
-    _mm_storeu_si128(to + 2, c);
-    _mm_storeu_si128(to + 3, d);
+    const __m128i block[4] = {_mm_loadu_si128(from), _mm_loadu_si128(from + 1), _mm_loadu_si128(from + 2),
+                              _mm_loadu_si128(from + 3)};
+    for (int i = 0; i < 4; ++i) {
+        if constexpr (Streaming) {
+            _mm_stream_si128(to + i, block[i]);
+        } else {
+            _mm_storeu_si128(to + i, block[i]);
+        }
+    }
 #else
-    std::memcpy(destination, source, kCopyBlockBytes);
-#endif
-}
-
-// destination is 16-byte aligned.
-inline void CopyBlockStreaming(Byte* destination, const Byte* source) {
-#if ORBELIN_SUPPORT_SSE2
-    const __m128i* from = reinterpret_cast<const __m128i*>(source);
-    __m128i* to = reinterpret_cast<__m128i*>(destination);
-    const __m128i a = _mm_loadu_si128(from);
-    const __m128i b = _mm_loadu_si128(from + 1);
-    const __m128i c = _mm_loadu_si128(from + 2);
-    const __m128i d = _mm_loadu_si128(from + 3);
-    _mm_stream_si128(to, a);
-    _mm_stream_si128(to + 1, b);
-    _mm_stream_si128(to + 2, c);
-    _mm_stream_si128(to + 3, d);
-#else
-    std::memcpy(destination, source, kCopyBlockBytes);
+    std::memmove(destination, source, kCopyBlockBytes);
 #endif
 }
 
@@ -157,7 +144,7 @@ inline void TouchChunk(const Byte* source) {
 void CopyBlocksStreaming(Byte* destination, const Byte* source, std::size_t blocks) {
     for (; blocks > 0; --blocks, destination += kCopyBlockBytes, source += kCopyBlockBytes) {
         PrefetchAhead(source);
-        CopyBlockStreaming(destination, source);
+        CopyBlock<true>(destination, source);
     }
 }
 
@@ -166,7 +153,7 @@ void CopyBlocksChunked(Byte* destination, const Byte* source, std::size_t blocks
     for (; blocks >= kChunkBlocks; blocks -= kChunkBlocks) {
         TouchChunk(source);
         for (std::int32_t i = 0; i < kChunkBlocks; ++i) {
-            CopyBlockStreaming(destination + i * kCopyBlockBytes, source + i * kCopyBlockBytes);
+            CopyBlock<true>(destination + i * kCopyBlockBytes, source + i * kCopyBlockBytes);
         }
         destination += kChunkBytes;
         source += kChunkBytes;
@@ -242,7 +229,7 @@ void FastCopy(Byte* destination, const Byte* source, std::int32_t count) {
     // The last 0 to 63 bytes: one 64-byte move that ends at the last byte,
     // writing some bytes of the last block again with the same values.
     if (remaining % kCopyBlockBytes != 0) {
-        CopyBlockCached(destinationEnd - kCopyBlockBytes, sourceEnd - kCopyBlockBytes);
+        CopyBlock<false>(destinationEnd - kCopyBlockBytes, sourceEnd - kCopyBlockBytes);
     }
     if (streamed) FenceStreamingStores();
 }

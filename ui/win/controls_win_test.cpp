@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/harness/harness_win.h"
+#include "ui/harness/host_panel_fixture_win.h"
 #include "ui/win/button_win.h"
 #include "ui/win/common_dialogs_win.h"
 #include "ui/win/edit_win.h"
@@ -17,36 +18,10 @@ namespace {
 
 using harness::PumpUntilIdle;
 
-class ControlsFixture : public testing::Test {
+class ControlsFixture : public harness::HostPanelFixture {
 protected:
-    static void SetUpTestSuite() {
-        Form::CreateArgs args;
-        args.className = "TOrbelinTestControls";
-        args.clientSize = {300, 200};
-        form_ = new Form(args);
-        form_->Show();
-    }
-    static void TearDownTestSuite() { delete form_; }
-    void SetUp() override {
-        Panel::CreateArgs args;
-        args.align = Align::Client;
-        args.outerBevel = Bevel::None;
-        host_ = &form_->Add<Panel>(args);
-    }
-    void TearDown() override {
-        form_->Destroy(*host_);
-        form_->SetClientSize({300, 200});
-        PumpUntilIdle();
-    }
-    template <class T>
-    T& Make(typename T::CreateArgs args) {
-        return host_->Add<T>(args);
-    }
-
-    static Form* form_;
-    Panel* host_ = nullptr;
+    static void SetUpTestSuite() { OpenForm("TOrbelinTestControls", {300, 200}); }
 };
-Form* ControlsFixture::form_ = nullptr;
 
 TEST_F(ControlsFixture, ButtonsCheckBoxesAndEditsReportThroughTheirFields) {
     int clicks = 0, checks = 0, changes = 0;

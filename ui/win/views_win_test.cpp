@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/harness/harness_win.h"
+#include "ui/harness/host_panel_fixture_win.h"
 #include "ui/win/bars_win.h"
 #include "ui/win/form_win.h"
 #include "ui/win/lists_win.h"
@@ -16,30 +17,10 @@ namespace {
 
 using harness::PumpUntilIdle;
 
-class ViewsFixture : public testing::Test {
+class ViewsFixture : public harness::HostPanelFixture {
 protected:
-    static void SetUpTestSuite() {
-        Form::CreateArgs args;
-        args.className = "TOrbelinTestViews";
-        args.clientSize = {400, 300};
-        form_ = new Form(args);
-        form_->Show();
-    }
-    static void TearDownTestSuite() { delete form_; }
-    void SetUp() override {
-        Panel::CreateArgs args;
-        args.align = Align::Client;
-        args.outerBevel = Bevel::None;
-        host_ = &form_->Add<Panel>(args);
-    }
-    void TearDown() override {
-        form_->Destroy(*host_);
-        PumpUntilIdle();
-    }
-    static Form* form_;
-    Panel* host_ = nullptr;
+    static void SetUpTestSuite() { OpenForm("TOrbelinTestViews", {400, 300}); }
 };
-Form* ViewsFixture::form_ = nullptr;
 
 TEST_F(ViewsFixture, OwnerDrawnListsPaintThroughTheirHandler) {
     ListBox::CreateArgs l;
