@@ -7,8 +7,8 @@
 namespace engine::registry {
 
 // The player window's pump, host window and keyboard state, from the Video
-// library.
-const EventPump& VideoEventPump();
+// library. Filled before any code of the engine runs.
+extern const EventPump kVideoEventPump;
 
 }  // namespace engine::registry
 

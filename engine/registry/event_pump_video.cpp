@@ -4,9 +4,6 @@
 
 namespace engine::registry {
 
-const EventPump& VideoEventPump() {
-    static const EventPump pump = {VideoProcessMessage, VideoGetParent, KeyboardGetScanCodeState};
-    return pump;
-}
+const EventPump kVideoEventPump = {VideoProcessMessage, VideoGetParent, KeyboardGetScanCodeState};
 
 }  // namespace engine::registry

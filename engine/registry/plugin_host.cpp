@@ -14,11 +14,9 @@ namespace {
 // The key state that ends a script played in its own window.
 constexpr int32_t kQuitScanCode = 25;
 
-const EventPump* eventPump = nullptr;
-
-const EventPump& Pump() {
-    return eventPump != nullptr ? *eventPump : VideoEventPump();
-}
+// Never null: ProcessEvents runs at every loop test and takes the record
+// as it is.
+const EventPump* eventPump = &kVideoEventPump;
 
 uint32_t RunFlagsWord() {
     return static_cast<uint32_t>(GetRunFlags());
@@ -37,11 +35,11 @@ const PluginHost* Host() {
 }
 
 void SetEventPump(const EventPump* pump) {
-    eventPump = pump;
+    eventPump = pump != nullptr ? pump : &kVideoEventPump;
 }
 
 void ProcessEvents(int32_t mode) {
-    const EventPump& pump = Pump();
+    const EventPump& pump = *eventPump;
     if (pump.processMessage(mode) == 0) RaiseError(kStopQuit);
     if (pump.getParent() != nullptr) {
         // Inside a host window the host asks for the stop.

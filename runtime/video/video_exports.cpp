@@ -13,6 +13,10 @@ namespace {
 
 using base::GuardExport;
 
+int32_t AsResult(bool ok) {
+    return ok ? 1 : 0;
+}
+
 std::unique_ptr<pqvid::PlayerWindow> MakeWindow(pqvid::Player& player) {
 #ifdef _WIN32
     if (!pqvid::HeadlessRequested()) return pqvid::MakeWin32Window(player);
@@ -21,14 +25,24 @@ std::unique_ptr<pqvid::PlayerWindow> MakeWindow(pqvid::Player& player) {
 }
 
 // Never destroyed: a window still open at exit goes with the process, and no
-// window call runs while the library unloads.
-pqvid::Player& ThePlayer() {
-    static pqvid::Player* const player = new pqvid::Player(MakeWindow);
-    return *player;
+// window call runs while the library unloads. A plain pointer rather than a
+// guarded local: the pump and the key state are asked at every loop test of
+// a script, and the exports that only read answer without making the player.
+pqvid::Player* thePlayer = nullptr;
+
+[[gnu::cold, gnu::noinline]] pqvid::Player& MakePlayer() {
+    thePlayer = new pqvid::Player(MakeWindow);
+    return *thePlayer;
 }
 
-int32_t AsResult(bool ok) {
-    return ok ? 1 : 0;
+pqvid::Player& ThePlayer() {
+    if (thePlayer != nullptr) [[likely]]
+        return *thePlayer;
+    return MakePlayer();
+}
+
+[[gnu::noinline]] int32_t PumpMessages(int32_t mode) {
+    return GuardExport(0, [mode] { return AsResult(ThePlayer().ProcessMessages(mode)); });
 }
 
 }  // namespace
@@ -44,11 +58,9 @@ PQVID_API void VideoRelease(void) {
 }
 
 PQVID_API int32_t VideoProcessMessage(int32_t mode) {
-    return GuardExport(0, [mode] {
-        pqvid::Player& player = ThePlayer();
-        if (player.CanSkipPump(mode)) return 1;
-        return AsResult(player.ProcessMessages(mode));
-    });
+    const pqvid::Player* const player = thePlayer;
+    if (player != nullptr && player->CanSkipPump(mode)) return 1;
+    return PumpMessages(mode);
 }
 
 PQVID_API int32_t VideoSetParent(void* parent) {
@@ -56,7 +68,7 @@ PQVID_API int32_t VideoSetParent(void* parent) {
 }
 
 PQVID_API void* VideoGetParent(void) {
-    return ThePlayer().Parent();
+    return thePlayer != nullptr ? thePlayer->Parent() : nullptr;
 }
 
 PQVID_API void* VideoGetHandle(void) {
@@ -83,7 +95,7 @@ PQVID_API void CloseVideoBuffer(void) {
 }
 
 PQVID_API int32_t KeyboardGetScanCodeState(int32_t scanCode) {
-    return ThePlayer().Keyboard().Get(scanCode);
+    return thePlayer != nullptr ? thePlayer->Keyboard().Get(scanCode) : 0;
 }
 
 PQVID_API int32_t KeyboardSetScanCodeState(int32_t scanCode, int32_t value) {
