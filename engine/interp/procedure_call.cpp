@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
@@ -27,7 +26,6 @@ constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariab
 struct BlockDeleter {
     void operator()(void* block) const { FreeBlock(block); }
 };
-using OwnedText = std::unique_ptr<char, BlockDeleter>;
 
 // Procedure runs in progress, in either table. callDepth counts only in the
 // call table (and is never unwound on an error); this guard also holds the
@@ -46,8 +44,9 @@ public:
 };
 
 VariableEntry& VariableAt(ProcedureEntry& procedure, int32_t index) {
-    return procedure
-        .variableBlocks[index / compiler::kVariablesPerBlock][index % compiler::kVariablesPerBlock];
+    const auto i = static_cast<uint32_t>(index);
+    constexpr auto kPerBlock = static_cast<uint32_t>(compiler::kVariablesPerBlock);
+    return procedure.variableBlocks[i / kPerBlock][i % kPerBlock];
 }
 
 int32_t VariableCount(const ProcedureEntry& procedure) {
@@ -99,89 +98,9 @@ private:
     std::unique_ptr<void, BlockDeleter> copy_;
 };
 
-// One value per variable: a number, or a string the slot owns until a
-// string variable takes it.
-struct ValueSlot {
-    uint32_t value;
-    OwnedText text;
-};
-
-// The argument values of one call, indexed by variable; variables past the
-// parameters (the locals) read 0. Only the slots of the procedure's own
-// variables are set up: a call is on every recursion's path, and most
-// procedures have far fewer variables than the parameter limit.
-class ValueSlots {
-public:
-    explicit ValueSlots(int32_t variableCount)
-        : count_(variableCount < kPqMaxParameters ? variableCount : kPqMaxParameters) {
-        for (int32_t i = 0; i < count_; ++i) new (&slots_[i]) ValueSlot{0, nullptr};
-    }
-    ~ValueSlots() {
-        for (int32_t i = 0; i < count_; ++i) slots_[i].~ValueSlot();
-    }
-    ValueSlots(const ValueSlots&) = delete;
-    ValueSlots& operator=(const ValueSlots&) = delete;
-
-    ValueSlot* At(int32_t variableIndex) {
-        if (variableIndex < 0 || variableIndex >= count_) return nullptr;
-        return &slots_[variableIndex];
-    }
-
-private:
-    int32_t count_;
-    union {
-        ValueSlot slots_[kPqMaxParameters];
-    };
-};
-
 bool IsString(const VariableEntry& variable) {
     return (variable.flags & compiler::kVariableString) != 0;
 }
-
-void EvaluateArguments(ProcedureEntry& procedure, const OperandCell*& position, ValueSlots& slots) {
-    const int32_t parameters = ParameterCount(procedure);
-    for (int32_t i = 0; i < parameters; ++i) {
-        switch (procedure.parameterKinds[i]) {
-            case kPqParameterLabel:
-                break;  // bound by the compiler; no run
-            case kPqParameterProcedure: {
-                // {1, 1}, {11, passed procedure}, {11, the callee's slot}, {-1, 0}
-                const auto* passed = reinterpret_cast<const ProcedureEntry*>(position[1].value);
-                auto* slot = reinterpret_cast<ProcedureEntry*>(position[2].value);
-                if (passed != nullptr && slot != nullptr && passed != slot) *slot = *passed;
-                position += 4;
-                break;
-            }
-            default: {
-                const int32_t index = VariableIndexOfParameter(procedure, i);
-                ValueSlot* slot = slots.At(index);
-                const VariableEntry* variable = procedure.parameters[i].variable;
-                if (variable != nullptr && IsString(*variable)) {
-                    OwnedText text(EvaluateStringText(position));
-                    if (slot != nullptr) slot->text = std::move(text);
-                } else {
-                    const uint32_t value = EvaluateNumber(position);
-                    if (slot != nullptr) slot->value = value;
-                }
-                break;
-            }
-        }
-    }
-    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
-    ++position;
-}
-
-// What binding replaces in a variable.
-struct SavedVariable {
-    uint32_t flags;
-    int32_t dimension1;
-    int32_t dimension2;
-    int32_t origin1;
-    int32_t origin2;
-    uint32_t value;
-    void* data;
-    bool bound;
-};
 
 // Frees what an array or string variable holds: a string array's texts and
 // its cells, or a numeric array's cells.
@@ -196,9 +115,9 @@ void FreeStorage(uint32_t flags, int32_t dimension1, int32_t dimension2, void* d
 }
 
 // Fresh storage for one variable of a call: a zeroed array of the default
-// size, or one string cell that takes the slot's text (a new empty text
-// for none).
-void BindStorage(VariableEntry& variable, ValueSlot* slot) {
+// size, or one string cell that takes the given text (a new empty text for
+// none; text is null once the cell owns it).
+void BindStorage(VariableEntry& variable, char*& text) {
     const EngineState& s = State();
     variable.origin1 = s.newVariableWord1;
     variable.origin2 = s.newVariableWord2;
@@ -208,11 +127,10 @@ void BindStorage(VariableEntry& variable, ValueSlot* slot) {
         variable.data = nullptr;
         auto* cell = static_cast<StringCell*>(AllocateOrRaise(static_cast<int32_t>(sizeof(StringCell))));
         variable.data = cell;
-        OwnedText text = slot != nullptr && slot->text != nullptr
-                             ? std::move(slot->text)
-                             : OwnedText(static_cast<char*>(AllocateOrRaise(1)));
-        cell->length = support::TextLength(text.get()) + 1;
-        cell->text = text.release();
+        char* const owned = text != nullptr ? text : static_cast<char*>(AllocateOrRaise(1));
+        text = nullptr;
+        cell->length = support::TextLength(owned) + 1;
+        cell->text = owned;
         return;
     }
     variable.dimension1 = s.defaultDimension1;
@@ -224,83 +142,180 @@ void BindStorage(VariableEntry& variable, ValueSlot* slot) {
     variable.data = AllocateOrRaise(static_cast<int32_t>(cells * 4));
 }
 
-// The procedure's own variables, bound for one call and put back after it.
-// Kept variables are left alone. Saved records sit on the stack for the
-// first block of variables and in one block for the rest.
-class BoundVariables {
+// One variable's part in a call: the argument evaluated for it, then what
+// binding replaced.
+struct CallRecord {
+    uint32_t argument;  // a number; 0 for a local
+    bool bound;
+    char* text;               // a string argument, owned until its variable takes it
+    VariableEntry* variable;  // set when bound
+    uint32_t flags;
+    int32_t dimension1;
+    int32_t dimension2;
+    int32_t origin1;
+    int32_t origin2;
+    uint32_t value;
+    void* data;
+};
+
+// Records of procedures with at most this many variables sit on the
+// machine stack; larger ones take one block for the call.
+constexpr int32_t kRecordsOnStack = 32;
+
+// The procedure's own variables for one call: their arguments, evaluated
+// before anything changes, then bound from the last variable to the first
+// (kept variables are left alone) and put back from the first to the last.
+// A call does work only for the variables its procedure has.
+class CallFrame {
 public:
-    explicit BoundVariables(ProcedureEntry& procedure)
-        : procedure_(procedure), count_(VariableCount(procedure)) {
-        if (count_ > compiler::kVariablesPerBlock) {
-            const int64_t bytes =
-                int64_t{count_ - compiler::kVariablesPerBlock} * int64_t{sizeof(SavedVariable)};
-            overflow_.reset(static_cast<SavedVariable*>(AllocateOrRaise(static_cast<int32_t>(bytes))));
+    explicit CallFrame(ProcedureEntry& procedure)
+        : procedure_(procedure), count_(VariableCount(procedure)), records_(onStack_) {
+        if (count_ > kRecordsOnStack) {
+            const int64_t bytes = int64_t{count_} * int64_t{sizeof(CallRecord)};
+            records_ = static_cast<CallRecord*>(AllocateOrRaise(static_cast<int32_t>(bytes)));
         }
-        for (int32_t i = 0; i < count_; ++i) Saved(i).bound = false;
-    }
-
-    // Binds from the last variable to the first.
-    void Bind(ValueSlots& slots) {
-        for (int32_t i = count_ - 1; i >= 0; --i) {
-            VariableEntry& variable = VariableAt(procedure_, i);
-            if ((variable.flags & compiler::kVariableKept) != 0) continue;
-            SavedVariable& saved = Saved(i);
-            saved = {variable.flags,   variable.dimension1, variable.dimension2, variable.origin1,
-                     variable.origin2, variable.value,      variable.data,       true};
-            ValueSlot* slot = slots.At(i);
-            variable.value = slot != nullptr && !IsString(variable) ? slot->value : 0;
-            if ((variable.flags & kArrayOrString) != 0) BindStorage(variable, slot);
-        }
-    }
-
-    // Frees what the call made and puts back the caller's values, first to last.
-    void Restore() {
         for (int32_t i = 0; i < count_; ++i) {
-            SavedVariable& saved = Saved(i);
-            if (!saved.bound) continue;
-            VariableEntry& variable = VariableAt(procedure_, i);
-            if ((variable.flags & kArrayOrString) != 0) {
-                FreeStorage(variable.flags, variable.dimension1, variable.dimension2, variable.data);
-                variable.dimension1 = saved.dimension1;
-                variable.dimension2 = saved.dimension2;
-                variable.origin1 = saved.origin1;
-                variable.origin2 = saved.origin2;
-                variable.data = saved.data;
-            }
-            variable.flags = saved.flags;
-            variable.value = saved.value;
-            saved.bound = false;
+            records_[i].argument = 0;
+            records_[i].bound = false;
+            records_[i].text = nullptr;
         }
     }
 
     // An error leaves the variables bound; the caller's storage they replaced
-    // can never be put back, so it is freed here.
-    ~BoundVariables() {
-        for (int32_t i = 0; i < count_; ++i) {
-            SavedVariable& saved = Saved(i);
-            if (saved.bound && (saved.flags & kArrayOrString) != 0) {
-                FreeStorage(saved.flags, saved.dimension1, saved.dimension2, saved.data);
+    // can never be put back, so it is freed here, with the arguments no
+    // variable took.
+    ~CallFrame() {
+        if (!restored_) {
+            for (int32_t i = 0; i < count_; ++i) {
+                CallRecord& record = records_[i];
+                if (record.bound && (record.flags & kArrayOrString) != 0) {
+                    FreeStorage(record.flags, record.dimension1, record.dimension2, record.data);
+                }
+                FreeBlock(record.text);
             }
+        }
+        if (records_ != onStack_) FreeBlock(records_);
+    }
+
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    // The record that takes parameter's argument: the variable declared in
+    // its place, or for a name given twice the first of that name. Only the
+    // first kPqMaxParameters variables take arguments; null for none.
+    CallRecord* RecordOfParameter(int32_t parameter) {
+        const VariableEntry* const variable = procedure_.parameters[parameter].variable;
+        int32_t index = -1;
+        if (parameter < count_ && procedure_.parameterKinds[parameter] != kPqParameterProcedure &&
+            variable == procedure_.variableBlocks[0] + parameter) {
+            index = parameter;
+        } else {
+            index = VariableIndexOfParameter(procedure_, parameter);
+        }
+        if (index < 0 || index >= count_ || index >= kPqMaxParameters) return nullptr;
+        return &records_[index];
+    }
+
+    // Takes a string argument; a second argument for the same variable
+    // replaces the first.
+    static void TakeText(CallRecord* record, char* text) {
+        if (record == nullptr) {
+            FreeBlock(text);
+            return;
+        }
+        FreeBlock(record->text);
+        record->text = text;
+    }
+
+    void Bind() {
+        VariableEntry* const firstBlock = procedure_.variableBlocks[0];
+        for (int32_t i = count_ - 1; i >= 0; --i) {
+            VariableEntry& variable =
+                i < compiler::kVariablesPerBlock ? firstBlock[i] : VariableAt(procedure_, i);
+            const uint32_t flags = variable.flags;
+            if ((flags & compiler::kVariableKept) != 0) continue;
+            CallRecord& record = records_[i];
+            record.variable = &variable;
+            record.flags = flags;
+            record.dimension1 = variable.dimension1;
+            record.dimension2 = variable.dimension2;
+            record.origin1 = variable.origin1;
+            record.origin2 = variable.origin2;
+            record.value = variable.value;
+            record.data = variable.data;
+            record.bound = true;
+            if ((flags & kArrayOrString) == 0) {
+                variable.value = record.argument;
+                continue;
+            }
+            variable.value = (flags & compiler::kVariableString) != 0 ? 0 : record.argument;
+            BindStorage(variable, record.text);
         }
     }
 
-    BoundVariables(const BoundVariables&) = delete;
-    BoundVariables& operator=(const BoundVariables&) = delete;
-
-private:
-    SavedVariable& Saved(int32_t index) {
-        if (index < compiler::kVariablesPerBlock) return first_[index];
-        return overflow_.get()[index - compiler::kVariablesPerBlock];
+    // Frees what the call made and puts back the caller's values, first to
+    // last; arguments no variable took are freed.
+    void Restore() {
+        for (int32_t i = 0; i < count_; ++i) {
+            CallRecord& record = records_[i];
+            if (record.text != nullptr) {
+                FreeBlock(record.text);
+                record.text = nullptr;
+            }
+            if (!record.bound) continue;
+            VariableEntry& variable = *record.variable;
+            if ((variable.flags & kArrayOrString) != 0) {
+                FreeStorage(variable.flags, variable.dimension1, variable.dimension2, variable.data);
+                variable.dimension1 = record.dimension1;
+                variable.dimension2 = record.dimension2;
+                variable.origin1 = record.origin1;
+                variable.origin2 = record.origin2;
+                variable.data = record.data;
+            }
+            variable.flags = record.flags;
+            variable.value = record.value;
+            record.bound = false;
+        }
+        restored_ = true;
     }
 
+private:
     ProcedureEntry& procedure_;
-    int32_t count_;
-    SavedVariable first_[compiler::kVariablesPerBlock];  // the first count_ are set
-    std::unique_ptr<SavedVariable, BlockDeleter> overflow_;
+    const int32_t count_;
+    bool restored_ = false;
+    CallRecord* records_;
+    CallRecord onStack_[kRecordsOnStack];  // the first count_ are set
 };
 
+void EvaluateArguments(ProcedureEntry& procedure, const OperandCell*& position, CallFrame& frame) {
+    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+        const uint8_t kind = procedure.parameterKinds[i];
+        if (kind == 0) break;
+        if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
+        if (kind == kPqParameterProcedure) {
+            // {1, 1}, {11, passed procedure}, {11, the callee's slot}, {-1, 0}
+            const auto* passed = reinterpret_cast<const ProcedureEntry*>(position[1].value);
+            auto* slot = reinterpret_cast<ProcedureEntry*>(position[2].value);
+            if (passed != nullptr && slot != nullptr && passed != slot) *slot = *passed;
+            position += 4;
+            continue;
+        }
+        CallRecord* const record = frame.RecordOfParameter(i);
+        const VariableEntry* const variable = procedure.parameters[i].variable;
+        if (variable != nullptr && IsString(*variable)) {
+            CallFrame::TakeText(record, EvaluateStringText(position));
+        } else {
+            const uint32_t value = EvaluateNumber(position);
+            if (record != nullptr) record->argument = value;
+        }
+    }
+    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+    ++position;
+}
+
 // Binds, runs the body from its start node and puts everything back.
-PqWord RunBody(ProcedureEntry& procedure, ValueSlots& slots, SavedParameterProcedures& parameterProcedures) {
+[[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
+                                             SavedParameterProcedures& parameterProcedures) {
     const EngineState& s = State();
     // A callback gets its body only when a procedure is assigned to it.
     if (procedure.startNode == nullptr && (procedure.flags & kPqProcedureCallback) != 0) {
@@ -308,16 +323,25 @@ PqWord RunBody(ProcedureEntry& procedure, ValueSlots& slots, SavedParameterProce
     }
     if (procedure.startNode == nullptr || s.runEntry == nullptr) RaiseError(kErrorUnknownStatement);
     SpendStatement();
-    BoundVariables variables(procedure);
-    variables.Bind(slots);
+    frame.Bind();
     s.runEntry(procedure.startNode);
-    variables.Restore();
+    frame.Restore();
     parameterProcedures.Restore();
     return g_returnRegister;
 }
 
+// The call itself, shared by the statement's entry and the expression's, so
+// a function call in an expression goes straight into it.
+[[gnu::always_inline]] inline PqWord CallWithCells(ProcedureEntry& procedure, const OperandCell*& position) {
+    const NestedRun nesting;
+    SavedParameterProcedures parameterProcedures(procedure);
+    CallFrame frame(procedure);
+    EvaluateArguments(procedure, position, frame);
+    return RunBody(procedure, frame, parameterProcedures);
+}
+
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position) {
-    return LowWord(CallProcedureCells(procedure, position));
+    return LowWord(CallWithCells(procedure, position));
 }
 
 uint32_t CallInstructionForExpression(const InstructionEntry& instruction, const OperandCell*& position) {
@@ -331,11 +355,7 @@ void ReleaseStringArgument(char* text) {
 }  // namespace
 
 PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& position) {
-    const NestedRun nesting;
-    SavedParameterProcedures parameterProcedures(procedure);
-    ValueSlots slots(VariableCount(procedure));
-    EvaluateArguments(procedure, position, slots);
-    return RunBody(procedure, slots, parameterProcedures);
+    return CallWithCells(procedure, position);
 }
 
 PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
@@ -349,11 +369,11 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
         ++s.callDepth;
     }
     SavedParameterProcedures parameterProcedures(procedure);
-    ValueSlots slots(VariableCount(procedure));
+    CallFrame frame(procedure);
     const int32_t parameters = args != nullptr ? ParameterCount(procedure) : 0;
     for (int32_t i = 0; i < parameters; ++i) {
-        ValueSlot* slot = slots.At(VariableIndexOfParameter(procedure, i));
-        if (slot == nullptr) continue;
+        CallRecord* const record = frame.RecordOfParameter(i);
+        if (record == nullptr) continue;
         // A procedure parameter's entry holds its procedure, not a variable.
         const bool isString = procedure.parameterKinds[i] != kPqParameterProcedure &&
                               procedure.parameters[i].variable != nullptr &&
@@ -361,13 +381,14 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
         if (isString) {
             const auto* text = reinterpret_cast<const char*>(args[i]);
             const int32_t length = support::TextLength(text);
-            slot->text.reset(static_cast<char*>(AllocateOrRaise(length + 1)));
-            support::CopyMemory(slot->text.get(), text, length);
+            auto* copy = static_cast<char*>(AllocateOrRaise(length + 1));
+            support::CopyMemory(copy, text, length);
+            CallFrame::TakeText(record, copy);
         } else {
-            slot->value = LowWord(args[i]);
+            record->argument = LowWord(args[i]);
         }
     }
-    return RunBody(procedure, slots, parameterProcedures);
+    return RunBody(procedure, frame, parameterProcedures);
 }
 
 void InstallInterpreter() {

@@ -248,6 +248,38 @@ TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
     EXPECT_EQ(TextOf(procedure.Variable(kCount - 1)), "outer");
 }
 
+// A parameter name given twice binds the first variable of that name: the
+// later argument is the one it holds, and the earlier string is freed.
+TEST_F(ProcedureCall, AParameterNamedTwiceTakesItsLastArgument) {
+    VariableEntry* s = nullptr;
+    VariableEntry* n = nullptr;
+    TestProcedure procedure([&] {
+        EXPECT_EQ(TextOf(*s), "second");
+        EXPECT_EQ(n->value, 8u);
+        return PqWord{0};
+    });
+    s = &procedure.Parameter("s", kPqParameterString);
+    n = &procedure.Parameter("n", kPqParameterNumber);
+    for (const uint8_t kind : {kPqParameterString, kPqParameterNumber}) {
+        procedure.entry.parameterKinds[procedure.entry.variableCount] = kind;
+        procedure.entry.parameters[procedure.entry.variableCount].variable =
+            kind == kPqParameterString ? s : n;
+        procedure.Local(kind == kPqParameterString ? "s2" : "n2", compiler::kVariableNumber);
+    }
+    testing::SetText(*s, "outer");
+    n->value = 3;
+
+    const int64_t blocks = OutstandingBlocks();
+    Call(procedure.entry, StringList().Text("first").Done() + Number(7) + StringList().Text("second").Done() +
+                              Number(8) + kEnd);
+    const PqScriptProc& stub = procedure.entry.nativeStub;
+    const PqWord args[] = {reinterpret_cast<PqWord>("first"), 7, reinterpret_cast<PqWord>("second"), 8};
+    stub.call(&stub, args);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_EQ(TextOf(*s), "outer");
+    EXPECT_EQ(n->value, 3u);
+}
+
 // A procedure argument is copied into the callee's slot for the call; the
 // slot table is put back afterwards.
 TEST_F(ProcedureCall, PassesAProcedureIntoItsSlotForTheCall) {
