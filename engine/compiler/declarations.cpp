@@ -247,17 +247,17 @@ bool OpensOutputBlock(const char* line) {
 
 void DeclarationPass(SourceCursor& cursor) {
     g_compilerLineIndex = 0;
-    const std::unique_ptr<char[]> line(new char[kDeclarationLineBufferBytes]);
+    LineBuffer line(kDeclarationLineCapacity, kDeclarationLineBufferBytes);
     int32_t openKind = 0;
     for (;;) {
         Skip(cursor);
-        ReadStatementLine(cursor, line.get(), kDeclarationLineCapacity, 0);
+        ReadStatementLine(cursor, line, 0);
         if (line[0] == '\0') break;
-        if (OpensOutputBlock(line.get())) {
+        if (OpensOutputBlock(line.data())) {
             SkipOutputBlock(cursor);
             continue;
         }
-        DeclareFromLine(line.get(), openKind);
+        DeclareFromLine(line.data(), openKind);
         // A line that begins with "#" was read with its line end.
         if (cursor.position != cursor.lineStart) SkipToLineEnd(cursor);
     }

@@ -339,8 +339,11 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
     return ReadLine(cursor, output, capacity, flags, capacity, nullptr);
 }
 
-LineBuffer::LineBuffer(int32_t capacity)
-    : bytes_(std::make_unique<char[]>(static_cast<size_t>(std::max(capacity, 1)))), capacity_(capacity) {}
+LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
+
+LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
+    : bytes_(std::make_unique<char[]>(static_cast<size_t>(std::max({capacity, sizeBytes, 1})))),
+      capacity_(capacity) {}
 
 int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags) {
     // Whatever ends this read, the next one clears at least as far as this

@@ -105,6 +105,9 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
 class LineBuffer {
 public:
     explicit LineBuffer(int32_t capacity);
+    // A buffer of sizeBytes (at least capacity) of which lines use capacity:
+    // the bytes past a line's end read as NUL however far a caller looks.
+    LineBuffer(int32_t capacity, int32_t sizeBytes);
     const char* data() const { return bytes_.get(); }
     int32_t capacity() const { return capacity_; }
     const char& operator[](size_t index) const { return bytes_[index]; }
