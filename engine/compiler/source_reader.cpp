@@ -167,38 +167,12 @@ void Expand(const DefineEntry& define, LineWriter& out, int32_t flags) {
 
 }  // namespace
 
-bool IsNameCharacter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
-}
-
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || c == '{';
-}
-
-bool IsDefineNameCharacter(char c) {
-    return IsNameCharacter(c) || c == '{' || c == '}';
-}
-
-bool IsLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-char SourceCursor::Peek(int32_t ahead) const {
-    if (text == nullptr) return '\0';
-    for (int32_t i = 0; i <= ahead; ++i) {
-        if (position + i >= length || text[position + i] == '\0') return '\0';
-    }
-    return text[position + ahead];
-}
-
 SourceCursor CursorOver(const char* text, int32_t length) {
     SourceCursor cursor;
     cursor.text = text;
-    cursor.length = text != nullptr ? std::max(length, 0) : 0;
+    if (text == nullptr || length <= 0) return cursor;
+    const void* nul = std::memchr(text, '\0', static_cast<size_t>(length));
+    cursor.length = nul != nullptr ? static_cast<int32_t>(static_cast<const char*>(nul) - text) : length;
     return cursor;
 }
 

@@ -22,14 +22,27 @@ enum ReaderError : int32_t {
     kErrorLiteralNotClosed = 61,
 };
 
+// The character classes are inline: the passes test every character of a
+// script with them.
+
 // "0"-"9", "A"-"Z", "_", "a"-"z".
-bool IsNameCharacter(char c);
+inline bool IsNameCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
+}
 // "A"-"Z", "_", "a"-"z" and "{".
-bool IsNameStart(char c);
+inline bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || c == '{';
+}
 // The name characters, "{" and "}".
-bool IsDefineNameCharacter(char c);
-bool IsLineEnd(char c);
-bool IsBlank(char c);  // blank or tab
+inline bool IsDefineNameCharacter(char c) {
+    return IsNameCharacter(c) || c == '{' || c == '}';
+}
+inline bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+inline bool IsBlank(char c) {  // blank or tab
+    return c == ' ' || c == '\t';
+}
 
 // One text a pass reads and the place reached in it. The text ends at its
 // length or at its first NUL, whichever comes first, and nothing past that
@@ -37,18 +50,24 @@ bool IsBlank(char c);  // blank or tab
 // g_compilerLineIndex, and lineStart is where the current line begins.
 struct SourceCursor {
     const char* text = nullptr;
+    // Where the text ends: CursorOver stops it at the first NUL, so every
+    // character before it is one, and a look ahead needs one comparison.
     int32_t length = 0;
     int32_t position = 0;
     int32_t lineStart = 0;
 
     // The character ahead characters on from the position; NUL at or past
     // the end of the text.
-    char Peek(int32_t ahead = 0) const;
+    char Peek(int32_t ahead = 0) const {
+        const int64_t at = int64_t{position} + ahead;
+        return at < length ? text[at] : '\0';
+    }
     bool AtEnd() const { return Peek() == '\0'; }
     const char* Here() const { return text + position; }
 };
 
-// A cursor at the start of text (null reads as an empty text).
+// A cursor at the start of text (null reads as an empty text), its length
+// cut at the first NUL.
 SourceCursor CursorOver(const char* text, int32_t length);
 
 // Consumes one line end at the cursor (CR LF and LF CR are one), counting
