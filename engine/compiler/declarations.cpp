@@ -51,13 +51,23 @@ constexpr ResultTypeName kResultTypes[] = {{"objectid", kPqTypeObject},
                                            {"float", kPqTypeFloat},
                                            {"string", kPqTypeString}};
 
+char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 int32_t ProcedureTableCapacity() {
     return std::min(State().procedureCapacity, kProcedureCapacity);
 }
 
+// Letters compared without case. The tables are searched from the start
+// for every name declared or used, so this stays a loop the compiler can
+// keep inline.
 bool IsNamed(const char* stored, std::string_view name) {
-    const auto length = static_cast<int32_t>(name.size());
-    return support::CompareTextNNoCase(stored, name.data(), length) == 0 && stored[length] == '\0';
+    for (size_t i = 0; i < name.size(); ++i) {
+        // A stored name that ends early differs here: no name holds a NUL.
+        if (Fold(stored[i]) != Fold(name[i])) return false;
+    }
+    return stored[name.size()] == '\0';
 }
 
 // The run of name characters and "." at text.
@@ -202,7 +212,8 @@ int32_t KeywordTextOffset(const char* line, const char* keyword) {
 // The declaration that one compact statement line makes, if any.
 void DeclareFromLine(const char* line, int32_t& openKind) {
     for (const DeclaringKeyword& keyword : kDeclaringKeywords) {
-        if (!KeywordMatch(line, keyword.keyword)) continue;
+        // Most lines declare nothing: their first letter already tells.
+        if (Fold(line[0]) != keyword.keyword[0] || !KeywordMatch(line, keyword.keyword)) continue;
         if (keyword.declares == Declares::kEnd) {
             const bool matches = openKind == keyword.kind;
             openKind = 0;

@@ -188,6 +188,7 @@ TEST_F(Declarations, FindProcedureReadsTheNameAndFallsBackToParameterProcedures)
     const auto procedures = Procedures();
     EXPECT_EQ(FindProcedure("total.sum(1)"), procedures[0]);
     EXPECT_EQ(FindProcedure("Total"), nullptr);
+    EXPECT_EQ(FindProcedure("EachOther()"), nullptr);
     EXPECT_EQ(FindProcedure("Visit(3)"), nullptr);
     EXPECT_EQ(FindProcedure(std::string(63, 'a').c_str()), nullptr);
     Context().currentProcedure = State().procedures + 1;

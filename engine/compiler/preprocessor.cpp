@@ -204,6 +204,27 @@ void SkipLiteral(SourceCursor& cursor) {
     }
 }
 
+// Whether the pass must look at c: a blank, a line end or a comment for
+// Skip, a directive, a quote or the end of the text. Any other character
+// is passed over.
+bool EndsPlainRun(char c) {
+    switch (c) {
+        case '\0':
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case ';':
+        case '/':
+        case '#':
+        case '"':
+        case '\'':
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 ActiveFile::ActiveFile(std::string_view name) {
@@ -230,6 +251,7 @@ void Preprocess(SourceCursor& cursor) {
             SkipLiteral(cursor);
         } else {
             ++cursor.position;
+            while (!EndsPlainRun(cursor.Peek())) ++cursor.position;
         }
     }
 }

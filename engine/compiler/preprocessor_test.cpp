@@ -100,6 +100,27 @@ TEST_F(Preprocessor, NeverTakesTheInsideOfAStringLiteralForACommentOrADirective)
     EXPECT_NE(FindDefineNamed("NEXT_LINE"), nullptr);
 }
 
+// The pass moves over a word in one step; whatever may follow a word
+// directly must still be seen where it starts.
+TEST_F(Preprocessor, SeesADirectiveACommentOrAQuoteRightBehindAWord) {
+    struct Case {
+        std::string text;
+        bool defined;
+    };
+    const Case cases[] = {
+        {"word#define GLUED 1", true},           {"%a=b/c#define GLUED 1", true},
+        {"a*b #define GLUED 1", true},           {"word;#define GLUED 1", false},
+        {"word//#define GLUED 1", false},        {"word/*#define GLUED 1*/", false},
+        {"word\"#define GLUED 1\"", false},      {"word'#define GLUED 1'", false},
+        {"word\tnext\r\n#define GLUED 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(Declare(c.text).code, std::nullopt);
+        EXPECT_EQ(FindDefineNamed("GLUED") != nullptr, c.defined);
+    }
+}
+
 TEST_F(Preprocessor, ReadsTheFourFormsOfAnIncludeName) {
     folder_.Write("lib.pqi", "function FromLib()\r\nendfunction\r\n");
     for (const char* directive : {"#include \"lib.pqi\"", "#include 'lib.pqi'", "#include < lib.pqi>",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "engine/compiler/compile_front.h"
 #include "engine/compiler/define_table.h"
@@ -62,10 +63,11 @@ int32_t NameRunLength(const SourceCursor& cursor) {
 }
 
 bool IsProcedureKeyword(const char* name, int32_t length) {
-    static constexpr const char* kKeywords[] = {"function", "procedure", "privatefunction",
-                                                "privateprocedure"};
-    for (const char* keyword : kKeywords) {
-        if (support::TextLength(keyword) == length && support::CompareTextNNoCase(name, keyword, length) == 0)
+    static constexpr std::string_view kKeywords[] = {"function", "procedure", "privatefunction",
+                                                     "privateprocedure"};
+    for (const std::string_view keyword : kKeywords) {
+        if (static_cast<int32_t>(keyword.size()) == length &&
+            support::CompareTextNNoCase(name, keyword.data(), length) == 0)
             return true;
     }
     return false;
