@@ -1,6 +1,7 @@
 #include "engine/compiler/define_table.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,46 @@ DefineEntry* LowerBound(std::string_view name) {
     });
 }
 
+// The (first letter, length) pairs of the table's names: most words of a
+// script are no #define name, and the filter says so without a search. It
+// follows the table it was made from; another block or count makes it
+// again, and InsertDefine keeps it in step.
+class NameFilter {
+public:
+    bool MayHold(std::string_view name) {
+        Follow();
+        return bits_.test(Key(name));
+    }
+
+    // Matches the filter to the table as it is now.
+    void Follow() {
+        const EngineState& s = State();
+        if (s.defines == table_ && s.defineCount == count_) return;
+        table_ = s.defines;
+        count_ = s.defineCount;
+        bits_.reset();
+        for (int32_t i = 0; table_ != nullptr && i < count_; ++i) bits_.set(Key(table_[i].name));
+    }
+
+    // After InsertDefine has counted its new entry.
+    void Added(std::string_view name) {
+        bits_.set(Key(name));
+        count_ = State().defineCount;
+    }
+
+private:
+    static size_t Key(std::string_view name) {
+        const auto first = static_cast<unsigned char>(Fold(name.empty() ? '\0' : name[0]));
+        return (first & 0x7Fu) | ((name.size() & 0x3Fu) << 7);
+    }
+
+    const DefineEntry* table_ = nullptr;
+    int32_t count_ = 0;
+    std::bitset<8192> bits_;
+};
+
+NameFilter nameFilter;
+
 }  // namespace
 
 int32_t DefineNameRun(const char* text) {
@@ -58,7 +99,7 @@ const DefineEntry* FindDefine(const char* text, int32_t* nameLength) {
 
 const DefineEntry* FindDefineNamed(std::string_view name) {
     const EngineState& s = State();
-    if (s.defines == nullptr || name.empty()) return nullptr;
+    if (s.defines == nullptr || name.empty() || !nameFilter.MayHold(name)) return nullptr;
     const DefineEntry* found = LowerBound(name);
     if (found == s.defines + s.defineCount || CompareFolded(found->name, name) != 0) return nullptr;
     return found;
@@ -67,6 +108,7 @@ const DefineEntry* FindDefineNamed(std::string_view name) {
 DefineEntry* InsertDefine(std::string_view name) {
     EngineState& s = State();
     if (s.defines == nullptr || name.empty() || name.size() > size_t{kMaxDefineNameLength}) return nullptr;
+    nameFilter.Follow();
     DefineEntry* at = LowerBound(name);
     DefineEntry* end = s.defines + s.defineCount;
     if (at != end && CompareFolded(at->name, name) == 0) return nullptr;
@@ -77,6 +119,7 @@ DefineEntry* InsertDefine(std::string_view name) {
     *at = DefineEntry{};
     std::memcpy(at->name, name.data(), name.size());
     ++s.defineCount;
+    nameFilter.Added(name);
     return at;
 }
 

@@ -121,6 +121,25 @@ TEST_F(Preprocessor, SeesADirectiveACommentOrAQuoteRightBehindAWord) {
     }
 }
 
+// Lookups go through a filter of the names' first letters and lengths; it
+// must follow every new definition and every new table.
+TEST_F(Preprocessor, FindsEveryDefinitionOfTheCurrentTableOnly) {
+    ASSERT_EQ(Declare("#define Ab 1\r\n$x = Ab + aB + AX\r\n#define Ax 2\r\n#define b2 3").code,
+              std::nullopt);
+    for (const char* name : {"AB", "ab", "Ax", "aX", "B2", "TRUE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(FindDefineNamed(name), nullptr);
+    }
+    for (const char* name : {"Ay", "A", "Abc", "b", "b3", "1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FindDefineNamed(name), nullptr);
+    }
+    ASSERT_EQ(Declare("#define Ay 4").code, std::nullopt);
+    EXPECT_EQ(FindDefineNamed("Ab"), nullptr) << "a new compile starts a new table";
+    EXPECT_EQ(FindDefineNamed("Ax"), nullptr);
+    EXPECT_NE(FindDefineNamed("Ay"), nullptr);
+}
+
 TEST_F(Preprocessor, ReadsTheFourFormsOfAnIncludeName) {
     folder_.Write("lib.pqi", "function FromLib()\r\nendfunction\r\n");
     for (const char* directive : {"#include \"lib.pqi\"", "#include 'lib.pqi'", "#include < lib.pqi>",
