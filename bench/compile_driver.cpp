@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,12 +17,15 @@
 namespace {
 
 int InformationCompile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read in one piece, as the player's loader does: the benchmark times
+    // the compile, not a character-by-character copy of the file.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size < 0 || !file.seekg(0) || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EngineState* state = StudioInitPqnet();
     if (state == nullptr) return 1;
     StudioUpdateInfoPqnet(path, text.c_str(), kPqUpdateDeclarationsOnly);
