@@ -48,6 +48,10 @@ public:
     PassLevel& operator=(const PassLevel&) = delete;
 };
 
+char FoldLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 PqWord Word(const void* pointer) {
     return reinterpret_cast<PqWord>(pointer);
 }
@@ -414,7 +418,8 @@ bool CompileKeywordStatement(StatementCompiler& compiler) {
     const char* text = compiler.line + compiler.position;
     for (const StatementKeyword& row : kStatementKeywords) {
         if (row.compile == nullptr) break;
-        if (!KeywordMatch(text, row.keyword)) continue;
+        // The keywords are lower case: the first letter rules out most rows.
+        if (FoldLetter(text[0]) != row.keyword[0] || !KeywordMatch(text, row.keyword)) continue;
         compiler.position += static_cast<int32_t>(std::strlen(row.keyword));
         while (IsBlank(compiler.line[compiler.position])) ++compiler.position;
         const bool parenthesised = (row.flags & kPqKeywordParenthesised) != 0;
@@ -540,7 +545,8 @@ void Finish() {
     CheckBlocksClosed();
     ScriptNode* unresolved = nullptr;
     for (ScriptNode* node = OpenNode(); node != nullptr; node = node->previous) {
-        if (KindOf(node) == Operation::Goto && node->operandA == 0) unresolved = node;
+        // The operand first: telling a node's kind searches the handler rows.
+        if (node->operandA == 0 && KindOf(node) == Operation::Goto) unresolved = node;
     }
     if (unresolved != nullptr) {
         g_currentNode = unresolved;
