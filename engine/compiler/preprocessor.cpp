@@ -204,14 +204,12 @@ void SkipLiteral(SourceCursor& cursor) {
     }
 }
 
-// Whether the pass must look at c: a blank, a line end or a comment for
-// Skip, a directive, a quote or the end of the text. Any other character
-// is passed over.
+// Whether the pass must look at c: a line end or a comment for Skip, a
+// directive, a quote or the end of the text. Any other character is passed
+// over, blanks too, as Skip would pass over them.
 bool EndsPlainRun(char c) {
     switch (c) {
         case '\0':
-        case ' ':
-        case '\t':
         case '\r':
         case '\n':
         case ';':

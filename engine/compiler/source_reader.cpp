@@ -37,6 +37,19 @@ bool IsQuote(char c) {
     return c == '"' || c == '\'';
 }
 
+// Where the line that at is on ends: the first CR or LF from at, or the end
+// of the text. Comment lines are long and many, so the search is memchr's.
+int32_t LineEndFrom(const SourceCursor& cursor, int32_t at) {
+    if (at >= cursor.length) return at;
+    const char* const from = cursor.text + at;
+    const auto rest = static_cast<size_t>(cursor.length - at);
+    const void* lf = std::memchr(from, '\n', rest);
+    const size_t upToLf = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - from) : rest;
+    const void* cr = std::memchr(from, '\r', upToLf);
+    const size_t upTo = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - from) : upToLf;
+    return at + static_cast<int32_t>(upTo);
+}
+
 // Consumes "/*" to the next "*/", counting the line ends inside.
 void SkipBlockComment(SourceCursor& cursor) {
     cursor.position += 2;
@@ -49,17 +62,6 @@ void SkipBlockComment(SourceCursor& cursor) {
         }
         if (!SkipLineEnd(cursor)) ++cursor.position;
     }
-}
-
-bool StartsLineComment(const SourceCursor& cursor) {
-    const char c = cursor.Peek();
-    return c == ';' || (c == '/' && cursor.Peek(1) == '/');
-}
-
-int32_t NameRunLength(const SourceCursor& cursor) {
-    int32_t n = 0;
-    while (IsNameCharacter(cursor.Peek(n))) ++n;
-    return n;
 }
 
 bool IsProcedureKeyword(const char* name, int32_t length) {
@@ -189,25 +191,40 @@ bool SkipLineEnd(SourceCursor& cursor) {
 }
 
 void SkipToLineEnd(SourceCursor& cursor) {
-    for (char c = cursor.Peek(); c != '\0' && !IsLineEnd(c); c = cursor.Peek()) ++cursor.position;
+    // Mostly called where a statement line stopped, at its line end already.
+    const char c = cursor.Peek();
+    if (c != '\0' && !IsLineEnd(c)) cursor.position = LineEndFrom(cursor, cursor.position);
 }
 
 bool Skip(SourceCursor& cursor) {
+    // The scan keeps its place in a local: the line count it raises could
+    // otherwise be the cursor's, as far as the compiler knows.
+    const char* const text = cursor.text;
+    const int32_t length = cursor.length;
     const int32_t start = cursor.position;
+    int32_t at = start;
+    const auto peek = [&](int32_t ahead) { return at + ahead < length ? text[at + ahead] : '\0'; };
     for (;;) {
-        const char c = cursor.Peek();
+        const char c = peek(0);
         if (IsBlank(c)) {
-            ++cursor.position;
-        } else if (SkipLineEnd(cursor)) {
-        } else if (StartsLineComment(cursor)) {
-            SkipToLineEnd(cursor);
-        } else if (c == '/' && cursor.Peek(1) == '*') {
+            ++at;
+        } else if (IsLineEnd(c)) {
+            const char next = peek(1);
+            at += IsLineEnd(next) && next != c ? 2 : 1;
+            ++g_compilerLineIndex;
+            cursor.lineStart = at;
+        } else if (c == ';' || (c == '/' && peek(1) == '/')) {
+            at = LineEndFrom(cursor, at);
+        } else if (c == '/' && peek(1) == '*') {
+            cursor.position = at;
             SkipBlockComment(cursor);
+            at = cursor.position;
         } else {
             break;
         }
     }
-    return cursor.position != start;
+    cursor.position = at;
+    return at != start;
 }
 
 int32_t LineLength(const char* text) {
@@ -258,55 +275,71 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
         CopyDirectiveLine(cursor, out);
         return cursor.position - start;
     }
+    // The scan keeps its place in a local and hands it back to the cursor
+    // around every routine that takes the cursor: the characters written to
+    // the output could otherwise be the cursor's, as far as the compiler
+    // knows, and each would reload it.
+    const char* const text = cursor.text;
+    const int32_t length = cursor.length;
+    int32_t at = cursor.position;
+    const auto peek = [&](int32_t ahead) { return at + ahead < length ? text[at + ahead] : '\0'; };
+    const auto nameRun = [&](int32_t from) {
+        int32_t n = 0;
+        while (from + n < length && IsNameCharacter(text[from + n])) ++n;
+        return n;
+    };
     for (;;) {
-        const char c = cursor.Peek();
+        const char c = peek(0);
         if (c == '\0' || IsLineEnd(c)) break;
         if (!textMode) {
             if (IsBlank(c)) {
-                ++cursor.position;
+                ++at;
                 continue;
             }
-            if (StartsLineComment(cursor)) break;
-            if (c == '/' && cursor.Peek(1) == '*') {
+            if (c == ';' || (c == '/' && peek(1) == '/')) break;
+            if (c == '/' && peek(1) == '*') {
+                cursor.position = at;
                 SkipBlockComment(cursor);
+                at = cursor.position;
                 continue;
             }
         }
         if (IsDefineNameCharacter(c) && (!textMode || c == '{')) {
             int32_t nameLength = 0;
-            if (const DefineEntry* define = FindDefine(cursor.Here(), &nameLength)) {
+            if (const DefineEntry* define = FindDefine(text + at, &nameLength)) {
                 Expand(*define, out, flags);
-                cursor.position += nameLength;
+                at += nameLength;
                 continue;
             }
         }
-        if (IsSigil(c) && IsNameCharacter(cursor.Peek(1))) {
-            out.Put(c);
-            ++cursor.position;
-            const int32_t n = NameRunLength(cursor);
-            out.Append(cursor.Here(), n);
-            cursor.position += n;
+        if (IsSigil(c) && IsNameCharacter(peek(1))) {
+            const int32_t n = 1 + nameRun(at + 1);
+            out.Append(text + at, n);
+            at += n;
             continue;
         }
         if (IsNameCharacter(c)) {
-            const int32_t n = NameRunLength(cursor);
-            out.Append(cursor.Here(), n);
+            const int32_t n = nameRun(at);
+            out.Append(text + at, n);
             // The blank lets the passes find the name behind the keyword in a
             // line without blanks; text keeps its own blanks.
-            if (!textMode && IsProcedureKeyword(cursor.Here(), n)) out.Put(' ');
-            cursor.position += n;
+            if (!textMode && IsProcedureKeyword(text + at, n)) out.Put(' ');
+            at += n;
             continue;
         }
         // In an output block a quote is text like any other: an apostrophe
         // in a line of prose must not swallow the lines after it.
         if (IsQuote(c) && !textMode) {
+            cursor.position = at;
             CopyLiteral(cursor, out);
+            at = cursor.position;
             continue;
         }
         out.Put(c);
-        ++cursor.position;
+        ++at;
     }
-    return cursor.position - start;
+    cursor.position = at;
+    return at - start;
 }
 
 }  // namespace
