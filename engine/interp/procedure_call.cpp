@@ -287,7 +287,8 @@ private:
     CallRecord onStack_[kRecordsOnStack];  // the first count_ are set
 };
 
-void EvaluateArguments(ProcedureEntry& procedure, const OperandCell*& position, CallFrame& frame) {
+[[gnu::always_inline]] inline void EvaluateArguments(ProcedureEntry& procedure, const OperandCell*& position,
+                                                     CallFrame& frame) {
     for (int32_t i = 0; i < kPqMaxParameters; ++i) {
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;

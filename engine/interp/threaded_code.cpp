@@ -142,7 +142,7 @@ Execute(const OperandCell*& cursor);
     return *NumericElement(variable, count >= 1, indexes[0], count >= 2, indexes[1]);
 }
 
-[[gnu::noinline]] uint32_t CallFunctionCell(const OperandCell*& position, uint32_t* top, bool countsDepth) {
+[[gnu::always_inline]] inline uint32_t CallFunctionCell(const OperandCell*& position, uint32_t* top, bool countsDepth) {
     auto& procedure = *reinterpret_cast<ProcedureEntry*>(position[-1].value);
     if (countsDepth) {
         if (State().callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
