@@ -191,6 +191,7 @@ private:
     void Emit(MicroOp op, PqWord operand, int32_t depthChange) {
         out_->type = MicroOpWord(op);
         out_->value = operand;
+        NoteLean(op, out_);
         ++out_;
         depth_ += depthChange;
         if (depth_ > maxDepth_) maxDepth_ = depth_;
@@ -212,6 +213,7 @@ private:
             const MicroOp fused =
                 lastPushOp_ == MicroOp::PushConst ? WithConstOperand(op) : WithVarOperand(op);
             lastPush_->type = MicroOpWord(fused);
+            NoteLean(fused, lastPush_);
             lastPush_ = nullptr;
             depth_ -= 1;
             maxDepth_ = deepestBeforePush_;
@@ -220,11 +222,36 @@ private:
         Emit(op, 0, -1);
     }
 
+    // Keeps the micro-operation of the cell at cell while the expression
+    // can still run in the lean evaluator: while every cell so far is one
+    // it runs and the expression is short enough to be kept here.
+    void NoteLean(MicroOp op, const OperandCell* cell) {
+        const auto index = static_cast<size_t>(cell - (header_ + 1));
+        if (index >= kMaxLeanCells || LeanMicroOpWord(op) == 0) {
+            lean_ = false;
+            return;
+        }
+        leanOps_[index] = op;
+    }
+
+    // A lean expression's cells take the lean evaluator's routines and its
+    // return cell the word that sends evaluations there.
+    void MakeLean() {
+        OperandCell* const last = out_ - 1;
+        for (OperandCell* cell = header_ + 1; cell <= last; ++cell) {
+            cell->type = LeanMicroOpWord(leanOps_[static_cast<size_t>(cell - (header_ + 1))]);
+        }
+        last->value = LeanReturnOperand(maxDepth_);
+    }
+
     // Copies the cells behind an operand's own cell (index groups, argument
     // runs) behind the cell just written.
     void CopyRuns(const OperandCell* from, const OperandCell* to) {
         const auto count = static_cast<size_t>(to - from);
-        if (count != 0) std::memmove(out_, from, count * sizeof(OperandCell));
+        if (count != 0) {
+            std::memmove(out_, from, count * sizeof(OperandCell));
+            lean_ = false;  // the runs' own cells are no micro-operations
+        }
         out_ += count;
     }
 
@@ -345,6 +372,7 @@ private:
         if (generationType_ == kPqTypeFloat && requestedType != kPqTypeFloat) last = MicroOp::ReturnToInt;
         Emit(last, maxDepth_, 0);
         header_->value = (out_ - header_) * kCellBytes;
+        if (lean_) MakeLean();
     }
 
     OperandCell* header_;
@@ -362,6 +390,11 @@ private:
     OperandCell* lastPush_ = nullptr;
     MicroOp lastPushOp_ = MicroOp::PushConst;
     int32_t deepestBeforePush_ = 0;
+    // Longer expressions run in the full evaluator; they are rare, and
+    // their own work outweighs the entry the lean one saves.
+    static constexpr size_t kMaxLeanCells = 32;
+    bool lean_ = true;
+    MicroOp leanOps_[kMaxLeanCells] = {};
 };
 
 }  // namespace

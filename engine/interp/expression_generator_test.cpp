@@ -200,7 +200,7 @@ TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
     EXPECT_EQ(cells[0].value, 6 * 16);
     EXPECT_EQ(cells[1].value, 1);
     EXPECT_EQ(cells[3].value, 3);
-    EXPECT_EQ(cells[5].value, 2);  // the deepest stack: the starting 0 and one pending operand
+    EXPECT_EQ(ReturnDepth(cells[5].value), 2);  // the deepest stack: the starting 0 and one pending operand
 
     // A group's order is the postfix order: only a group that opens the
     // expression keeps its marks.
@@ -211,7 +211,7 @@ TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
               (std::vector<MicroOp>{PushConst, PushConst, FloatSubConst, FloatMul, ReturnToInt}));
     EXPECT_EQ(cells[1].value, static_cast<PqWord>(FloatBits(2.0f)));  // converted while generating
     EXPECT_EQ(cells[3].value, static_cast<PqWord>(FloatBits(4.0f)));
-    EXPECT_EQ(cells[5].value, 2);
+    EXPECT_EQ(ReturnDepth(cells[5].value), 2);
 
     cells = Tokens("( 1 + 2 ) * ( 3 )").End().cells();
     EXPECT_EQ(GenerateExpression(cells.data()), 7);
@@ -299,6 +299,38 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
     EXPECT_EQ(Outcome(std::move(
                   TokenList(kPqTypeInteger).Int(10).Op(kOpSubtract).Int(2).Op(kOpMultiply).Var(three))),
               (std::pair<uint32_t, int32_t>{4u, 0}));
+}
+
+TEST(ExpressionGenerator, OnlyExpressionsThatCallNothingGoToTheLeanEvaluator) {
+    std::vector<uint32_t> store;
+    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 2, 1);
+    store[1] = 6;
+    std::string longSum = "1";
+    for (int32_t i = 1; i < 40; ++i) longSum += " + 1";
+    struct Case {
+        std::string_view name;
+        TokenList list;
+        bool lean;
+        uint32_t want;
+    };
+    Case cases[] = {
+        {"constants and groups", Tokens("2 * ( 3 - - 4 ) > 13 or 0"), true, 1},
+        {"float with a conversion", Tokens("7 / 2", kPqTypeFloat, kPqTypeInteger), true, 4},
+        {"an element read", std::move(TokenList().Int(1).Op(kOpAdd).Var(array).Index(Tokens("1 + 1"))), false,
+         7},
+        {"a float remainder", Tokens("7.5 mod 2", kPqTypeFloat, kPqTypeFloat), false, FloatBits(1.5f)},
+        {"longer than the generator keeps", Tokens(longSum), false, 40},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<OperandCell>& cells = c.list.End().cells();
+        ASSERT_TRUE(ValidateExpression(cells.data()));
+        const int32_t count = GenerateExpression(cells.data());
+        EXPECT_EQ(ReturnCellOf(cells.data())->value < 0, c.lean);
+        const OperandCell* cursor = cells.data();
+        EXPECT_EQ(EvaluateNumber(cursor), c.want);
+        EXPECT_EQ(cursor, cells.data() + count);
+    }
 }
 
 TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {

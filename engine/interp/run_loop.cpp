@@ -55,8 +55,7 @@ const OperandCell* Cells(PqWord word) {
 }
 
 uint32_t Number(PqWord cells) {
-    const OperandCell* position = Cells(cells);
-    return EvaluateNumber(position);
+    return EvaluateNumberAt(Cells(cells));
 }
 
 PqWord String(PqWord cells) {

@@ -3,7 +3,8 @@
 // cursor stay in registers from cell to cell; each cell ends by jumping to
 // the label its successor names (labels as values, a GNU extension both our
 // compilers have). Anything slow or rare (element reads, calls, errors)
-// calls out to a helper.
+// calls out to a helper. ExecuteLean holds the micro-operations that never
+// call out and return, so it needs no saved registers at all.
 #include "engine/interp/threaded_code.h"
 
 #include <bit>
@@ -68,7 +69,15 @@ bool Unordered(float left, float right) {
     return std::isnan(left) || std::isnan(right);
 }
 
-uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
+[[gnu::always_inline]] inline uint32_t DivideBits(uint32_t leftBits, uint32_t rightBits) {
+    const auto left = static_cast<int32_t>(leftBits);
+    const auto right = static_cast<int32_t>(rightBits);
+    if (right == 0) RaiseError(kErrorDivisionByZero);
+    if (right == -1) return 0u - leftBits;  // -2147483648 / -1 wraps to itself
+    return static_cast<uint32_t>(left / right);
+}
+
+[[gnu::always_inline]] inline uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
     const auto left = static_cast<int32_t>(leftBits);
     const auto right = static_cast<int32_t>(rightBits);
     if (right == 0) RaiseError(kErrorDivisionByZero);
@@ -79,6 +88,25 @@ uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
 // The two-operand micro-operations on their left and right operands, for
 // the forms that take the right one from the value stack, the cell's
 // constant or its variable alike.
+// Float to integer without a library call, so the lean evaluator can
+// convert at its return. Truncation to 64 bits and the fraction are exact
+// inside the 32-bit range, so the result does not depend on the processor's
+// rounding mode.
+[[gnu::always_inline]] inline int32_t RoundFloatBits(uint32_t floatBits) {
+    const double value = AsFloat(floatBits);
+    if (!(value >= -2147483648.0 && value < 2147483648.0)) return INT32_MIN;
+    const auto whole = static_cast<int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    const bool odd = (whole & 1) != 0;
+    int64_t rounded = whole;
+    if (fraction > 0.5 || (fraction == 0.5 && odd)) {
+        ++rounded;
+    } else if (fraction < -0.5 || (fraction == -0.5 && odd)) {
+        --rounded;
+    }
+    return static_cast<int32_t>(rounded);
+}
+
 #define ORBELIN_BINARY(name, expression)                                         \
     [[gnu::always_inline]] inline uint32_t name(uint32_t left, uint32_t right) { \
         return expression;                                                       \
@@ -86,7 +114,7 @@ uint32_t RemainderInt(uint32_t leftBits, uint32_t rightBits) {
 ORBELIN_BINARY(IntAdd, left + right)
 ORBELIN_BINARY(IntSub, left - right)
 ORBELIN_BINARY(IntMul, left* right)
-ORBELIN_BINARY(IntDiv, DivideInt(left, right))
+ORBELIN_BINARY(IntDiv, DivideBits(left, right))
 ORBELIN_BINARY(IntMod, RemainderInt(left, right))
 ORBELIN_BINARY(BitAnd, left& right)
 ORBELIN_BINARY(BitOr, left | right)
@@ -118,14 +146,6 @@ ORBELIN_BINARY(FloatGt, FloatFlag(AsFloat(left) > AsFloat(right)))
 ORBELIN_BINARY(FloatGe, FloatFlag(AsFloat(left) >= AsFloat(right)))
 #undef ORBELIN_BINARY
 
-#if defined(__clang__)
-[[gnu::noinline]]
-#else
-[[gnu::noinline, gnu::noclone]]
-#endif
-uint32_t
-Execute(const OperandCell*& cursor);
-
 // The index groups behind an element cell, then the element; position
 // starts behind the cell and ends on the last cell the groups hold.
 [[gnu::noinline]] uint32_t ReadElement(const OperandCell*& position, uint32_t* top) {
@@ -135,7 +155,7 @@ Execute(const OperandCell*& cursor);
     while (count < 2 && position->type == kCellIndex) {
         ++position;
         valueTop = top;
-        indexes[count++] = static_cast<int32_t>(Execute(position));
+        indexes[count++] = static_cast<int32_t>(EvaluateNumber(position));
     }
     --position;
     if (count == 0) return variable.value;
@@ -167,6 +187,9 @@ Execute(const OperandCell*& cursor);
 }
 
 void* const* labelTable = nullptr;
+void* const* leanLabelTable = nullptr;
+
+}  // namespace
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -180,7 +203,7 @@ void* const* labelTable = nullptr;
 [[gnu::noinline, gnu::noclone]]
 #endif
 uint32_t
-Execute(const OperandCell*& cursor) {
+ExecuteFull(const OperandCell*& cursor) {
     static void* const kLabels[] = {
         &&Return,
         &&ReturnToInt,
@@ -239,7 +262,7 @@ Execute(const OperandCell*& cursor) {
     ORBELIN_JUMP();
 
 ReturnToInt:
-    acc = static_cast<uint32_t>(FloatBitsToInt(acc));
+    acc = static_cast<uint32_t>(RoundFloatBits(acc));
     goto Return;
 ReturnToFloat:
     acc = IntToFloatBits(static_cast<int32_t>(acc));
@@ -362,21 +385,169 @@ FloatNeg:
 #undef ORBELIN_JUMP
 }
 
+// The same cells for an expression that calls nothing: the value stack's
+// room is checked as the full evaluator checks it, but nothing moves the
+// stack's top, so there is no level to put back. A null first cell (with a
+// null highest top, so that one comparison sends both cases aside) only
+// publishes the label table, which lists every micro-operation and names
+// NotLean for those this evaluator does not run.
+#if defined(__clang__)
+[[gnu::noinline]]
+#else
+[[gnu::noinline, gnu::noclone]]
+#endif
+uint32_t
+ExecuteLean(const OperandCell* first, const uint32_t* highestTop) {
+    static void* const kLabels[] = {
+        &&Return,
+        &&ReturnToInt,
+        &&ReturnToFloat,
+        &&PushConst,
+        &&PushVar,
+        &&PushVarToFloat,
+        &&NotLean,  // element reads
+        &&NotLean,
+        &&NotLean,  // function and instruction calls
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&NotLean,
+        &&OpenParen,
+        &&CloseParen,
+        &&IntNeg,
+        &&FloatNeg,
+#define ORBELIN_LABEL(name) &&name,
+#define ORBELIN_CONST_LABEL(name) &&name##Const,
+#define ORBELIN_VAR_LABEL(name) &&name##Var,
+        ORBELIN_INLINE_BINARY_MICRO_OPS(ORBELIN_LABEL) && NotLean,  // the float remainder calls out
+        ORBELIN_INLINE_BINARY_MICRO_OPS(ORBELIN_CONST_LABEL) && NotLean,
+        ORBELIN_INLINE_BINARY_MICRO_OPS(ORBELIN_VAR_LABEL) && NotLean,
+#undef ORBELIN_VAR_LABEL
+#undef ORBELIN_CONST_LABEL
+#undef ORBELIN_LABEL
+    };
+    static_assert(std::size(kLabels) == static_cast<size_t>(MicroOp::Count));
+    uint32_t* sp = valueTop;
+    if (reinterpret_cast<uintptr_t>(sp) > reinterpret_cast<uintptr_t>(highestTop)) [[unlikely]] {
+        if (first != nullptr) RaiseStackFull();
+        leanLabelTable = kLabels;
+        return 0;
+    }
+    uint32_t acc = 0;
+    uint32_t left = 0;
+    const OperandCell* cell = first;
+
+#define ORBELIN_JUMP() goto* reinterpret_cast<void*>(cell->type)
+#define ORBELIN_NEXT() \
+    ++cell;            \
+    ORBELIN_JUMP()
+#define ORBELIN_POP() left = *--sp
+    ORBELIN_JUMP();
+
+ReturnToInt:
+    return static_cast<uint32_t>(RoundFloatBits(acc));
+ReturnToFloat:
+    return BitsOf(static_cast<float>(static_cast<int32_t>(acc)));
+Return:
+    return acc;
+
+PushConst:
+    *sp++ = acc;
+    acc = LowWord(cell->value);
+    ORBELIN_NEXT();
+PushVar:
+    *sp++ = acc;
+    acc = reinterpret_cast<const VariableEntry*>(cell->value)->value;
+    ORBELIN_NEXT();
+PushVarToFloat:
+    *sp++ = acc;
+    acc = BitsOf(
+        static_cast<float>(static_cast<int32_t>(reinterpret_cast<const VariableEntry*>(cell->value)->value)));
+    ORBELIN_NEXT();
+
+OpenParen:
+    *sp++ = acc;
+    acc = 0;
+    ORBELIN_NEXT();
+CloseParen:
+    --sp;
+    ORBELIN_NEXT();
+
+IntNeg:
+    acc = 0u - acc;
+    ORBELIN_NEXT();
+FloatNeg:
+    acc ^= kSignBit;
+    ORBELIN_NEXT();
+
+#define ORBELIN_BINARY_BODIES(name)                                                          \
+    name:                                                                                    \
+    ORBELIN_POP();                                                                           \
+    acc = name(left, acc);                                                                   \
+    ORBELIN_NEXT();                                                                          \
+    name##Const : acc = name(acc, LowWord(cell->value));                                     \
+    ORBELIN_NEXT();                                                                          \
+    name##Var : acc = name(acc, reinterpret_cast<const VariableEntry*>(cell->value)->value); \
+    ORBELIN_NEXT();
+    ORBELIN_INLINE_BINARY_MICRO_OPS(ORBELIN_BINARY_BODIES)
+#undef ORBELIN_BINARY_BODIES
+
+NotLean:
+    RaiseError(kErrorUnknownStatement);
+
+#undef ORBELIN_POP
+#undef ORBELIN_NEXT
+#undef ORBELIN_JUMP
+}
+
 #pragma GCC diagnostic pop
+
+namespace {
 
 void* const* Labels() {
     static void* const* const table = [] {
         const OperandCell* none = nullptr;
-        Execute(none);
+        ExecuteFull(none);
+        ExecuteLean(nullptr, nullptr);
         return labelTable;
     }();
     return table;
 }
 
+void* const* LeanLabels() {
+    Labels();
+    return leanLabelTable;
+}
+
+// What the lean table holds for a micro-operation the lean evaluator does
+// not run: NotLean, as for an element read.
+bool IsLeanLabel(void* const* lean, size_t index) {
+    return lean[index] != lean[static_cast<size_t>(MicroOp::PushElement)];
+}
+
 }  // namespace
+
+PqWord LeanReturnOperand(int32_t depth) {
+    return ~reinterpret_cast<PqWord>(valueStackEnd - depth);
+}
+
+int32_t ReturnDepth(PqWord returnOperand) {
+    if (returnOperand >= 0) return static_cast<int32_t>(returnOperand);
+    return static_cast<int32_t>(valueStackEnd - LeanHighestTop(returnOperand));
+}
 
 PqWord MicroOpWord(MicroOp op) {
     return reinterpret_cast<PqWord>(Labels()[static_cast<size_t>(op)]);
+}
+
+PqWord LeanMicroOpWord(MicroOp op) {
+    void* const* lean = LeanLabels();
+    const auto index = static_cast<size_t>(op);
+    return IsLeanLabel(lean, index) ? reinterpret_cast<PqWord>(lean[index]) : 0;
 }
 
 namespace {
@@ -402,15 +573,14 @@ MicroOp WithVarOperand(MicroOp op) {
 
 MicroOp MicroOpOf(PqWord typeWord) {
     void* const* labels = Labels();
+    void* const* lean = LeanLabels();
     for (int32_t i = 0; i < static_cast<int32_t>(MicroOp::Count); ++i) {
         if (reinterpret_cast<PqWord>(labels[i]) == typeWord) return static_cast<MicroOp>(i);
+        if (reinterpret_cast<PqWord>(lean[i]) == typeWord && IsLeanLabel(lean, static_cast<size_t>(i))) {
+            return static_cast<MicroOp>(i);
+        }
     }
     return MicroOp::Count;
-}
-
-// Generated code exists only after MicroOpWord has published the labels.
-uint32_t EvaluateNumber(const OperandCell*& cursor) {
-    return Execute(cursor);
 }
 
 void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRoutine instructionRoutine) {
@@ -419,27 +589,11 @@ void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRouti
 }
 
 uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits) {
-    const auto left = static_cast<int32_t>(leftBits);
-    const auto right = static_cast<int32_t>(rightBits);
-    if (right == 0) RaiseError(kErrorDivisionByZero);
-    if (right == -1) return 0u - leftBits;  // -2147483648 / -1 wraps to itself
-    return static_cast<uint32_t>(left / right);
+    return DivideBits(leftBits, rightBits);
 }
 
 int32_t FloatBitsToInt(uint32_t floatBits) {
-    const double value = AsFloat(floatBits);
-    if (!(value >= -2147483648.0 && value < 2147483648.0)) return INT32_MIN;
-    // Both steps are exact in double, so the result does not depend on the
-    // processor's rounding mode.
-    double whole = std::trunc(value);
-    const double fraction = value - whole;
-    const bool odd = std::fmod(whole, 2.0) != 0.0;
-    if (fraction > 0.5 || (fraction == 0.5 && odd)) {
-        whole += 1.0;
-    } else if (fraction < -0.5 || (fraction == -0.5 && odd)) {
-        whole -= 1.0;
-    }
-    return static_cast<int32_t>(whole);
+    return RoundFloatBits(floatBits);
 }
 
 uint32_t IntToFloatBits(int32_t value) {

@@ -11,6 +11,15 @@
 // operand word of a return cell holds the expression's greatest stack depth,
 // so an evaluation checks its room once, at entry, and allocates nothing.
 //
+// An expression that calls nothing (no element read, no function or
+// instruction call, no float remainder) is lean: the generator writes its
+// cells with the routines of a second, smaller evaluator that keeps its few
+// values in registers the caller already gives up, so entering it saves
+// nothing and sets up no level to restore. Its return cell holds, inverted
+// so that the word is negative, the highest stack top at which its depth
+// still fits: the sign tells the two kinds apart at entry, and the room
+// check is one comparison.
+//
 // Script numbers are 32-bit: integers wrap, shift counts are taken modulo 32,
 // floats are single precision with every result rounded to single. Results
 // with no 32-bit answer are defined here: -2147483648 / -1 gives
@@ -18,6 +27,7 @@
 #ifndef ORBELIN_ENGINE_INTERP_THREADED_CODE_H
 #define ORBELIN_ENGINE_INTERP_THREADED_CODE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
@@ -30,36 +40,39 @@ namespace engine::interp {
 // variable read there (...Var): the generator writes one of them for an
 // operand followed at once by its operator, which saves a cell, a push and
 // a pop.
-#define ORBELIN_BINARY_MICRO_OPS(X) \
-    X(IntAdd)                       \
-    X(IntSub)                       \
-    X(IntMul)                       \
-    X(IntDiv)                       \
-    X(IntMod)                       \
-    X(BitAnd)                       \
-    X(BitOr)                        \
-    X(BitXor)                       \
-    X(ShiftLeft)                    \
-    X(ShiftRight)                   \
-    X(ShiftRightArith)              \
-    X(IntEq)                        \
-    X(IntNe)                        \
-    X(IntLt)                        \
-    X(IntLe)                        \
-    X(IntGt)                        \
-    X(IntGe)                        \
-    X(LogicAnd)                     \
-    X(LogicOr)                      \
-    X(FloatAdd)                     \
-    X(FloatSub)                     \
-    X(FloatMul)                     \
-    X(FloatDiv)                     \
-    X(FloatMod)                     \
-    X(FloatEq)                      \
-    X(FloatNe)                      \
-    X(FloatLt)                      \
-    X(FloatLe)                      \
-    X(FloatGt)                      \
+#define ORBELIN_BINARY_MICRO_OPS(X) ORBELIN_INLINE_BINARY_MICRO_OPS(X) X(FloatMod)
+
+// The two-operand micro-operations that call no library routine: the lean
+// evaluator runs them.
+#define ORBELIN_INLINE_BINARY_MICRO_OPS(X) \
+    X(IntAdd)                              \
+    X(IntSub)                              \
+    X(IntMul)                              \
+    X(IntDiv)                              \
+    X(IntMod)                              \
+    X(BitAnd)                              \
+    X(BitOr)                               \
+    X(BitXor)                              \
+    X(ShiftLeft)                           \
+    X(ShiftRight)                          \
+    X(ShiftRightArith)                     \
+    X(IntEq)                               \
+    X(IntNe)                               \
+    X(IntLt)                               \
+    X(IntLe)                               \
+    X(IntGt)                               \
+    X(IntGe)                               \
+    X(LogicAnd)                            \
+    X(LogicOr)                             \
+    X(FloatAdd)                            \
+    X(FloatSub)                            \
+    X(FloatMul)                            \
+    X(FloatDiv)                            \
+    X(FloatEq)                             \
+    X(FloatNe)                             \
+    X(FloatLt)                             \
+    X(FloatLe)                             \
+    X(FloatGt)                             \
     X(FloatGe)
 
 #define ORBELIN_MICRO_OP_NAME(name) name,
@@ -104,12 +117,50 @@ PqWord MicroOpWord(MicroOp op);
 // none (a header, an index marker, a copied argument cell).
 MicroOp MicroOpOf(PqWord typeWord);
 
+// The type word of a lean expression's cell that runs op; 0 when the lean
+// evaluator does not run op.
+PqWord LeanMicroOpWord(MicroOp op);
+
+// The operand word of a lean expression's return cell for its greatest
+// stack depth, and the depth any return cell's word stands for.
+PqWord LeanReturnOperand(int32_t depth);
+int32_t ReturnDepth(PqWord returnOperand);
+
+// The evaluators behind EvaluateNumber: the full one from the header at
+// cursor, the lean one from the first code cell with the highest stack top
+// its return cell names.
+uint32_t ExecuteFull(const OperandCell*& cursor);
+uint32_t ExecuteLean(const OperandCell* first, const uint32_t* highestTop);
+
+inline const OperandCell* ReturnCellOf(const OperandCell* header) {
+    return header + static_cast<size_t>(header->value) / sizeof(OperandCell) - 1;
+}
+inline const uint32_t* LeanHighestTop(PqWord returnOperand) {
+    return reinterpret_cast<const uint32_t*>(~returnOperand);
+}
+
 // Runs the generated expression whose header is at cursor and returns its
 // 32-bit result (integer, float bits or object id); cursor moves past the
 // expression's return cell. Raises the errors of its micro-operations (13,
 // 50, 60, and what called functions and instructions raise) and 1 when the
-// value stack has no room left for the expression.
-uint32_t EvaluateNumber(const OperandCell*& cursor);
+// value stack has no room left for the expression. Inline, so that a
+// statement handler goes straight into the evaluator the expression needs.
+inline uint32_t EvaluateNumber(const OperandCell*& cursor) {
+    const OperandCell* const last = ReturnCellOf(cursor);
+    if (last->value < 0) {
+        const OperandCell* const first = cursor + 1;
+        cursor = last + 1;
+        return ExecuteLean(first, LeanHighestTop(last->value));
+    }
+    return ExecuteFull(cursor);
+}
+
+// The same for a caller that has no use for the cursor afterwards.
+inline uint32_t EvaluateNumberAt(const OperandCell* header) {
+    const OperandCell* const last = ReturnCellOf(header);
+    if (last->value < 0) return ExecuteLean(header + 1, LeanHighestTop(last->value));
+    return ExecuteFull(header);
+}
 
 // What call cells run: the interpreter's argument marshalling and procedure
 // binding. Each is given the first cell behind the call cell, consumes the

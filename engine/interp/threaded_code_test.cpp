@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine_core.h"
@@ -43,11 +44,52 @@ private:
     std::vector<OperandCell> cells_;
 };
 
-uint32_t RunCode(const std::vector<OperandCell>& cells) {
+// The same code for the lean evaluator, when it runs every cell: the lean
+// routines and the return word that sends evaluations there.
+std::optional<std::vector<OperandCell>> LeanForm(const std::vector<OperandCell>& cells) {
+    std::vector<OperandCell> lean = cells;
+    for (size_t i = 1; i < lean.size(); ++i) {
+        const MicroOp op = MicroOpOf(lean[i].type);
+        if (op == MicroOp::Count || LeanMicroOpWord(op) == 0) return std::nullopt;
+        lean[i].type = LeanMicroOpWord(op);
+    }
+    lean.back().value = LeanReturnOperand(static_cast<int32_t>(lean.back().value));
+    return lean;
+}
+
+uint32_t RunOnce(const std::vector<OperandCell>& cells) {
     const OperandCell* cursor = cells.data();
     const uint32_t result = EvaluateNumber(cursor);
     EXPECT_EQ(cursor, cells.data() + cells.size());
     return result;
+}
+
+int32_t ErrorOfOnce(const std::vector<OperandCell>& cells) {
+    try {
+        RunOnce(cells);
+    } catch (const ScriptError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+// Runs the code in the full evaluator and, when it can, in the lean one,
+// which must give the same result or raise the same error.
+uint32_t RunCode(const std::vector<OperandCell>& cells) {
+    const uint32_t result = RunOnce(cells);
+    if (const auto lean = LeanForm(cells)) {
+        EXPECT_EQ(RunOnce(*lean), result) << "lean evaluator";
+        EXPECT_EQ(EvaluateNumberAt(lean->data()), result) << "lean evaluator, no cursor";
+    }
+    return result;
+}
+
+int32_t ErrorOf(const std::vector<OperandCell>& cells) {
+    const int32_t code = ErrorOfOnce(cells);
+    if (const auto lean = LeanForm(cells)) {
+        EXPECT_EQ(ErrorOfOnce(*lean), code) << "lean evaluator";
+    }
+    return code;
 }
 
 uint32_t Binary(MicroOp op, uint32_t left, uint32_t right) {
@@ -56,15 +98,6 @@ uint32_t Binary(MicroOp op, uint32_t left, uint32_t right) {
                        .Cell(MicroOp::PushConst, right)
                        .Cell(op)
                        .Finish(MicroOp::Return, 2));
-}
-
-int32_t ErrorOf(const std::vector<OperandCell>& cells) {
-    try {
-        RunCode(cells);
-    } catch (const ScriptError& e) {
-        return e.code();
-    }
-    return 0;
 }
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -238,6 +271,15 @@ TEST(MicroOps, ParenthesesKeepThePendingOperand) {
               14u);
 }
 
+TEST(MicroOps, AnExpressionDeeperThanTheFreeStackRaises1) {
+    // Outside any evaluation the whole stack is free.
+    const auto claiming = [](int32_t depth) {
+        return Code().Cell(MicroOp::PushConst, 5).Finish(MicroOp::Return, depth);
+    };
+    EXPECT_EQ(RunCode(claiming(kValueStackWords)), 5u);
+    EXPECT_EQ(ErrorOf(claiming(kValueStackWords + 1)), 1);
+}
+
 class ElementTest : public ::testing::Test {
 protected:
     // a[i] and a[i][j] with constant indexes, default origins (1).
@@ -407,6 +449,25 @@ TEST_F(CallTest, NestedEvaluationsShareTheStackAndAFullStackRaises1) {
     // The error put the stack back, so the same depth fits again.
     recurse = 1;
     EXPECT_EQ(RunCode(code), 13u);
+}
+
+TEST_F(CallTest, ALeanArgumentFindsItsRoomAboveThePendingOperands) {
+    ProcedureEntry f = Function(kPqTypeInteger, true);
+    // 1 + f(2) * 3, the argument claiming depth words of the stack. Two
+    // words are pending below the call: the starting 0 and the 1.
+    const auto call = [&](int32_t depth) {
+        return Code()
+            .Cell(MicroOp::PushConst, 1)
+            .Cell(MicroOp::CallFunctionFree, reinterpret_cast<PqWord>(&f))
+            .Raw(*LeanForm(Code().Cell(MicroOp::PushConst, 2).Finish(MicroOp::Return, depth)))
+            .Raw(kCellEnd, -1)
+            .Cell(MicroOp::PushConst, 3)
+            .Cell(MicroOp::IntMul)
+            .Cell(MicroOp::IntAdd)
+            .Finish(MicroOp::Return, 3);
+    };
+    EXPECT_EQ(RunCode(call(kValueStackWords - 2)), 13u);
+    EXPECT_EQ(ErrorOf(call(kValueStackWords - 1)), 1);
 }
 
 }  // namespace
