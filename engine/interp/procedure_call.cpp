@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/compiler/variables.h"
@@ -142,6 +143,27 @@ void BindStorage(VariableEntry& variable, char*& text) {
     variable.data = AllocateOrRaise(static_cast<int32_t>(cells * 4));
 }
 
+// What binding replaces: a variable's record from its flags on, saved in
+// one copy.
+struct VariableState {
+    uint32_t flags;
+    uint32_t reserved;
+    int32_t scopeNumber;
+    int32_t dimension1;
+    int32_t dimension2;
+    int32_t origin1;
+    int32_t origin2;
+    uint32_t value;
+    void* data;
+};
+static_assert(sizeof(VariableState) == sizeof(VariableEntry) - offsetof(VariableEntry, flags));
+static_assert(offsetof(VariableState, dimension1) ==
+              offsetof(VariableEntry, dimension1) - offsetof(VariableEntry, flags));
+static_assert(offsetof(VariableState, value) ==
+              offsetof(VariableEntry, value) - offsetof(VariableEntry, flags));
+static_assert(offsetof(VariableState, data) ==
+              offsetof(VariableEntry, data) - offsetof(VariableEntry, flags));
+
 // One variable's part in a call: the argument evaluated for it, then what
 // binding replaced.
 struct CallRecord {
@@ -149,13 +171,7 @@ struct CallRecord {
     bool bound;
     char* text;               // a string argument, owned until its variable takes it
     VariableEntry* variable;  // set when bound
-    uint32_t flags;
-    int32_t dimension1;
-    int32_t dimension2;
-    int32_t origin1;
-    int32_t origin2;
-    uint32_t value;
-    void* data;
+    VariableState saved;
 };
 
 // Records of procedures with at most this many variables sit on the
@@ -188,8 +204,9 @@ public:
         if (!restored_) {
             for (int32_t i = 0; i < count_; ++i) {
                 CallRecord& record = records_[i];
-                if (record.bound && (record.flags & kArrayOrString) != 0) {
-                    FreeStorage(record.flags, record.dimension1, record.dimension2, record.data);
+                const VariableState& saved = record.saved;
+                if (record.bound && (saved.flags & kArrayOrString) != 0) {
+                    FreeStorage(saved.flags, saved.dimension1, saved.dimension2, saved.data);
                 }
                 FreeBlock(record.text);
             }
@@ -236,13 +253,9 @@ public:
             if ((flags & compiler::kVariableKept) != 0) continue;
             CallRecord& record = records_[i];
             record.variable = &variable;
-            record.flags = flags;
-            record.dimension1 = variable.dimension1;
-            record.dimension2 = variable.dimension2;
-            record.origin1 = variable.origin1;
-            record.origin2 = variable.origin2;
-            record.value = variable.value;
-            record.data = variable.data;
+            std::memcpy(&record.saved,
+                        reinterpret_cast<const char*>(&variable) + offsetof(VariableEntry, flags),
+                        sizeof(VariableState));
             record.bound = true;
             if ((flags & kArrayOrString) == 0) {
                 variable.value = record.argument;
@@ -264,16 +277,17 @@ public:
             }
             if (!record.bound) continue;
             VariableEntry& variable = *record.variable;
+            const VariableState& saved = record.saved;
             if ((variable.flags & kArrayOrString) != 0) {
                 FreeStorage(variable.flags, variable.dimension1, variable.dimension2, variable.data);
-                variable.dimension1 = record.dimension1;
-                variable.dimension2 = record.dimension2;
-                variable.origin1 = record.origin1;
-                variable.origin2 = record.origin2;
-                variable.data = record.data;
+                variable.dimension1 = saved.dimension1;
+                variable.dimension2 = saved.dimension2;
+                variable.origin1 = saved.origin1;
+                variable.origin2 = saved.origin2;
+                variable.data = saved.data;
             }
-            variable.flags = record.flags;
-            variable.value = record.value;
+            variable.flags = saved.flags;
+            variable.value = saved.value;
             record.bound = false;
         }
         restored_ = true;
