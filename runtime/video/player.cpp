@@ -59,6 +59,7 @@ bool Player::Init() {
     if (window_ && open_) return true;
     CloseWindow();  // one that is gone
     windowQuiet_ = false;
+    quietMoment_ = false;
     window_ = makeWindow_(*this);
     if (!window_) return false;
     open_ = true;  // the window reports into an open player while it is made
@@ -92,6 +93,7 @@ void Player::CloseWindow() {
     window_->Close();
     open_ = false;
     windowQuiet_ = false;
+    quietMoment_ = false;
     // A callback inside the window's own pump may close it: the window's code
     // is still on the stack then, so it lives until the pump returns.
     if (pumpDepth_ > 0) retired_.push_back(std::move(window_));
@@ -104,6 +106,9 @@ void Player::DestroyRetiredWindows() {
 
 bool Player::ProcessMessages(int32_t mode) {
     if (!window_ || !open_) return false;
+    if (mode == 0 && quietMoment_ && retired_.empty() && std::chrono::steady_clock::now() < quietUntil_) {
+        return true;
+    }
     {
         struct DepthCount {
             int32_t& depth;

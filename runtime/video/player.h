@@ -6,6 +6,7 @@
 #ifndef ORBELIN_RUNTIME_VIDEO_PLAYER_H
 #define ORBELIN_RUNTIME_VIDEO_PLAYER_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,10 @@ constexpr int32_t kMaxPictureSide = 8192;  // keeps a picture below 256 MiB
 // How long the pumps of waiting instructions give up the processor when no
 // message waits: short enough for timed waits, long enough not to spin.
 constexpr int32_t kPumpWaitMs = 1;
+// How long a window that can only tell by looking (a system call) counts its
+// queue as empty after a look found nothing: a loop's pumps look at most
+// once in this moment, and a message from outside waits at most this long.
+constexpr std::chrono::milliseconds kQueueLookPeriod{1};
 
 struct Size {
     int32_t width = 0;
@@ -117,7 +122,8 @@ public:
     bool ProcessMessages(int32_t mode);
     // A pump that would find nothing to do: mode 0, and a window that
     // reported its queue empty. Scripts pump at every loop test, so this is
-    // asked before anything else.
+    // asked before anything else. (A queue empty only for a moment is left
+    // to ProcessMessages, which asks the clock.)
     [[nodiscard]] bool CanSkipPump(int32_t mode) const {
         return mode == 0 && windowQuiet_ && open_ && window_ != nullptr && retired_.empty();
     }
@@ -144,9 +150,19 @@ public:
     // The thread was asked to quit: the window closes.
     void OnQuitMessage();
     void OnWindowGone() { open_ = false; }
-    // Whether the window's queue is empty; a window that cannot tell
-    // cheaply never reports it, and every pump then looks.
-    void OnQueueQuiet(bool quiet) { windowQuiet_ = quiet; }
+    // Whether the window's queue is empty, from a window that sees every
+    // event come in and so knows.
+    void OnQueueQuiet(bool quiet) {
+        windowQuiet_ = quiet;
+        quietMoment_ = false;
+    }
+    // A look found the queue empty, in a window whose messages may also come
+    // from outside: for the period, the pumps of mode 0 do not look again.
+    void OnQueueQuietFor(std::chrono::steady_clock::duration period) {
+        windowQuiet_ = false;
+        quietMoment_ = true;
+        quietUntil_ = std::chrono::steady_clock::now() + period;
+    }
     // The headless back-end's delivery of a posted event other than a close.
     void Deliver(const InputEvent& event);
 
@@ -174,6 +190,8 @@ private:
     int32_t pumpDepth_ = 0;
     bool open_ = false;
     bool windowQuiet_ = false;
+    bool quietMoment_ = false;
+    std::chrono::steady_clock::time_point quietUntil_;
     void* parent_ = nullptr;
     bool fullScreen_ = false;
     Size client_;

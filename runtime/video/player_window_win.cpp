@@ -147,9 +147,18 @@ bool Win32Window::HandleAllWaiting() {
 }
 
 void Win32Window::Pump(int32_t waitMs) {
-    if (HandleAllWaiting() || waitMs <= 0 || hwnd_ == nullptr) return;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(waitMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    HandleAllWaiting();
+    bool handled = HandleAllWaiting();
+    if (!handled && waitMs > 0 && hwnd_ != nullptr) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(waitMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        handled = HandleAllWaiting();
+    }
+    // A message may have closed this window, and a new one reports its own queue.
+    if (hwnd_ == nullptr) return;
+    if (handled) {
+        player_.OnQueueQuiet(false);  // what was handled may have queued more
+    } else {
+        player_.OnQueueQuietFor(kQueueLookPeriod);
+    }
 }
 
 bool Win32Window::SetFullScreen(bool fullScreen) {
@@ -255,7 +264,9 @@ bool Win32Window::Post(const InputEvent& event) {
         default:
             return false;
     }
-    return PostMessageA(hwnd_, message, wParam, lParam) != FALSE;
+    if (!PostMessageA(hwnd_, message, wParam, lParam)) return false;
+    player_.OnQueueQuiet(false);
+    return true;
 }
 
 void Win32Window::Paint() {

@@ -11,10 +11,15 @@
 
 namespace {
 
-// Pumps until nothing more happens, the way a script's loop does.
+// Pumps until nothing more happens, the way a script's loop does. The
+// window looks at its queue at most once a moment, so the pumps are spread
+// wider apart than that.
 int32_t PumpAll() {
     int32_t alive = 1;
-    for (int i = 0; i < 5 && alive != 0; ++i) alive = VideoProcessMessage(0);
+    for (int i = 0; i < 5 && alive != 0; ++i) {
+        alive = VideoProcessMessage(0);
+        Sleep(2);
+    }
     return alive;
 }
 
@@ -92,6 +97,18 @@ TEST_F(PlayerWindowWin, KeyMessagesFeedTheScanCodeTable) {
     SendMessageA(hwnd_, WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(KeyboardGetScanCodeState(72 + 128), 0) << "held keys are released with the focus";
     EXPECT_EQ(KeyboardGetScanCodeState(56), 0);
+}
+
+TEST_F(PlayerWindowWin, ALoopsPumpsSeeAMessageFromOutsideWithinAMoment) {
+    ASSERT_EQ(VideoProcessMessage(0), 1);  // most likely finds nothing: a quiet moment starts
+    ASSERT_TRUE(PostMessageA(hwnd_, WM_KEYDOWN, 'A', KeyData(30, false, true)));
+    // The bound is far past the moment, for a slow machine; what fails is a
+    // window that stops looking for good.
+    const ULONGLONG start = GetTickCount64();
+    while (KeyboardGetScanCodeState(30) == 0 && GetTickCount64() - start < 5000) {
+        ASSERT_EQ(VideoProcessMessage(0), 1);
+    }
+    EXPECT_EQ(KeyboardGetScanCodeState(30), 1);
 }
 
 TEST_F(PlayerWindowWin, TestEventsArriveAsWindowMessages) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -278,7 +280,7 @@ struct FakeLog {
     bool failFullScreen = false;
     bool failIcon = false;
     void* openedWith = reinterpret_cast<void*>(1);
-    int opens = 0, closes = 0, fullScreenCalls = 0, redraws = 0;
+    int opens = 0, closes = 0, pumps = 0, fullScreenCalls = 0, redraws = 0;
     std::vector<int32_t> iconsShown;
 };
 
@@ -294,7 +296,7 @@ public:
         ++log_.closes;
         player_.OnWindowGone();
     }
-    void Pump(int32_t) override {}
+    void Pump(int32_t) override { ++log_.pumps; }
     void* Handle() const override { return &log_; }
     bool SetFullScreen(bool fullScreen) override {
         ++log_.fullScreenCalls;
@@ -461,6 +463,58 @@ void ReleasePlayer(void* state) {
     auto* r = static_cast<ReleaseFromMenu*>(state);
     r->called = true;
     r->player->Release();
+}
+
+// What VideoProcessMessage does with the player: true when the pump reached
+// the window.
+bool PumpReachesWindow(Player& player, const FakeLog& log, int32_t mode) {
+    const int before = log.pumps;
+    if (!player.CanSkipPump(mode)) player.ProcessMessages(mode);
+    return log.pumps != before;
+}
+
+TEST(Player, APumpLeavesTheWindowAloneOnlyWhileItsQueueCountsAsEmpty) {
+    using std::chrono::hours;
+    using std::chrono::steady_clock;
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> report;
+        int32_t mode;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"nothing reported", [](Player&) {}, 0, true},
+        {"quiet for good", [](Player& p) { p.OnQueueQuiet(true); }, 0, false},
+        {"events waiting", [](Player& p) { p.OnQueueQuiet(false); }, 0, true},
+        {"a waiting pump", [](Player& p) { p.OnQueueQuiet(true); }, 1, true},
+        {"quiet for an hour", [](Player& p) { p.OnQueueQuietFor(hours(1)); }, 0, false},
+        {"a waiting pump in the hour", [](Player& p) { p.OnQueueQuietFor(hours(1)); }, 2, true},
+        {"a moment that is over", [](Player& p) { p.OnQueueQuietFor(steady_clock::duration::zero()); }, 0,
+         true},
+        {"events after a quiet hour",
+         [](Player& p) {
+             p.OnQueueQuietFor(hours(1));
+             p.OnQueueQuiet(false);
+         },
+         0, true},
+        {"quiet for good after a quiet hour",
+         [](Player& p) {
+             p.OnQueueQuietFor(hours(1));
+             p.OnQueueQuiet(true);
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLog log;
+        Player player(FakeFactory(log));
+        ASSERT_TRUE(player.Init());
+        c.report(player);
+        EXPECT_EQ(PumpReachesWindow(player, log, c.mode), c.reaches);
+        player.Release();
+        ASSERT_TRUE(player.Init());
+        EXPECT_TRUE(PumpReachesWindow(player, log, c.mode)) << "a new window is looked at";
+    }
 }
 
 TEST(Player, AMenuCallbackMayCloseTheWindowWhoseOwnPumpIsRunning) {
