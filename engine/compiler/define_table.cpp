@@ -97,6 +97,10 @@ const DefineEntry* FindDefine(const char* text, int32_t* nameLength) {
     return FindDefineNamed(std::string_view(text, static_cast<size_t>(length)));
 }
 
+bool MayBeDefineName(std::string_view name) {
+    return State().defines != nullptr && !name.empty() && nameFilter.MayHold(name);
+}
+
 const DefineEntry* FindDefineNamed(std::string_view name) {
     const EngineState& s = State();
     if (s.defines == nullptr || name.empty() || !nameFilter.MayHold(name)) return nullptr;

@@ -39,6 +39,10 @@ int32_t DefineNameRun(const char* text);
 // run's length when it is not null.
 const DefineEntry* FindDefine(const char* text, int32_t* nameLength = nullptr);
 
+// False when no entry has this name (letters folded); true when one may.
+// Much cheaper than a search, for the words that are mostly no #define.
+bool MayBeDefineName(std::string_view name);
+
 // The entry with exactly this name (letters folded), or null.
 const DefineEntry* FindDefineNamed(std::string_view name);
 

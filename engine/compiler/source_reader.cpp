@@ -1,6 +1,7 @@
 #include "engine/compiler/source_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -29,12 +30,47 @@ char Fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsSigil(char c) {
+constexpr bool IsSigil(char c) {
     return c == '!' || c == '$' || c == '%' || c == '.' || c == '@';
 }
 
-bool IsQuote(char c) {
+constexpr bool IsQuote(char c) {
     return c == '"' || c == '\'';
+}
+
+// What the statement-line reader does with a character, looked up once.
+enum class CharClass : uint8_t {
+    kOther,
+    kEnd,        // NUL, CR, LF
+    kBlank,      // blank, tab
+    kSemicolon,  // a comment to the line end
+    kSlash,      // perhaps a comment
+    kQuote,      // a string literal
+    kName,       // IsNameCharacter
+    kBrace,      // "{" and "}": in #define names only
+    kSigil,      // IsSigil
+};
+
+constexpr CharClass ClassFor(char c) {
+    if (c == '\0' || IsLineEnd(c)) return CharClass::kEnd;
+    if (IsBlank(c)) return CharClass::kBlank;
+    if (c == ';') return CharClass::kSemicolon;
+    if (c == '/') return CharClass::kSlash;
+    if (IsQuote(c)) return CharClass::kQuote;
+    if (IsNameCharacter(c)) return CharClass::kName;
+    if (c == '{' || c == '}') return CharClass::kBrace;
+    if (IsSigil(c)) return CharClass::kSigil;
+    return CharClass::kOther;
+}
+
+constexpr std::array<CharClass, 256> kCharClasses = [] {
+    std::array<CharClass, 256> classes{};
+    for (size_t c = 0; c < classes.size(); ++c) classes[c] = ClassFor(static_cast<char>(c));
+    return classes;
+}();
+
+CharClass ClassOf(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)];
 }
 
 // Where the line that at is on ends: the first CR or LF from at, or the end
@@ -285,61 +321,88 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
     const auto peek = [&](int32_t ahead) { return at + ahead < length ? text[at + ahead] : '\0'; };
     const auto nameRun = [&](int32_t from) {
         int32_t n = 0;
-        while (from + n < length && IsNameCharacter(text[from + n])) ++n;
+        while (from + n < length && ClassOf(text[from + n]) == CharClass::kName) ++n;
         return n;
+    };
+    // A #define name where a token starts is replaced; in text only the
+    // names that begin with "{" are.
+    const auto expandDefine = [&]() {
+        int32_t nameLength = 0;
+        const DefineEntry* define = FindDefine(text + at, &nameLength);
+        if (define == nullptr) return false;
+        Expand(*define, out, flags);
+        at += nameLength;
+        return true;
     };
     for (;;) {
         const char c = peek(0);
-        if (c == '\0' || IsLineEnd(c)) break;
-        if (!textMode) {
-            if (IsBlank(c)) {
+        switch (ClassOf(c)) {
+            case CharClass::kEnd:
+                cursor.position = at;
+                return at - start;
+            case CharClass::kBlank:
+                if (textMode) break;
                 ++at;
                 continue;
-            }
-            if (c == ';' || (c == '/' && peek(1) == '/')) break;
-            if (c == '/' && peek(1) == '*') {
+            case CharClass::kSemicolon:
+                if (textMode) break;
                 cursor.position = at;
-                SkipBlockComment(cursor);
+                return at - start;
+            case CharClass::kSlash:
+                if (textMode) break;
+                if (peek(1) == '/') {
+                    cursor.position = at;
+                    return at - start;
+                }
+                if (peek(1) == '*') {
+                    cursor.position = at;
+                    SkipBlockComment(cursor);
+                    at = cursor.position;
+                    continue;
+                }
+                break;
+            case CharClass::kQuote:
+                // In an output block a quote is text like any other: an
+                // apostrophe in a line of prose must not swallow the lines
+                // after it.
+                if (textMode) break;
+                cursor.position = at;
+                CopyLiteral(cursor, out);
                 at = cursor.position;
                 continue;
-            }
-        }
-        if (IsDefineNameCharacter(c) && (!textMode || c == '{')) {
-            int32_t nameLength = 0;
-            if (const DefineEntry* define = FindDefine(text + at, &nameLength)) {
-                Expand(*define, out, flags);
-                at += nameLength;
+            case CharClass::kBrace:
+                if ((!textMode || c == '{') && expandDefine()) continue;
+                break;
+            case CharClass::kSigil:
+                if (ClassOf(peek(1)) == CharClass::kName) {
+                    const int32_t n = 1 + nameRun(at + 1);
+                    out.Append(text + at, n);
+                    at += n;
+                    continue;
+                }
+                break;
+            case CharClass::kName: {
+                const int32_t n = nameRun(at);
+                // A #define name may run on over braces; a word without them
+                // is asked of the filter before the table is searched.
+                if (!textMode &&
+                    (ClassOf(peek(n)) == CharClass::kBrace ||
+                     MayBeDefineName(std::string_view(text + at, static_cast<size_t>(n)))) &&
+                    expandDefine())
+                    continue;
+                out.Append(text + at, n);
+                // The blank lets the passes find the name behind the keyword
+                // in a line without blanks; text keeps its own blanks.
+                if (!textMode && IsProcedureKeyword(text + at, n)) out.Put(' ');
+                at += n;
                 continue;
             }
-        }
-        if (IsSigil(c) && IsNameCharacter(peek(1))) {
-            const int32_t n = 1 + nameRun(at + 1);
-            out.Append(text + at, n);
-            at += n;
-            continue;
-        }
-        if (IsNameCharacter(c)) {
-            const int32_t n = nameRun(at);
-            out.Append(text + at, n);
-            // The blank lets the passes find the name behind the keyword in a
-            // line without blanks; text keeps its own blanks.
-            if (!textMode && IsProcedureKeyword(text + at, n)) out.Put(' ');
-            at += n;
-            continue;
-        }
-        // In an output block a quote is text like any other: an apostrophe
-        // in a line of prose must not swallow the lines after it.
-        if (IsQuote(c) && !textMode) {
-            cursor.position = at;
-            CopyLiteral(cursor, out);
-            at = cursor.position;
-            continue;
+            case CharClass::kOther:
+                break;
         }
         out.Put(c);
         ++at;
     }
-    cursor.position = at;
-    return at - start;
 }
 
 }  // namespace

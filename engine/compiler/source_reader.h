@@ -23,24 +23,24 @@ enum ReaderError : int32_t {
 };
 
 // The character classes are inline: the passes test every character of a
-// script with them.
+// script with them, and the line reader builds its table from them.
 
 // "0"-"9", "A"-"Z", "_", "a"-"z".
-inline bool IsNameCharacter(char c) {
+constexpr bool IsNameCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
 }
 // "A"-"Z", "_", "a"-"z" and "{".
-inline bool IsNameStart(char c) {
+constexpr bool IsNameStart(char c) {
     return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || c == '{';
 }
 // The name characters, "{" and "}".
-inline bool IsDefineNameCharacter(char c) {
+constexpr bool IsDefineNameCharacter(char c) {
     return IsNameCharacter(c) || c == '{' || c == '}';
 }
-inline bool IsLineEnd(char c) {
+constexpr bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
-inline bool IsBlank(char c) {  // blank or tab
+constexpr bool IsBlank(char c) {  // blank or tab
     return c == ' ' || c == '\t';
 }
 

@@ -178,7 +178,7 @@ TEST_F(StatementLine, RefusesALiteralOpenAtTheLineEndAndALineTooLong) {
 }
 
 TEST_F(StatementLine, ReplacesDefinedNamesWhereATokenStarts) {
-    Define("#define FALSE 0\n#define {srcdir} c:\\media\n#define Twice FALSE+FALSE\n");
+    Define("#define FALSE 0\n#define {srcdir} c:\\media\n#define Twice FALSE+FALSE\n#define dir{x} 9\n");
     struct Case {
         std::string text;
         int32_t flags;
@@ -192,6 +192,7 @@ TEST_F(StatementLine, ReplacesDefinedNamesWhereATokenStarts) {
         {"x.FALSE(1)", 0, "x.FALSE(1)"},
         {"if(Twice)", 0, "if(0+0)"},
         {"$p = {srcdir}", 0, "$p=c:\\media"},
+        {"%a = dir{x} + dir + dir{y}", 0, "%a=9+dir+dir{y}"},
         {"$p = \"FALSE\"", 0, "$p=\"FALSE\""},
         {"open {srcdir}\\intro.avi ; FALSE", kTextMode, "open c:\\media\\intro.avi ; FALSE"},
         {"srcdir is not {srcdir}x", kTextMode, "srcdir is not c:\\mediax"},
