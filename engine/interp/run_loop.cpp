@@ -148,25 +148,27 @@ void* StorageOrRaise(const VariableReference& reference) {
     return address;
 }
 
+// The variable a numeric store's target names first.
+VariableEntry* TargetVariable(const ScriptNode* node) {
+    return reinterpret_cast<VariableEntry*>(Cells(node->operandA)[1].value);
+}
+
+// Most stores go to a plain numeric variable: its value word is the
+// address. Only a function of the value can change that, by dimensioning
+// it; the store then goes where the same reference now leads.
+bool IsPlainNumeric(const VariableEntry& variable) {
+    return (variable.flags & kArrayOrString) == 0;
+}
+
+[[gnu::noinline]] void StoreToMovedVariable(VariableEntry* variable, uint32_t value) {
+    *static_cast<uint32_t*>(StorageOrRaise({variable, 0, {0, 0}})) = value;
+}
+
 // The target is found before the value is evaluated, so its index
 // expressions see the variables as they were before the value's functions
 // ran; the same indexes find the storage again if the value moved it.
-void AssignNumber(const ScriptNode* node) {
+[[gnu::noinline]] void AssignNumberToElement(const ScriptNode* node) {
     const OperandCell* target = Cells(node->operandA);
-    // Most stores go to a plain numeric variable: its value word is the
-    // address, and no function of the value can move it.
-    auto* const variable = reinterpret_cast<VariableEntry*>(target[1].value);
-    if (target[2].type != kCellIndex && (variable->flags & kArrayOrString) == 0) {
-        const uint32_t value = Number(node->operandB);
-        if ((variable->flags & kArrayOrString) == 0) {
-            variable->value = value;
-        } else {
-            // A function of the value dimensioned it: the store goes where
-            // the same reference now leads.
-            *static_cast<uint32_t*>(StorageOrRaise({variable, 0, {0, 0}})) = value;
-        }
-        return;
-    }
     const VariableReference reference = ReadReference(target);
     void* address = StorageOrRaise(reference);
     const StorageShape shape = ShapeOf(*reference.variable);
@@ -224,9 +226,22 @@ ScriptNode* EndProgram(ScriptNode*) {
     return nullptr;
 }
 
+// The plain path keeps only the node across the evaluation, so it saves
+// one register and reads the variable again afterwards; the rest is out of
+// line, so this path saves no more.
 template <int32_t Row>
 ScriptNode* AssignNumberNode(ScriptNode* node) {
-    AssignNumber(node);
+    if (Cells(node->operandA)[2].type == kCellIndex || !IsPlainNumeric(*TargetVariable(node))) {
+        AssignNumberToElement(node);
+        return node->next;
+    }
+    const uint32_t value = Number(node->operandB);
+    VariableEntry* const variable = TargetVariable(node);
+    if (IsPlainNumeric(*variable)) [[likely]] {
+        variable->value = value;
+    } else {
+        StoreToMovedVariable(variable, value);
+    }
     return node->next;
 }
 
