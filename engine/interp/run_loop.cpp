@@ -183,8 +183,10 @@ void AssignString(const ScriptNode* node) {
     auto* cell = static_cast<StringCell*>(StorageOrRaise(reference));
     const int32_t position = cell->position;
     const StorageShape shape = ShapeOf(*reference.variable);
-    int32_t length = 0;
     const OperandCell* cells = Cells(node->operandB);
+    if (reference.indexCount == 0 && position == 0 && AppendToString(*reference.variable, *cell, cells))
+        return;
+    int32_t length = 0;
     EvaluatedString value(EvaluateString(cells, length));
     if (!(ShapeOf(*reference.variable) == shape)) cell = static_cast<StringCell*>(StorageOrRaise(reference));
     // The evaluated text is a block of its own: the cell takes it over.

@@ -1,5 +1,8 @@
 #include "engine/interp/string_evaluation.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +24,7 @@ constexpr int32_t kErrorCallDepth = 13;
 constexpr int32_t kErrorIndexOutsideArray = 50;
 constexpr int32_t kErrorNotAString = 52;
 constexpr int32_t kMaxIndexGroups = 2;
+constexpr int32_t kMaxAppendedTexts = 8;
 
 struct BlockDeleter {
     void operator()(char* block) const { FreeBlock(block); }
@@ -178,7 +182,96 @@ Accumulated EvaluateRun(const OperandCell*& position, PqWord& comparison) {
     return acc;
 }
 
+// Bytes a block of the C runtime's heap holds, at least what was asked for.
+size_t BlockCapacity(const char* block) {
+#if defined(_WIN32)
+    return _msize(const_cast<char*>(block));
+#else
+    return malloc_usable_size(const_cast<char*>(block));
+#endif
+}
+
+// The length of a cell's text of capacity bytes. A store leaves the length
+// word exact with the text ending there; a cell that no store has written
+// (a new variable's, a parameter's) holds a larger length, and its text is
+// measured.
+int32_t KeptLength(const StringCell& cell, size_t capacity) {
+    const int32_t length = cell.length;
+    if (length > 0 && static_cast<size_t>(length) < capacity && cell.text[length - 1] != '\0' &&
+        cell.text[length] == '\0') {
+        return length;
+    }
+    return support::TextLength(cell.text);
+}
+
+// A literal or a string variable without index groups: reading it runs no
+// code.
+bool IsPlainText(const OperandCell* operand) {
+    return operand->type == kCellWord || (operand->type == kCellVariable && operand[1].type != kCellIndex);
+}
+
 }  // namespace
+
+bool AppendToString(const VariableEntry& target, StringCell& cell, const OperandCell* cells) {
+    const OperandCell* position = cells + 1;  // behind the header
+    if (position->type != kCellVariable || position->value != reinterpret_cast<PqWord>(&target) ||
+        position[1].type == kCellIndex) {
+        return false;
+    }
+    int32_t count = 0;
+    for (const OperandCell* scan = position + 1; scan->type != kCellEnd; scan += 2) {
+        if (scan->type != kCellOperator || scan->value != kOpAdd || !IsPlainText(scan + 1) ||
+            count == kMaxAppendedTexts) {
+            return false;
+        }
+        ++count;
+    }
+    if (count == 0) return false;
+
+    // Read and measured in the evaluation's order, before anything is
+    // written: an added text may be the target's own.
+    const char* first = VariableText(position);
+    const size_t capacity = cell.text != nullptr ? BlockCapacity(cell.text) : 0;
+    const int32_t kept = first == cell.text ? KeptLength(cell, capacity) : 0;
+    struct Piece {
+        const char* text;
+        int32_t length;
+    } pieces[kMaxAppendedTexts];
+    int64_t length = kept;
+    for (int32_t i = 0; i < count; ++i) {
+        ++position;  // the operator
+        if (position->type == kCellWord) {
+            pieces[i].text = reinterpret_cast<const char*>(position->value);
+            ++position;
+        } else {
+            pieces[i].text = VariableText(position);
+        }
+        pieces[i].length = support::TextLength(pieces[i].text);
+        length += pieces[i].length;
+        if (length >= INT32_MAX) RaiseError(kErrorOutOfMemory);
+    }
+
+    char* text = cell.text;
+    const bool grow = capacity <= static_cast<size_t>(length);
+    if (grow) {
+        const int64_t grown = std::min<int64_t>(length + length / 2 + 16, INT32_MAX - 1);
+        text = static_cast<char*>(AllocateUnfilledOrRaise(static_cast<int32_t>(grown)));
+        support::CopyMemory(text, first, kept);
+    }
+    int64_t end = kept;
+    for (int32_t i = 0; i < count; ++i) {
+        support::CopyMemory(text + end, pieces[i].text, pieces[i].length);
+        end += pieces[i].length;
+    }
+    text[end] = '\0';
+    if (grow) {
+        FreeBlock(cell.text);
+        cell.text = text;
+    }
+    cell.length = static_cast<int32_t>(length);
+    cell.position = 0;
+    return true;
+}
 
 PqWord EvaluateString(const OperandCell*& position) {
     int32_t length = 0;

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
+#include "engine/compiler/variables.h"
 #include "engine/interp/operand_cell.h"
 
 namespace engine::interp {
@@ -48,6 +49,17 @@ PqWord EvaluateString(const OperandCell*& position, int32_t& length);
 // The same for a place that needs text (an argument, a parameter): the new
 // string, or error 2 when the cells hold a comparison.
 char* EvaluateStringText(const OperandCell*& position);
+
+// The store of a string expression that begins with its own target and
+// adds only literals and plain string variables to it ("t = t + a + b"),
+// into the target's cell (position 0): nothing it reads can run code, so
+// the added texts are written behind the cell's text where it lies. A block
+// that is too small is replaced by one half as large again as the new text,
+// so a text built piece by piece copies each piece once. The cell ends as
+// the store would leave it (its text, length and position). False, with
+// nothing read or changed, for any other expression; otherwise raises as the
+// evaluation of the expression would.
+bool AppendToString(const VariableEntry& target, StringCell& cell, const OperandCell* cells);
 
 }  // namespace engine::interp
 

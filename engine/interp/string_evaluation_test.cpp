@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
+#include "engine/interp/array_storage.h"
 #include "engine/interp/call_test_support.h"
 
 namespace engine::interp {
@@ -267,6 +270,154 @@ TEST_F(StringEvaluation, ANestedConditionKeepsItsOwnComparisonWord) {
     EXPECT_EQ(
         Evaluate(StringList().Text("a").Op(kOpEqual).Text("a").Op(kOpLogicAnd).Function(inner.entry).Done()),
         "<1>");
+}
+
+// The states a string variable's cell can be in when a script adds to it.
+enum class CellState { kNew, kStored, kParameter, kDimensioned, kEmptyLength };
+
+void PutInState(VariableEntry& variable, CellState state) {
+    auto* cell = static_cast<StringCell*>(variable.data);
+    switch (state) {
+        case CellState::kNew:  // as the compiler makes it: length 256, an empty block
+            break;
+        case CellState::kStored:
+            testing::SetText(variable, "abc");
+            break;
+        case CellState::kParameter:  // a bound parameter's length counts its NUL
+            testing::SetText(variable, "abc");
+            cell->length = 4;
+            break;
+        case CellState::kDimensioned:
+            FreeBlock(cell->text);
+            cell->text = nullptr;
+            cell->length = 0;
+            break;
+        case CellState::kEmptyLength:  // a length of 0 reads as the empty text
+            testing::SetText(variable, "abc");
+            cell->length = 0;
+            break;
+    }
+}
+
+StringCell& FirstCell(VariableEntry& variable) {
+    return *static_cast<StringCell*>(variable.data);
+}
+
+using ExpressionOf = std::function<Cells(VariableEntry& target)>;
+
+// Adding to the target in place leaves the cell as evaluating the
+// expression and storing its result does, whatever state the cell was in.
+TEST_F(StringEvaluation, AddingToItsOwnTargetLeavesTheCellAsTheStoreWould) {
+    TestProcedure owner([] { return PqWord{0}; });
+    VariableEntry& other = owner.Local("other", compiler::kVariableString);
+    testing::SetText(other, "xyz");
+    struct Case {
+        const char* name;
+        ExpressionOf expression;
+    };
+    const Case cases[] = {
+        {"t + literal",
+         [](VariableEntry& t) { return StringList().Var(t).Op(kOpAdd).Text("0123456789").Done(); }},
+        {"t + variable + literal",
+         [&](VariableEntry& t) {
+             return StringList().Var(t).Op(kOpAdd).Var(other).Op(kOpAdd).Text("!").Done();
+         }},
+        {"t + t + literal + t",
+         [](VariableEntry& t) {
+             return StringList().Var(t).Op(kOpAdd).Var(t).Op(kOpAdd).Text("-").Op(kOpAdd).Var(t).Done();
+         }},
+        {"t + empty literal",
+         [](VariableEntry& t) { return StringList().Var(t).Op(kOpAdd).Text("").Done(); }},
+    };
+    const CellState states[] = {CellState::kNew, CellState::kStored, CellState::kParameter,
+                                CellState::kDimensioned, CellState::kEmptyLength};
+    for (const Case& c : cases) {
+        for (const CellState state : states) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", state " << static_cast<int>(state));
+            char name[16];
+            std::snprintf(name, sizeof name, "t%d", owner.entry.variableCount);
+            VariableEntry& t = owner.Local(name, compiler::kVariableString);
+            std::snprintf(name, sizeof name, "u%d", owner.entry.variableCount);
+            VariableEntry& twin = owner.Local(name, compiler::kVariableString);
+            PutInState(t, state);
+            PutInState(twin, state);
+            const Cells cells = c.expression(t);
+            const int64_t blocks = OutstandingBlocks();
+            ASSERT_TRUE(AppendToString(t, FirstCell(t), cells.data()));
+            const int64_t appendedBlocks = OutstandingBlocks() - blocks;
+
+            const Cells twinCells = c.expression(twin);
+            const OperandCell* position = twinCells.data();
+            int32_t length = 0;
+            const PqWord result = EvaluateString(position, length);
+            StoreStringTaking(FirstCell(twin), 0, reinterpret_cast<char*>(result), length);
+            const int64_t storedBlocks = OutstandingBlocks() - blocks - appendedBlocks;
+
+            EXPECT_EQ(testing::TextOf(t), testing::TextOf(twin));
+            EXPECT_EQ(FirstCell(t).length, FirstCell(twin).length);
+            EXPECT_EQ(FirstCell(t).position, 0);
+            EXPECT_EQ(appendedBlocks, storedBlocks);
+        }
+    }
+}
+
+// Built piece by piece, also past the block's room and by doubling itself,
+// the text stays whole and the cell holds one block.
+TEST_F(StringEvaluation, AddingToItsOwnTargetGrowsTheBlockAsNeeded) {
+    TestProcedure owner([] { return PqWord{0}; });
+    VariableEntry& t = owner.Local("t", compiler::kVariableString);
+    testing::SetText(t, "");
+    const int64_t blocks = OutstandingBlocks();
+    const Cells piece = StringList().Var(t).Op(kOpAdd).Text("0123456789").Done();
+    std::string want;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(AppendToString(t, FirstCell(t), piece.data()));
+        want += "0123456789";
+    }
+    const Cells doubled = StringList().Var(t).Op(kOpAdd).Var(t).Done();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(AppendToString(t, FirstCell(t), doubled.data()));
+        want += want;
+    }
+    EXPECT_EQ(testing::TextOf(t), want);
+    EXPECT_EQ(FirstCell(t).length, static_cast<int32_t>(want.size()));
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+}
+
+// Any other expression is left to the evaluation: nothing is read or
+// changed. An operand the evaluation refuses raises its error, with the
+// cell as it was.
+TEST_F(StringEvaluation, AddingToItsOwnTargetTakesOnlyLiteralsAndPlainVariables) {
+    TestProcedure function([] { return PqWord{0}; }, kPqTypeString);
+    TestProcedure owner([] { return PqWord{0}; });
+    VariableEntry& t = owner.Local("t", compiler::kVariableString);
+    VariableEntry& other = owner.Local("other", compiler::kVariableString);
+    VariableEntry& number = owner.Local("number", compiler::kVariableNumber);
+    testing::SetText(t, "abc");
+    testing::SetText(other, "xyz");
+    const Cells declined[] = {
+        StringList().Var(t).Done(),
+        StringList().Var(other).Op(kOpAdd).Var(t).Done(),
+        StringList().Text("a").Op(kOpAdd).Var(t).Done(),
+        StringList().Var(t).Index(1).Op(kOpAdd).Text("a").Done(),
+        StringList().Var(t).Op(kOpAdd).Var(other).Index(1).Index(2).Done(),
+        StringList().Var(t).Op(kOpAdd).Function(function.entry).Done(),
+        StringList().Var(t).Op(kOpEqual).Text("abc").Done(),
+        StringList().Var(t).Op(kOpAdd).Text("a").Op(kOpLogicOr).Text("b").Done(),
+    };
+    for (const Cells& cells : declined) {
+        const char* const text = FirstCell(t).text;
+        EXPECT_FALSE(AppendToString(t, FirstCell(t), cells.data()));
+        EXPECT_EQ(FirstCell(t).text, text);
+        EXPECT_EQ(testing::TextOf(t), "abc");
+    }
+
+    const int64_t blocks = OutstandingBlocks();
+    const Cells numeric = StringList().Var(t).Op(kOpAdd).Text("a").Op(kOpAdd).Var(number).Done();
+    EXPECT_EQ(ErrorOf([&] { AppendToString(t, FirstCell(t), numeric.data()); }), 52);
+    EXPECT_EQ(testing::TextOf(t), "abc");
+    EXPECT_EQ(FirstCell(t).length, 3);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
 }
 
 }  // namespace
