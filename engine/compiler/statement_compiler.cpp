@@ -482,7 +482,10 @@ void CompileAssignment(StatementCompiler& compiler) {
     if (op == '=' && next != '=') {
         ++compiler.position;
         const int32_t valueStart = compiler.position;
-        if (type == kPqTypeInteger || type == kPqTypeFloat) {
+        // Only the threaded row has direct assignments: the others need not
+        // copy the value's text to find out.
+        if ((type == kPqTypeInteger || type == kPqTypeFloat) &&
+            State().interpreterMode == interp::kThreadedTable) {
             const std::string value = ValueText(compiler);
             if (CompileDirectAssignment(targetText, '=', value)) return;
             compiler.position = valueStart;

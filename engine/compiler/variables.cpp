@@ -20,9 +20,18 @@ bool IsGlobal(VariableEntry* const* blocks) {
     return blocks == State().globalBlocks;
 }
 
+char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Letters compared without case, inline: every use of a variable searches
+// its table from the start.
 bool IsNamed(const char* stored, std::string_view name) {
-    const auto length = static_cast<int32_t>(name.size());
-    return support::CompareTextNNoCase(stored, name.data(), length) == 0 && stored[length] == '\0';
+    for (size_t i = 0; i < name.size(); ++i) {
+        // A stored name that ends early differs here: no name holds a NUL.
+        if (Fold(stored[i]) != Fold(name[i])) return false;
+    }
+    return stored[name.size()] == '\0';
 }
 
 bool IsVisible(const VariableEntry& entry, bool global) {

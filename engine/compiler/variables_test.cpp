@@ -71,6 +71,8 @@ TEST_F(Variables, AreMadeOnFirstUseAndFoundByNameAndType) {
     EXPECT_EQ(State().globalCount, 4);
     EXPECT_EQ(FindVariable("count", GlobalVariables(), 0), &count) << "the first match in block order";
     EXPECT_EQ(FindVariable("ratio", GlobalVariables(), kVariableNumber), nullptr);
+    EXPECT_EQ(FindVariable("coun", GlobalVariables(), 0), nullptr) << "a name is matched whole";
+    EXPECT_EQ(FindVariable("counts", GlobalVariables(), 0), nullptr);
     // The host's callback, with the global table.
     EXPECT_EQ(State().findVariable("Sprite", State().globalBlocks, kVariableObject, 0), &Use("sprite", 4));
     EXPECT_EQ(State().findVariable("nothing", State().globalBlocks, 0, 0), nullptr);
