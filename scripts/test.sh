@@ -27,9 +27,11 @@ cmake --build --preset fuzz -j "$jobs"
 # One X server and one persistent wineserver in a throwaway prefix serve the
 # whole Windows run; both are stopped however the script ends.
 wine_prefix=$(mktemp -d /tmp/orbelin-wine.XXXXXX)
+# Debian's wine64 package alone puts wineserver beside wine64, off the path.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 xvfb_pid=
 cleanup() {
-    WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$wine_prefix "$wineserver" -k 2>/dev/null || true
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$wine_prefix"
 }
@@ -41,7 +43,7 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p  # persistent from the start: each test process then starts in a blink
+"$wineserver" -p  # persistent from the start: each test process then starts in a blink
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 # Without a window manager wine waits about 2 s whenever a managed top-level
 # window is hidden or destroyed; unmanaged windows go at once.
