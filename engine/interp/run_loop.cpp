@@ -232,7 +232,7 @@ ScriptNode* EndProgram(ScriptNode*) {
 // one register and reads the variable again afterwards; the rest is out of
 // line, so this path saves no more.
 template <int32_t Row>
-ScriptNode* AssignNumberNode(ScriptNode* node) {
+[[gnu::always_inline]] inline ScriptNode* AssignNumberNode(ScriptNode* node) {
     if (Cells(node->operandA)[2].type == kCellIndex || !IsPlainNumeric(*TargetVariable(node))) {
         AssignNumberToElement(node);
         return node->next;
@@ -254,7 +254,7 @@ ScriptNode* AssignStringNode(ScriptNode* node) {
 }
 
 template <int32_t Row>
-ScriptNode* IfNumber(ScriptNode* node) {
+[[gnu::always_inline]] inline ScriptNode* IfNumber(ScriptNode* node) {
     if constexpr (!IsThreaded(Row)) ++State().openIfCount;
     // Any bit set is true, so a float condition of -0.0 holds.
     if (Number(node->operandB) != 0) return node->next;
@@ -271,7 +271,7 @@ ScriptNode* IfString(ScriptNode* node) {
 }
 
 template <int32_t Row>
-ScriptNode* EndIf(ScriptNode* node) {
+[[gnu::always_inline]] inline ScriptNode* EndIf(ScriptNode* node) {
     if constexpr (!IsThreaded(Row)) {
         EngineState& state = State();
         if (state.openIfCount <= 0) RaiseError(kErrorEndIfWithoutIf);
@@ -338,7 +338,7 @@ ScriptNode* ReturnString(ScriptNode* node) {
 }
 
 template <int32_t Row>
-ScriptNode* Until(ScriptNode* node) {
+[[gnu::always_inline]] inline ScriptNode* Until(ScriptNode* node) {
     PumpUnlessBusy<Row>();
     if (Number(node->operandB) != 0) return node->next;
     return reinterpret_cast<ScriptNode*>(node->operandC);
@@ -464,7 +464,20 @@ PqWord CallTableRun(ScriptNode* start) {
     do {
         g_currentNode = node;
         SpendStatement();
-        node = node->handler(node);
+        // The kinds every loop runs go straight into their handler's body;
+        // the node still names the table's handler, which is only compared.
+        const NodeHandler handler = node->handler;
+        if (handler == AssignNumberNode<kCallTable>) {
+            node = AssignNumberNode<kCallTable>(node);
+        } else if (handler == IfNumber<kCallTable>) {
+            node = IfNumber<kCallTable>(node);
+        } else if (handler == EndIf<kCallTable>) {
+            node = EndIf<kCallTable>(node);
+        } else if (handler == Until<kCallTable>) {
+            node = Until<kCallTable>(node);
+        } else {
+            node = handler(node);
+        }
     } while (node != nullptr);
     return 0;
 }
