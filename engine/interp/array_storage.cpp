@@ -77,7 +77,7 @@ VariableReference ReadReference(const OperandCell*& position) {
     const OperandCell* cursor = header + 2;
     while (reference.indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
         ++cursor;
-        reference.indexes[reference.indexCount++] = static_cast<int32_t>(EvaluateNumber(cursor));
+        reference.indexes[reference.indexCount++] = static_cast<int32_t>(EvaluateIndex(cursor));
     }
     if (header->type == kPqTypeString) {
         // A string target stays a token list, closed by an end cell.

@@ -146,6 +146,25 @@ ORBELIN_BINARY(FloatGt, FloatFlag(AsFloat(left) > AsFloat(right)))
 ORBELIN_BINARY(FloatGe, FloatFlag(AsFloat(left) >= AsFloat(right)))
 #undef ORBELIN_BINARY
 
+// The type words of the cells of an index that is one plain variable, set
+// when the label tables are published (before any cell is generated).
+PqWord leanPushVarWord = 0;
+PqWord leanReturnWord = 0;
+constexpr PqWord kPlainIndexBytes = 3 * static_cast<PqWord>(sizeof(OperandCell));
+
+// Most indexes are one plain variable: the lean cells PushVar and Return.
+// Such an index is read here without entering an evaluator, with the value
+// stack's room checked as the lean evaluator checks it for its one value.
+[[gnu::always_inline]] inline uint32_t IndexAt(const OperandCell*& cursor) {
+    if (cursor->value == kPlainIndexBytes && cursor[1].type == leanPushVarWord &&
+        cursor[2].type == leanReturnWord && valueTop < valueStackEnd) {
+        const uint32_t value = reinterpret_cast<const VariableEntry*>(cursor[1].value)->value;
+        cursor += 3;
+        return value;
+    }
+    return EvaluateNumber(cursor);
+}
+
 // The index groups behind an element cell, then the element; position
 // starts behind the cell and ends on the last cell the groups hold.
 [[gnu::noinline]] uint32_t ReadElement(const OperandCell*& position, uint32_t* top) {
@@ -155,7 +174,7 @@ ORBELIN_BINARY(FloatGe, FloatFlag(AsFloat(left) >= AsFloat(right)))
     while (count < 2 && position->type == kCellIndex) {
         ++position;
         valueTop = top;
-        indexes[count++] = static_cast<int32_t>(EvaluateNumber(position));
+        indexes[count++] = static_cast<int32_t>(IndexAt(position));
     }
     --position;
     if (count == 0) return variable.value;
@@ -513,6 +532,8 @@ void* const* Labels() {
         const OperandCell* none = nullptr;
         ExecuteFull(none);
         ExecuteLean(nullptr, nullptr);
+        leanPushVarWord = reinterpret_cast<PqWord>(leanLabelTable[static_cast<size_t>(MicroOp::PushVar)]);
+        leanReturnWord = reinterpret_cast<PqWord>(leanLabelTable[static_cast<size_t>(MicroOp::Return)]);
         return labelTable;
     }();
     return table;
@@ -586,6 +607,10 @@ MicroOp MicroOpOf(PqWord typeWord) {
 void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRoutine instructionRoutine) {
     callProcedure = procedureRoutine != nullptr ? procedureRoutine : NoProcedureCall;
     callInstruction = instructionRoutine != nullptr ? instructionRoutine : NoInstructionCall;
+}
+
+uint32_t EvaluateIndex(const OperandCell*& cursor) {
+    return IndexAt(cursor);
 }
 
 uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits) {

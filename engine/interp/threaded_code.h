@@ -162,6 +162,10 @@ inline uint32_t EvaluateNumberAt(const OperandCell* header) {
     return ExecuteFull(header);
 }
 
+// EvaluateNumber for an index expression, quicker for the most common
+// index, one plain integer variable.
+uint32_t EvaluateIndex(const OperandCell*& cursor);
+
 // What call cells run: the interpreter's argument marshalling and procedure
 // binding. Each is given the first cell behind the call cell, consumes the
 // argument runs (a procedure call also its end cell, an instruction call the
