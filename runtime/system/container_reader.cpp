@@ -7,6 +7,7 @@
 // the bytes present, and a mode or kind we do not know refuses the file. An
 // entry's data is decoded, and its checksum checked, only when it is read.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -168,8 +169,21 @@ PqArchive* OpenBytes(std::shared_ptr<const void> owner, const uint8_t* data, siz
     return Register(std::move(archive));
 }
 
+// True when the file's first bytes hold the layout version a container has
+// at byte 8. The loaders offer every script to the archive reader first, and
+// a script is no container: its first bytes tell so without reading it all.
+bool MayHoldContainer(const char* path) {
+    std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+    if (file == nullptr) return true;  // the whole read decides, as for any other file
+    uint8_t head[12] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return got == sizeof head && ReadU32(head + 8) == kLayoutVersion;
+}
+
 PqArchive* OpenFile(const char* path) {
     if (path == nullptr || *path == '\0') return nullptr;
+    if (!MayHoldContainer(path)) return nullptr;
     auto bytes = std::make_shared<std::string>();
     if (!ReadWholeFile(path, *bytes)) return nullptr;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
