@@ -90,10 +90,19 @@ bool IsWebAddress(std::string_view path) {
 
 // A production on a server comes through the Internet library, which keeps
 // its folder as the base address the viewer saves and links from; every
-// other name through the cache.
+// other name through the cache. Locally the first bytes tell a production
+// first, so a plain script, which is loaded again as text, is not read whole
+// here.
 LoadedBuffer LoadProductionFile(const char* path) {
     if (IsWebAddress(path)) return NetworkFileLoad(path);
-    return CacheFileLoad(path);
+    CacheFile* file = CacheFileOpen(path);
+    if (file == nullptr) return {nullptr, 0};
+    char head[4] = {};
+    const int32_t got = CacheFileRead(file, head, sizeof head);
+    CacheFileClose(file);
+    const bool production =
+        got == 4 && (std::memcmp(head, "CMOS", 4) == 0 || std::memcmp(head, "LFRM", 4) == 0);
+    return production ? CacheFileLoad(path) : LoadedBuffer{nullptr, 0};
 }
 
 bool StartsWith(const LoadedBuffer& file, const char* magic) {

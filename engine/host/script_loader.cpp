@@ -11,17 +11,12 @@
 #include "engine/host/engine_host.h"
 #include "engine/host/production_reader.h"
 #include "engine/host/viewer_seam.h"
-#include "engine/support/support.h"
 #include "manager/manager.h"
 #include "system/system.h"
 
 namespace engine::host {
 
 namespace {
-
-struct MemoryFree {
-    void operator()(void* block) const { FreeMemory(block); }
-};
 
 bool OpenSystemArchiveIn(const char* folder) {
     char path[kPqPathSize] = {};
@@ -67,16 +62,33 @@ void EnterScriptFolder() {
     }
 }
 
-// Moves the loaded text into a padded block of the engine as sourceText and
-// records it under scriptPath in the file-name list.
-void StoreSource(const LoadedBuffer& loaded, uint8_t flags) {
-    const std::unique_ptr<void, MemoryFree> release(loaded.data);
-    if (loaded.length > INT32_MAX - kSourcePaddingBytes) RaiseError(kErrorOutOfMemory);
-    auto* text = static_cast<char*>(AllocateOrRaise(loaded.length + kSourcePaddingBytes));
-    support::CopyMemory(text, loaded.data, loaded.length);
+struct CacheFileCloser {
+    void operator()(CacheFile* file) const { CacheFileClose(file); }
+};
+
+// Reads the named file, as CacheFileLoad would, straight into a padded block
+// of the engine; null when it cannot be opened or read whole. The text is
+// written at once, so only the padding is cleared.
+char* LoadPaddedText(const char* name, int32_t& length) {
+    const std::unique_ptr<CacheFile, CacheFileCloser> file(CacheFileOpen(name));
+    if (file == nullptr) return nullptr;
+    length = CacheFileGetLength(file.get());
+    if (length > INT32_MAX - kSourcePaddingBytes) RaiseError(kErrorOutOfMemory);
+    auto* text = static_cast<char*>(AllocateUnfilledOrRaise(length + kSourcePaddingBytes));
+    if (CacheFileRead(file.get(), text, length) != length) {
+        FreeBlock(text);
+        return nullptr;
+    }
+    std::memset(text + length, 0, kSourcePaddingBytes + 1);  // and the block's own byte past its end
+    return text;
+}
+
+// Makes the loaded text sourceText and records it under scriptPath in the
+// file-name list.
+void StoreSource(char* text, int32_t length, uint8_t flags) {
     EngineState& s = State();
     s.sourceText = text;
-    s.sourceLength = loaded.length;
+    s.sourceLength = length;
     RegisterFileName(s.scriptPath, flags, text);
 }
 
@@ -103,11 +115,12 @@ bool LoadScript() {
     s.productionFlags = kPqPlainScriptFlags;
     ReadProductionOfScript();
 
-    const LoadedBuffer loaded = CacheFileLoad(s.scriptPath);
-    if (loaded.data == nullptr) return false;
+    int32_t length = 0;
+    char* const text = LoadPaddedText(s.scriptPath, length);
+    if (text == nullptr) return false;
     FreeBlock(s.sourceText);
     s.sourceText = nullptr;
-    StoreSource(loaded, kFileIncluded);
+    StoreSource(text, length, kFileIncluded);
     SetUpViewerMenu(s.productionFlags);
     return true;
 }
@@ -116,15 +129,16 @@ void LoadIncludedFile(uint8_t flags) {
     EngineState& s = State();
     if (StartsWithCompressedBlock(s.scriptPath)) flags |= kFileCompressed;
     RegisterIncludedFile(s.scriptPath, flags);
-    LoadedBuffer loaded = CacheFileLoad(s.scriptPath);
-    if (loaded.data == nullptr) {
+    int32_t length = 0;
+    char* text = LoadPaddedText(s.scriptPath, length);
+    if (text == nullptr) {
         if (const char* found = GetFullAVOPathName(s.scriptPath, nullptr)) {
             CopyPath(s.scriptPath, found);
-            loaded = CacheFileLoad(s.scriptPath);
+            text = LoadPaddedText(s.scriptPath, length);
         }
     }
-    if (loaded.data == nullptr) RaiseError(kErrorFileNotFound);
-    StoreSource(loaded, flags);
+    if (text == nullptr) RaiseError(kErrorFileNotFound);
+    StoreSource(text, length, flags);
 }
 
 }  // namespace engine::host
