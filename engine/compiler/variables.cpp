@@ -143,12 +143,19 @@ VariableEntry& CreateVariable(std::string_view name, uint32_t type, VariableTabl
         RaiseLimitReached("Too many variables (at most " +
                           std::to_string(kVariableBlockCount * kVariablesPerBlock) + " in one table)");
     }
+    // A table ends at the first entry without a name, and entries are only
+    // ever added behind the last: so a new block clears its first entry only,
+    // and each new entry clears the one after it. Most blocks hold a few
+    // variables, and the rest of them is never touched.
     VariableEntry*& block = table.blocks[blockIndex];
     if (block == nullptr) {
         block = static_cast<VariableEntry*>(
-            AllocateOrRaise(kVariablesPerBlock * static_cast<int32_t>(sizeof(VariableEntry))));
+            AllocateUnfilledOrRaise(kVariablesPerBlock * static_cast<int32_t>(sizeof(VariableEntry))));
+        std::memset(block, 0, sizeof(VariableEntry));
     }
-    VariableEntry& entry = block[count % kVariablesPerBlock];
+    const int32_t index = count % kVariablesPerBlock;
+    if (index + 1 < kVariablesPerBlock) std::memset(&block[index + 1], 0, sizeof(VariableEntry));
+    VariableEntry& entry = block[index];
     ++*table.count;
     entry.origin1 = s.newVariableWord1;
     entry.origin2 = s.newVariableWord2;
