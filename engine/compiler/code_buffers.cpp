@@ -1,7 +1,14 @@
 #include "engine/compiler/code_buffers.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/compiler/compile_front.h"
 #include "engine/core/engine_core.h"
@@ -12,9 +19,14 @@ namespace {
 
 using interp::Operation;
 
+// How far ahead of the open node the pages of a code buffer are made ready
+// at once.
+constexpr std::ptrdiff_t kReadyStretchBytes = 32768;
+
 struct Layout {
     ScriptNode* open = nullptr;
     bool filled = false;
+    std::byte* readyEnd = nullptr;  // of the current buffer: its pages before this are in memory
 };
 Layout layout;
 
@@ -25,6 +37,24 @@ std::byte* BufferStart(int32_t index) {
 std::byte* CurrentBufferEnd() {
     const EngineState& s = State();
     return BufferStart(s.codeBufferIndex) + s.codeBufferSize;
+}
+
+// The compile fills a code buffer from its start, a few cells at a time: the
+// pages of a fresh buffer would come into memory one fault each as the cells
+// reach them. Where the host can, a stretch ahead of the node placed at is
+// made ready in one call instead; elsewhere the pages come as they are
+// written. The bytes stay as they are either way.
+void ReadyAhead(std::byte* at) {
+    if (at + kNodeRoomBytes <= layout.readyEnd) return;
+    std::byte* const from = std::max(at, layout.readyEnd);
+    std::byte* const end = std::min(from + kReadyStretchBytes, CurrentBufferEnd());
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto pageMask = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)) - 1;
+    const uintptr_t page = reinterpret_cast<uintptr_t>(from) & ~pageMask;
+    ::madvise(reinterpret_cast<void*>(page), static_cast<size_t>(reinterpret_cast<uintptr_t>(end) - page),
+              MADV_POPULATE_WRITE);  // a hint: an older kernel refuses it, and then nothing changes
+#endif
+    layout.readyEnd = end;
 }
 
 // A fresh node at, behind previous (null for the first node of a program).
@@ -53,6 +83,7 @@ std::byte* NextNodePlace() {
     }
     s.codeBuffers[s.codeBufferIndex + 1] = AllocateOrRaise(s.codeBufferSize);
     ++s.codeBufferIndex;
+    layout.readyEnd = BufferStart(s.codeBufferIndex);
     return BufferStart(s.codeBufferIndex);
 }
 
@@ -63,6 +94,9 @@ void StartLayout() {
     if (s.codeBuffers[0] == nullptr) RaiseError(kErrorOutOfMemory);
     s.codeBufferIndex = 0;
     layout = Layout{};
+    // The first stretch comes page by page: most scripts need no more, and
+    // for them the call would cost more than the pages it saves.
+    layout.readyEnd = BufferStart(0) + kReadyStretchBytes;
     layout.open = PlaceNode(BufferStart(0), nullptr);
     s.startNode = layout.open;
 }
@@ -105,6 +139,7 @@ bool OpenNodeFilled() {
 ScriptNode* FinishNode() {
     ScriptNode* finished = layout.open;
     std::byte* at = NextNodePlace();
+    ReadyAhead(at);
     finished->next = reinterpret_cast<ScriptNode*>(at);
     layout.open = PlaceNode(at, finished);
     layout.filled = false;
