@@ -89,8 +89,10 @@ void* PointerArgument(const OperandCell*& position) {
 
 PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position) {
     const char* const signature = instruction.signature != nullptr ? instruction.signature : "";
-    const int32_t letters = support::TextLength(signature);
-    if (letters > kPqMaxArguments) RaiseError(kErrorSyntax);
+    // Registration counted the letters; the call reads that count rather
+    // than measuring the signature again.
+    const int32_t letters = instruction.argumentCount;
+    if (letters < 0 || letters > kPqMaxArguments) RaiseError(kErrorSyntax);
     if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
 
     // Every letter sets its own slot, so only the groups of slots past the

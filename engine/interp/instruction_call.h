@@ -22,9 +22,10 @@ namespace engine::interp {
 // Runs the call whose argument runs begin at position (the cell behind the
 // call cell) and leaves position behind the separator of the last run. The
 // result is the handler's word for a string instruction (its own text, never
-// freed by the caller) and the low 32 bits of it otherwise. Raises 2 for a
-// signature of more than 32 letters, 8 for an instruction without handler,
-// and whatever the runs and the handler raise.
+// freed by the caller) and the low 32 bits of it otherwise. The entry's
+// argumentCount says how many signature letters are read. Raises 2 for a
+// count above 32, 8 for an instruction without handler, and whatever the
+// runs and the handler raise.
 PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position);
 
 // The address an N, F or H run names: the variable's value word, the cell of
