@@ -14,27 +14,9 @@ namespace engine::interp {
 namespace {
 
 constexpr int32_t kErrorIndexOutsideArray = 50;
-constexpr int32_t kMaxIndexGroups = 2;
 
 bool IsString(const VariableEntry& variable) {
     return (variable.flags & compiler::kVariableString) != 0;
-}
-
-StringCell* StringElement(const VariableEntry& variable, const VariableReference& reference) {
-    uint32_t row = 0;
-    int64_t character = 0;
-    if (reference.indexCount >= 1) {
-        row = static_cast<uint32_t>(reference.indexes[0]) + static_cast<uint32_t>(variable.origin2);
-    }
-    if (reference.indexCount >= 2) character = int64_t{reference.indexes[1]} + variable.origin1;
-    if (!(row < static_cast<uint32_t>(variable.dimension2)) || character < 0 || character > INT32_MAX ||
-        variable.data == nullptr) {
-        RaiseError(kErrorIndexOutsideArray);
-    }
-    auto* cell =
-        static_cast<StringCell*>(variable.data) + size_t{row} * static_cast<uint32_t>(variable.dimension1);
-    cell->position = static_cast<int32_t>(character);
-    return cell;
 }
 
 // The two counts a dim or redim asks for: each index value, at least 1; 1
@@ -71,32 +53,22 @@ void FreeStringCells(StringCell* cells, int64_t count) {
 
 }  // namespace
 
-VariableReference ReadReference(const OperandCell*& position) {
-    const OperandCell* const header = position;
-    VariableReference reference{reinterpret_cast<VariableEntry*>(header[1].value), 0, {0, 0}};
-    const OperandCell* cursor = header + 2;
-    while (reference.indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
-        ++cursor;
-        reference.indexes[reference.indexCount++] = static_cast<int32_t>(EvaluateIndex(cursor));
+StringCell* StringElement(const VariableReference& reference) {
+    const VariableEntry& variable = *reference.variable;
+    uint32_t row = 0;
+    int64_t character = 0;
+    if (reference.indexCount >= 1) {
+        row = static_cast<uint32_t>(reference.indexes[0]) + static_cast<uint32_t>(variable.origin2);
     }
-    if (header->type == kPqTypeString) {
-        // A string target stays a token list, closed by an end cell.
-        position = cursor->type == kCellEnd ? cursor + 1 : cursor;
-    } else {
-        position = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
+    if (reference.indexCount >= 2) character = int64_t{reference.indexes[1]} + variable.origin1;
+    if (!(row < static_cast<uint32_t>(variable.dimension2)) || character < 0 || character > INT32_MAX ||
+        variable.data == nullptr) {
+        RaiseError(kErrorIndexOutsideArray);
     }
-    return reference;
-}
-
-void* ElementAddress(const VariableReference& reference) {
-    VariableEntry& variable = *reference.variable;
-    if ((variable.flags & compiler::kVariableArray) == 0) {
-        if (!IsString(variable)) return &variable.value;
-        return variable.data;
-    }
-    if (IsString(variable)) return StringElement(variable, reference);
-    return NumericElement(variable, reference.indexCount >= 1, reference.indexes[0],
-                          reference.indexCount >= 2, reference.indexes[1]);
+    auto* cell =
+        static_cast<StringCell*>(variable.data) + size_t{row} * static_cast<uint32_t>(variable.dimension1);
+    cell->position = static_cast<int32_t>(character);
+    return cell;
 }
 
 void* TargetAddress(const OperandCell*& position) {

@@ -11,10 +11,12 @@
 #ifndef ORBELIN_ENGINE_INTERP_ARRAY_STORAGE_H
 #define ORBELIN_ENGINE_INTERP_ARRAY_STORAGE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/compiler/variables.h"
 #include "engine/interp/operand_cell.h"
+#include "engine/interp/threaded_code.h"
 
 namespace engine::interp {
 
@@ -29,15 +31,46 @@ struct VariableReference {
 // index first: a generated numeric reference (header with its length,
 // variable cell, index groups, return cell) or, for a string variable, a
 // string token list (header of type 2, variable cell, index groups, end
-// cell). position moves past the return or end cell.
-VariableReference ReadReference(const OperandCell*& position);
+// cell). position moves past the return or end cell. Inline, with
+// ElementAddress, because element stores run them for every statement.
+inline VariableReference ReadReference(const OperandCell*& position) {
+    constexpr int32_t kMaxIndexGroups = 2;
+    const OperandCell* const header = position;
+    VariableReference reference{reinterpret_cast<VariableEntry*>(header[1].value), 0, {0, 0}};
+    const OperandCell* cursor = header + 2;
+    while (reference.indexCount < kMaxIndexGroups && cursor->type == kCellIndex) {
+        ++cursor;
+        reference.indexes[reference.indexCount++] = static_cast<int32_t>(EvaluateIndex(cursor));
+    }
+    if (header->type == kPqTypeString) {
+        // A string target stays a token list, closed by an end cell.
+        position = cursor->type == kCellEnd ? cursor + 1 : cursor;
+    } else {
+        position = header + static_cast<size_t>(header->value) / sizeof(OperandCell);
+    }
+    return reference;
+}
+
+// The StringCell of a string array's element, ElementAddress's rule for
+// string arrays.
+StringCell* StringElement(const VariableReference& reference);
 
 // The storage the reference names, by the element rules: the value word of
 // a numeric variable, a numeric element's cell, or the StringCell of a
 // string variable or string element with its position word set. Null for a
 // string variable without a cell. Raises 50 for an index outside the array
 // or a negative character position.
-void* ElementAddress(const VariableReference& reference);
+inline void* ElementAddress(const VariableReference& reference) {
+    VariableEntry& variable = *reference.variable;
+    const bool isString = (variable.flags & compiler::kVariableString) != 0;
+    if ((variable.flags & compiler::kVariableArray) == 0) {
+        if (!isString) return &variable.value;
+        return variable.data;
+    }
+    if (isString) return StringElement(reference);
+    return NumericElement(variable, reference.indexCount >= 1, reference.indexes[0], reference.indexCount >= 2,
+                          reference.indexes[1]);
+}
 
 // The string store into cell: at position 0 the cell's text becomes a copy
 // of text; at a position k > 0 it becomes the first k characters of the old

@@ -625,17 +625,8 @@ uint32_t IntToFloatBits(int32_t value) {
     return BitsOf(static_cast<float>(value));
 }
 
-uint32_t* NumericElement(const VariableEntry& variable, bool hasIndex1, int32_t index1, bool hasIndex2,
-                         int32_t index2) {
-    uint32_t column = 0;
-    uint32_t row = 0;
-    if (hasIndex1) column = static_cast<uint32_t>(index1) + static_cast<uint32_t>(variable.origin1);
-    if (hasIndex2) row = static_cast<uint32_t>(index2) + static_cast<uint32_t>(variable.origin2);
-    const auto columns = static_cast<uint32_t>(variable.dimension1);
-    if (!(column < columns && row < static_cast<uint32_t>(variable.dimension2)) || variable.data == nullptr) {
-        RaiseError(kErrorIndexOutsideArray);
-    }
-    return static_cast<uint32_t*>(variable.data) + size_t{row} * columns + column;
+void RaiseIndexOutsideArray() {
+    RaiseError(kErrorIndexOutsideArray);
 }
 
 }  // namespace engine::interp

@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
+#include "engine/compiler/variables.h"
 #include "engine/interp/operand_cell.h"
 
 namespace engine::interp {
@@ -193,11 +194,24 @@ uint32_t IntToFloatBits(int32_t value);
 // a zero divisor, and -2147483648 / -1 gives -2147483648.
 uint32_t DivideInt(uint32_t leftBits, uint32_t rightBits);
 
+[[noreturn]] void RaiseIndexOutsideArray();
+
 // The array rule of numeric element reads: the cell at first index `index1`
 // and second index `index2` (each already offset by the origin, given as
-// present or not); error 50 outside the array.
-uint32_t* NumericElement(const VariableEntry& variable, bool hasIndex1, int32_t index1, bool hasIndex2,
-                         int32_t index2);
+// present or not); error 50 outside the array. Inline, as every element
+// read and store goes through it.
+inline uint32_t* NumericElement(const VariableEntry& variable, bool hasIndex1, int32_t index1, bool hasIndex2,
+                                int32_t index2) {
+    uint32_t column = 0;
+    uint32_t row = 0;
+    if (hasIndex1) column = static_cast<uint32_t>(index1) + static_cast<uint32_t>(variable.origin1);
+    if (hasIndex2) row = static_cast<uint32_t>(index2) + static_cast<uint32_t>(variable.origin2);
+    const auto columns = static_cast<uint32_t>(variable.dimension1);
+    if (!(column < columns && row < static_cast<uint32_t>(variable.dimension2)) || variable.data == nullptr) {
+        RaiseIndexOutsideArray();
+    }
+    return static_cast<uint32_t*>(variable.data) + size_t{row} * columns + column;
+}
 
 }  // namespace engine::interp
 
