@@ -60,6 +60,7 @@ bool Player::Init() {
     CloseWindow();  // one that is gone
     windowQuiet_ = false;
     quietMoment_ = false;
+    UpdatePumpSkippable();
     window_ = makeWindow_(*this);
     if (!window_) return false;
     open_ = true;  // the window reports into an open player while it is made
@@ -68,8 +69,10 @@ bool Player::Init() {
     if (!window_->Open(parent_)) {
         open_ = false;
         window_.reset();
+        UpdatePumpSkippable();
         return false;
     }
+    UpdatePumpSkippable();
     if (icon_) window_->ShowIcon(icon_->iconId, icon_->sizes);
     window_->Redraw();
     return true;
@@ -98,10 +101,12 @@ void Player::CloseWindow() {
     // is still on the stack then, so it lives until the pump returns.
     if (pumpDepth_ > 0) retired_.push_back(std::move(window_));
     window_.reset();
+    UpdatePumpSkippable();
 }
 
 void Player::DestroyRetiredWindows() {
     if (pumpDepth_ == 0) retired_.clear();
+    UpdatePumpSkippable();
 }
 
 bool Player::ProcessMessages(int32_t mode) {

@@ -124,9 +124,7 @@ public:
     // reported its queue empty. Scripts pump at every loop test, so this is
     // asked before anything else. (A queue empty only for a moment is left
     // to ProcessMessages, which asks the clock.)
-    [[nodiscard]] bool CanSkipPump(int32_t mode) const {
-        return mode == 0 && windowQuiet_ && open_ && window_ != nullptr && retired_.empty();
-    }
+    [[nodiscard]] bool CanSkipPump(int32_t mode) const { return mode == 0 && pumpSkippable_; }
     bool SetParent(void* parent);
     [[nodiscard]] void* Parent() const { return parent_; }
     [[nodiscard]] void* Handle() const;
@@ -149,12 +147,16 @@ public:
     bool OnMenuChoice(int32_t index) { return menu_.Choose(index); }
     // The thread was asked to quit: the window closes.
     void OnQuitMessage();
-    void OnWindowGone() { open_ = false; }
+    void OnWindowGone() {
+        open_ = false;
+        UpdatePumpSkippable();
+    }
     // Whether the window's queue is empty, from a window that sees every
     // event come in and so knows.
     void OnQueueQuiet(bool quiet) {
         windowQuiet_ = quiet;
         quietMoment_ = false;
+        UpdatePumpSkippable();
     }
     // A look found the queue empty, in a window whose messages may also come
     // from outside: for the period, the pumps of mode 0 do not look again.
@@ -162,6 +164,7 @@ public:
         windowQuiet_ = false;
         quietMoment_ = true;
         quietUntil_ = std::chrono::steady_clock::now() + period;
+        UpdatePumpSkippable();
     }
     // The headless back-end's delivery of a posted event other than a close.
     void Deliver(const InputEvent& event);
@@ -182,6 +185,11 @@ public:
 private:
     void CloseWindow();
     void DestroyRetiredWindows();
+    // Every change of the window, its open state, its quiet report or the
+    // retired windows ends here, so CanSkipPump reads one flag.
+    void UpdatePumpSkippable() {
+        pumpSkippable_ = windowQuiet_ && open_ && window_ != nullptr && retired_.empty();
+    }
 
     WindowFactory makeWindow_;
     std::unique_ptr<PlayerWindow> window_;
@@ -190,6 +198,7 @@ private:
     int32_t pumpDepth_ = 0;
     bool open_ = false;
     bool windowQuiet_ = false;
+    bool pumpSkippable_ = false;  // windowQuiet_, open_, a window and no retired one
     bool quietMoment_ = false;
     std::chrono::steady_clock::time_point quietUntil_;
     void* parent_ = nullptr;
