@@ -5,6 +5,7 @@
 // so the output is postfix and never overtakes the input.
 #include "engine/interp/expression_generator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/abi/engine_state.h"
@@ -239,9 +240,10 @@ private:
     void MakeLean() {
         OperandCell* const last = out_ - 1;
         for (OperandCell* cell = header_ + 1; cell <= last; ++cell) {
-            cell->type = LeanMicroOpWord(leanOps_[static_cast<size_t>(cell - (header_ + 1))]);
+            const MicroOp op = leanOps_[static_cast<size_t>(cell - (header_ + 1))];
+            if (op != kCopiedCell) cell->type = LeanMicroOpWord(op);
         }
-        last->value = LeanReturnOperand(maxDepth_);
+        last->value = LeanReturnOperand(std::max(maxDepth_, leanRoom_));
     }
 
     // Copies the cells behind an operand's own cell (index groups, argument
@@ -253,6 +255,28 @@ private:
             lean_ = false;  // the runs' own cells are no micro-operations
         }
         out_ += count;
+    }
+
+    // An element's index groups. When each is one plain variable or
+    // constant, the lean evaluator reads them in place: the expression stays
+    // lean, keeping the copied cells as they are, and needs the room each
+    // index's evaluation would have checked, one value above the element's
+    // push.
+    void CopyIndexes(const OperandCell* from, const OperandCell* to) {
+        if (!LeanReadsIndexes(from, to)) {
+            CopyRuns(from, to);
+            return;
+        }
+        if (from != to) leanRoom_ = std::max(leanRoom_, depth_ + 1);
+        for (const OperandCell* cell = from; cell != to; ++cell) {
+            const auto index = static_cast<size_t>(out_ - (header_ + 1));
+            if (index >= kMaxLeanCells) {
+                lean_ = false;
+            } else {
+                leanOps_[index] = kCopiedCell;
+            }
+            *out_++ = *cell;
+        }
     }
 
     // Reads the token at the input position; an operand is written out as
@@ -286,7 +310,7 @@ private:
                 const bool toFloat = IsFloat() && (variable.flags & compiler::kVariableFloat) == 0;
                 if ((variable.flags & compiler::kVariableArray) != 0 || runs != after) {
                     Emit(toFloat ? MicroOp::PushElementToFloat : MicroOp::PushElement, currentValue_, 1);
-                    CopyRuns(runs, after);
+                    CopyIndexes(runs, after);
                 } else if (toFloat) {
                     Emit(MicroOp::PushVarToFloat, currentValue_, 1);
                 } else {
@@ -393,8 +417,13 @@ private:
     // Longer expressions run in the full evaluator; they are rare, and
     // their own work outweighs the entry the lean one saves.
     static constexpr size_t kMaxLeanCells = 32;
+    // What leanOps_ holds for a copied cell that keeps its words.
+    static constexpr MicroOp kCopiedCell = MicroOp::Count;
     bool lean_ = true;
     MicroOp leanOps_[kMaxLeanCells] = {};
+    // The room a lean expression needs beyond its own depth, for the
+    // indexes it reads.
+    int32_t leanRoom_ = 0;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -331,6 +332,63 @@ TEST(ExpressionGenerator, OnlyExpressionsThatCallNothingGoToTheLeanEvaluator) {
         EXPECT_EQ(EvaluateNumber(cursor), c.want);
         EXPECT_EQ(cursor, cells.data() + count);
     }
+}
+
+// The lean evaluator reads an element itself when every index is one plain
+// variable or constant; the same element reads give the same values and
+// errors as in the full evaluator, and the expression claims the room its
+// indexes' evaluations would have checked.
+TEST(ExpressionGenerator, AnElementWithPlainIndexesStaysLean) {
+    std::vector<uint32_t> store;
+    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 3, 2);
+    store[4] = 40;  // column 2, row 2
+    store[5] = 50;  // column 3, row 2
+    store[1] = 10;  // column 2, row 1
+    VariableEntry two = testing::MakeVariable(compiler::kVariableNumber, 2);
+    VariableEntry three = testing::MakeVariable(compiler::kVariableNumber, 3);
+    const auto element = [&](TokenList list, TokenList first, std::optional<TokenList> second) {
+        list.Var(array).Index(std::move(first));
+        if (second) list.Index(std::move(*second));
+        return list;
+    };
+    const auto var = [](VariableEntry& variable) { return std::move(TokenList().Var(variable)); };
+    struct Case {
+        std::string_view name;
+        TokenList list;
+        bool lean;
+        uint32_t want;  // or the error code
+        int32_t error;
+    };
+    Case cases[] = {
+        {"a variable and a constant", element(std::move(TokenList().Int(1).Op(kOpAdd)), var(two), Tokens("2")),
+         true, 41, 0},
+        {"two variables", element(TokenList(), var(three), var(two)), true, 50, 0},
+        {"one index", element(TokenList(), var(two), std::nullopt), true, 10, 0},
+        {"converted to float",
+         element(std::move(TokenList(kPqTypeFloat, kPqTypeFloat).Float(0.5f).Op(kOpAdd)), var(two), Tokens("2")),
+         true, FloatBits(40.5f), 0},
+        {"outside the array", element(TokenList(), Tokens("4"), var(two)), true, 0, 50},
+        {"an index that computes", element(TokenList(), Tokens("1 + 1"), var(two)), false, 40, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<OperandCell>& cells = c.list.End().cells();
+        ASSERT_TRUE(ValidateExpression(cells.data()));
+        const int32_t count = GenerateExpression(cells.data());
+        EXPECT_EQ(ReturnCellOf(cells.data())->value < 0, c.lean);
+        const OperandCell* cursor = cells.data();
+        if (c.error != 0) {
+            EXPECT_EQ(ErrorOf([&] { EvaluateNumber(cursor); }), c.error);
+            continue;
+        }
+        EXPECT_EQ(EvaluateNumber(cursor), c.want);
+        EXPECT_EQ(cursor, cells.data() + count);
+    }
+    // The starting 0 is pushed below the element; its index needs one more.
+    TokenList aloneList = element(TokenList(), var(two), var(two));
+    std::vector<OperandCell>& alone = aloneList.End().cells();
+    GenerateExpression(alone.data());
+    EXPECT_EQ(ReturnDepth(ReturnCellOf(alone.data())->value), 2);
 }
 
 TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {

@@ -149,8 +149,12 @@ ORBELIN_BINARY(FloatGe, FloatFlag(AsFloat(left) >= AsFloat(right)))
 // The type words of the cells of an index that is one plain variable, set
 // when the label tables are published (before any cell is generated).
 PqWord leanPushVarWord = 0;
+PqWord leanPushConstWord = 0;
 PqWord leanReturnWord = 0;
 constexpr PqWord kPlainIndexBytes = 3 * static_cast<PqWord>(sizeof(OperandCell));
+// An index group of one plain variable or constant: the index marker, the
+// header, the push and the return cell.
+constexpr ptrdiff_t kPlainIndexCells = 4;
 
 // Most indexes are one plain variable: the lean cells PushVar and Return.
 // Such an index is read here without entering an evaluator, with the value
@@ -199,6 +203,32 @@ constexpr PqWord kPlainIndexBytes = 3 * static_cast<PqWord>(sizeof(OperandCell))
     const uint32_t result = callInstruction(instruction, position);
     --position;
     return result;
+}
+
+// The value of a plain index group, which the lean evaluator reads without
+// evaluating it: it pushes nothing, and the generator has counted the room
+// its evaluation would check into the enclosing expression's.
+[[gnu::always_inline]] inline int32_t PlainIndex(const OperandCell* group) {
+    const OperandCell& operand = group[2];
+    if (operand.type == leanPushVarWord) {
+        return static_cast<int32_t>(reinterpret_cast<const VariableEntry*>(operand.value)->value);
+    }
+    return static_cast<int32_t>(LowWord(operand.value));
+}
+
+// The element a lean element cell reads, its index groups all plain; cell
+// moves to the last cell the groups hold.
+[[gnu::always_inline]] inline uint32_t LeanElement(const OperandCell*& cell) {
+    const auto& variable = *reinterpret_cast<const VariableEntry*>(cell->value);
+    const OperandCell* const first = cell + 1;
+    if (first->type != kCellIndex) return variable.value;
+    const OperandCell* const second = first + kPlainIndexCells;
+    if (second->type != kCellIndex) {
+        cell = second - 1;
+        return *NumericElement(variable, true, PlainIndex(first), false, 0);
+    }
+    cell = second + kPlainIndexCells - 1;
+    return *NumericElement(variable, true, PlainIndex(first), true, PlainIndex(second));
 }
 
 [[noreturn, gnu::noinline]] void RaiseStackFull() {
@@ -424,8 +454,8 @@ ExecuteLean(const OperandCell* first, const uint32_t* highestTop) {
         &&PushConst,
         &&PushVar,
         &&PushVarToFloat,
-        &&NotLean,  // element reads
-        &&NotLean,
+        &&PushElement,  // only with plain indexes: the generator sees to it
+        &&PushElementToFloat,
         &&NotLean,  // function and instruction calls
         &&NotLean,
         &&NotLean,
@@ -487,6 +517,14 @@ PushVarToFloat:
     acc = BitsOf(
         static_cast<float>(static_cast<int32_t>(reinterpret_cast<const VariableEntry*>(cell->value)->value)));
     ORBELIN_NEXT();
+PushElement:
+    *sp++ = acc;
+    acc = LeanElement(cell);
+    ORBELIN_NEXT();
+PushElementToFloat:
+    *sp++ = acc;
+    acc = BitsOf(static_cast<float>(static_cast<int32_t>(LeanElement(cell))));
+    ORBELIN_NEXT();
 
 OpenParen:
     *sp++ = acc;
@@ -533,6 +571,7 @@ void* const* Labels() {
         ExecuteFull(none);
         ExecuteLean(nullptr, nullptr);
         leanPushVarWord = reinterpret_cast<PqWord>(leanLabelTable[static_cast<size_t>(MicroOp::PushVar)]);
+        leanPushConstWord = reinterpret_cast<PqWord>(leanLabelTable[static_cast<size_t>(MicroOp::PushConst)]);
         leanReturnWord = reinterpret_cast<PqWord>(leanLabelTable[static_cast<size_t>(MicroOp::Return)]);
         return labelTable;
     }();
@@ -545,9 +584,9 @@ void* const* LeanLabels() {
 }
 
 // What the lean table holds for a micro-operation the lean evaluator does
-// not run: NotLean, as for an element read.
+// not run: NotLean, as for a function call.
 bool IsLeanLabel(void* const* lean, size_t index) {
-    return lean[index] != lean[static_cast<size_t>(MicroOp::PushElement)];
+    return lean[index] != lean[static_cast<size_t>(MicroOp::CallFunction)];
 }
 
 }  // namespace
@@ -607,6 +646,17 @@ MicroOp MicroOpOf(PqWord typeWord) {
 void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRoutine instructionRoutine) {
     callProcedure = procedureRoutine != nullptr ? procedureRoutine : NoProcedureCall;
     callInstruction = instructionRoutine != nullptr ? instructionRoutine : NoInstructionCall;
+}
+
+bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end) {
+    LeanLabels();
+    const OperandCell* group = groups;
+    while (end - group >= kPlainIndexCells && group->type == kCellIndex && group[1].value == kPlainIndexBytes &&
+           (group[2].type == leanPushVarWord || group[2].type == leanPushConstWord) &&
+           group[3].type == leanReturnWord) {
+        group += kPlainIndexCells;
+    }
+    return group == end;
 }
 
 uint32_t EvaluateIndex(const OperandCell*& cursor) {

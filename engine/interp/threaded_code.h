@@ -11,11 +11,12 @@
 // operand word of a return cell holds the expression's greatest stack depth,
 // so an evaluation checks its room once, at entry, and allocates nothing.
 //
-// An expression that calls nothing (no element read, no function or
-// instruction call, no float remainder) is lean: the generator writes its
-// cells with the routines of a second, smaller evaluator that keeps its few
-// values in registers the caller already gives up, so entering it saves
-// nothing and sets up no level to restore. Its return cell holds, inverted
+// An expression that calls nothing (no element read with an index other
+// than a plain variable or a constant, no function or instruction call, no
+// float remainder) is lean: the generator writes its cells with the
+// routines of a second, smaller evaluator that keeps its few values in
+// registers the caller already gives up, so entering it saves nothing and
+// sets up no level to restore. Its return cell holds, inverted
 // so that the word is negative, the highest stack top at which its depth
 // still fits: the sign tells the two kinds apart at entry, and the room
 // check is one comparison.
@@ -162,6 +163,11 @@ inline uint32_t EvaluateNumberAt(const OperandCell* header) {
     if (last->value < 0) return ExecuteLean(header + 1, LeanHighestTop(last->value));
     return ExecuteFull(header);
 }
+
+// Whether the lean evaluator reads an element whose index groups run from
+// groups to end itself: each is one plain variable or one constant, so
+// reading it calls nothing. The element's expression can then stay lean.
+bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end);
 
 // EvaluateNumber for an index expression, quicker for the most common
 // index, one plain integer variable.
