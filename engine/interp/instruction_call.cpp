@@ -97,12 +97,27 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
 
     // Every letter sets its own slot, so only the groups of slots past the
     // signature are cleared here, each by a few fixed stores: one fill of
-    // the whole array cost more than a short call does.
+    // the whole array cost more than a short call does. The groups fall
+    // through from the first one the signature leaves, with no loop to count.
     constexpr int32_t kGroup = 8;
-    static_assert(kPqMaxArguments % kGroup == 0);
+    static_assert(kPqMaxArguments == 4 * kGroup);
+    constexpr size_t kGroupBytes = kGroup * sizeof(PqWord);
     PqWord args[kPqMaxArguments];
-    for (int32_t group = letters / kGroup; group < kPqMaxArguments / kGroup; ++group) {
-        std::memset(args + group * kGroup, 0, kGroup * sizeof(PqWord));
+    switch (letters / kGroup) {
+        case 0:
+            std::memset(args, 0, kGroupBytes);
+            [[fallthrough]];
+        case 1:
+            std::memset(args + kGroup, 0, kGroupBytes);
+            [[fallthrough]];
+        case 2:
+            std::memset(args + 2 * kGroup, 0, kGroupBytes);
+            [[fallthrough]];
+        case 3:
+            std::memset(args + 3 * kGroup, 0, kGroupBytes);
+            break;
+        default:
+            break;
     }
     OwnedStrings strings;
     for (int32_t i = 0; i < letters; ++i) {
