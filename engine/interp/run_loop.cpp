@@ -471,6 +471,13 @@ PqWord CallTableRun(ScriptNode* start) {
             node = AssignNumberNode<kCallTable>(node);
         } else if (handler == IfNumber<kCallTable>) {
             node = IfNumber<kCallTable>(node);
+            // A failed condition mostly goes on at the EndIf of its block
+            // (a loop's test, each case of a switch): it runs here at once.
+            if (node != nullptr && node->handler == EndIf<kCallTable>) {
+                g_currentNode = node;
+                SpendStatement();
+                node = EndIf<kCallTable>(node);
+            }
         } else if (handler == EndIf<kCallTable>) {
             node = EndIf<kCallTable>(node);
         } else if (handler == Until<kCallTable>) {
