@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "engine/compiler/compile_front.h"
@@ -415,17 +413,9 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
 
 LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
 
-// Zero-filled by the allocator, which knows when fresh pages already are:
-// most of the buffer is never written, so its pages need not be touched.
 LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
-    : bytes_(static_cast<char*>(std::calloc(static_cast<size_t>(std::max({capacity, sizeBytes, 1})), 1))),
-      capacity_(capacity) {
-    if (bytes_ == nullptr) throw std::bad_alloc();
-}
-
-void LineBuffer::Free::operator()(char* bytes) const {
-    std::free(bytes);
-}
+    : bytes_(std::make_unique<char[]>(static_cast<size_t>(std::max({capacity, sizeBytes, 1})))),
+      capacity_(capacity) {}
 
 int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags) {
     // Whatever ends this read, the next one clears at least as far as this

@@ -133,10 +133,7 @@ public:
 
 private:
     friend int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags);
-    struct Free {
-        void operator()(char* bytes) const;
-    };
-    std::unique_ptr<char[], Free> bytes_;
+    std::unique_ptr<char[]> bytes_;
     int32_t capacity_;
     int32_t dirty_ = 0;  // bytes from the start that may not be zero
 };
