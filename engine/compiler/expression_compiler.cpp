@@ -535,7 +535,8 @@ int32_t FinishThreaded(OperandCell* header, CellWriter& writer, const Groups& gr
     if (groups.parentheses > 0) RaiseError(kErrorParenthesisMissing);
     if (groups.brackets > 0) RaiseError(kErrorBracketMissing);
     Put(writer, interp::kCellEnd, -1);
-    if (!interp::ValidateExpression(header)) RaiseError(kErrorSyntax);
+    // The rewrite parses the list as the check would and raises the same
+    // errors where the check would refuse it, so the list is parsed once.
     const int32_t cells = interp::GenerateExpression(header);
     writer.position = header + cells;
     return cells;

@@ -27,11 +27,13 @@ constexpr int32_t kMaxParenthesisNesting = 256;
 // compiler reports a refused list with error 2.
 bool ValidateExpression(const OperandCell* header);
 
-// Rewrites the validated list at header into threaded code and returns its
-// number of cells, header included; the header's value word becomes its
-// length in bytes. A string expression (header type 2) is left as it is and
-// gives 0. Raises 2 for a parenthesis not closed or closed right after it
-// opened and for an operator where an operand belongs.
+// Rewrites the list at header into threaded code and returns its number of
+// cells, header included; the header's value word becomes its length in
+// bytes. A string expression (header type 2) is left as it is and gives 0.
+// Raises 2 wherever ValidateExpression would refuse the list (a parenthesis
+// not closed or closed right after it opened, an operator where an operand
+// belongs), and 39 as it does; the cells read so far are then rewritten in
+// part.
 int32_t GenerateExpression(OperandCell* header);
 
 // The cell after the token at token with the cells that belong to it: a

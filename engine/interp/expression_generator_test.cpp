@@ -569,11 +569,30 @@ TEST(ValidateExpression, AProcedureWithoutResultRaises39) {
         ErrorOf([&] { ValidateExpression(TokenList().Function(procedure).End().End().cells().data()); }), 39);
 }
 
+// The compiler rewrites its lists without checking them first: the rewrite
+// must refuse every list the check refuses, with the same error.
 TEST(GenerateExpression, RefusesWhatTheValidatorRefusesWithError2) {
-    for (std::string_view text : {"( )", "( 1", "1 +", "* 2", "- - 5", "+ 1", "1 2"}) {
+    for (std::string_view text : {"", "+ 1", "- - 5", "( )", "( 1", "1 )", "1 2", "1 +", "* 2", "( 1 + )",
+                                  "1 ( 2 )", "( 1 ) ( 2 )"}) {
         SCOPED_TRACE(text);
+        ASSERT_FALSE(ValidateExpression(Tokens(text).End().cells().data()));
         EXPECT_EQ(ErrorOf([&] { GenerateExpression(Tokens(text).End().cells().data()); }), 2);
     }
+    for (PqWord type : {PqWord{kCellIndex}, PqWord{kCellCodeAddress}, PqWord{kCellProcedureData}}) {
+        EXPECT_EQ(ErrorOf([&] {
+                      GenerateExpression(TokenList().Int(1).Op(kOpAdd).Cell(type, 0).End().cells().data());
+                  }),
+                  2);
+    }
+    TokenList deep;
+    for (int32_t i = 0; i <= kMaxParenthesisNesting; ++i) deep.Open();
+    deep.Int(1);
+    for (int32_t i = 0; i <= kMaxParenthesisNesting; ++i) deep.Close();
+    EXPECT_EQ(ErrorOf([&] { GenerateExpression(deep.End().cells().data()); }), 2);
+    ProcedureEntry procedure{};
+    procedure.resultType = kPqTypeNone;
+    EXPECT_EQ(
+        ErrorOf([&] { GenerateExpression(TokenList().Function(procedure).End().End().cells().data()); }), 39);
 }
 
 TEST(GenerateExpression, LeavesStringExpressionsAsTheyAre) {
