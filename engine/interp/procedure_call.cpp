@@ -233,6 +233,14 @@ public:
         return &records_[index];
     }
 
+    // RecordOfParameter for a parameter that is not a procedure, whose
+    // variable the caller has read: most bind the variable in their place.
+    CallRecord* RecordOfValueParameter(int32_t parameter, const VariableEntry* variable) {
+        if (parameter < count_ && variable == procedure_.variableBlocks[0] + parameter)
+            return &records_[parameter];
+        return RecordOfParameter(parameter);
+    }
+
     // Takes a string argument; a second argument for the same variable
     // replaces the first.
     static void TakeText(CallRecord* record, char* text) {
@@ -315,8 +323,8 @@ private:
             position += 4;
             continue;
         }
-        CallRecord* const record = frame.RecordOfParameter(i);
         const VariableEntry* const variable = procedure.parameters[i].variable;
+        CallRecord* const record = frame.RecordOfValueParameter(i, variable);
         if (variable != nullptr && IsString(*variable)) {
             CallFrame::TakeText(record, EvaluateStringText(position));
         } else {
