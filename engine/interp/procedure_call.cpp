@@ -336,9 +336,9 @@ private:
     ++position;
 }
 
-// Binds, runs the body from its start node and puts everything back.
-[[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
-                                             SavedParameterProcedures& parameterProcedures) {
+// The run routine for the body, once the arguments are in: raises when the
+// procedure has no body (76 for a callback nothing was assigned to).
+[[gnu::always_inline]] inline PqRunEntryFn RunEntryFor(const ProcedureEntry& procedure) {
     const EngineState& s = State();
     // A callback gets its body only when a procedure is assigned to it.
     if (procedure.startNode == nullptr && (procedure.flags & kPqProcedureCallback) != 0) {
@@ -346,21 +346,97 @@ private:
     }
     if (procedure.startNode == nullptr || s.runEntry == nullptr) RaiseError(kErrorUnknownStatement);
     SpendStatement();
+    return s.runEntry;
+}
+
+// Binds, runs the body from its start node and puts everything back.
+[[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
+                                             SavedParameterProcedures& parameterProcedures) {
+    const PqRunEntryFn run = RunEntryFor(procedure);
     frame.Bind();
-    s.runEntry(procedure.startNode);
+    run(procedure.startNode);
     frame.Restore();
     parameterProcedures.Restore();
     return g_returnRegister;
+}
+
+// Procedures whose own variables are few plain numbers, none of them kept,
+// whose parameters are numbers each bound to the variable declared in its
+// place, and which take no procedure parameters, are called without the
+// general records: nothing of theirs owns storage at entry, so the call only
+// swaps values. A body that makes one of them an array is undone as the
+// general path does.
+constexpr int32_t kPlainVariables = 8;
+
+[[gnu::always_inline]] inline bool HasPlainNumbers(const ProcedureEntry& procedure, int32_t count) {
+    if (count > kPlainVariables || procedure.parameterProcedures != nullptr) return false;
+    const VariableEntry* const variables = procedure.variableBlocks[0];
+    for (int32_t i = 0; i < count; ++i) {
+        if ((variables[i].flags & (kArrayOrString | compiler::kVariableKept)) != 0) return false;
+    }
+    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+        const uint8_t kind = procedure.parameterKinds[i];
+        if (kind == 0) break;
+        if (kind == kPqParameterLabel) continue;
+        if (kind == kPqParameterProcedure || i >= count ||
+            procedure.parameters[i].variable != variables + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline PqWord CallWithPlainNumbers(ProcedureEntry& procedure, int32_t count,
+                                                          const OperandCell*& position) {
+    uint32_t values[kPlainVariables] = {};  // the arguments, 0 for a local
+    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+        const uint8_t kind = procedure.parameterKinds[i];
+        if (kind == 0) break;
+        if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
+        values[i] = EvaluateNumber(position);
+    }
+    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+    ++position;
+
+    const PqRunEntryFn run = RunEntryFor(procedure);
+    VariableEntry* const variables = procedure.variableBlocks[0];
+    VariableState saved[kPlainVariables];
+    for (int32_t i = count - 1; i >= 0; --i) {
+        std::memcpy(&saved[i], reinterpret_cast<const char*>(&variables[i]) + offsetof(VariableEntry, flags),
+                    sizeof(VariableState));
+        variables[i].value = values[i];
+    }
+    run(procedure.startNode);
+    for (int32_t i = 0; i < count; ++i) {
+        VariableEntry& variable = variables[i];
+        if ((variable.flags & kArrayOrString) != 0) {
+            FreeStorage(variable.flags, variable.dimension1, variable.dimension2, variable.data);
+            variable.dimension1 = saved[i].dimension1;
+            variable.dimension2 = saved[i].dimension2;
+            variable.origin1 = saved[i].origin1;
+            variable.origin2 = saved[i].origin2;
+            variable.data = saved[i].data;
+        }
+        variable.flags = saved[i].flags;
+        variable.value = saved[i].value;
+    }
+    return g_returnRegister;
+}
+
+[[gnu::noinline]] PqWord CallWithRecords(ProcedureEntry& procedure, const OperandCell*& position) {
+    SavedParameterProcedures parameterProcedures(procedure);
+    CallFrame frame(procedure);
+    EvaluateArguments(procedure, position, frame);
+    return RunBody(procedure, frame, parameterProcedures);
 }
 
 // The call itself, shared by the statement's entry and the expression's, so
 // a function call in an expression goes straight into it.
 [[gnu::always_inline]] inline PqWord CallWithCells(ProcedureEntry& procedure, const OperandCell*& position) {
     const NestedRun nesting;
-    SavedParameterProcedures parameterProcedures(procedure);
-    CallFrame frame(procedure);
-    EvaluateArguments(procedure, position, frame);
-    return RunBody(procedure, frame, parameterProcedures);
+    const int32_t count = VariableCount(procedure);
+    if (HasPlainNumbers(procedure, count)) return CallWithPlainNumbers(procedure, count, position);
+    return CallWithRecords(procedure, position);
 }
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position) {

@@ -220,6 +220,60 @@ TEST_F(ProcedureCall, AnInterruptedCallKeepsItsBindingAndLeaksNothing) {
     EXPECT_EQ(n.value, 3u);
 }
 
+// A procedure of plain numbers only (no strings, arrays, kept variables or
+// procedure parameters) binds and puts back like any other: also a variable
+// its body made an array, and also when the body raises, after which the
+// variables keep the values the body gave them.
+TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
+    VariableEntry* a = nullptr;
+    VariableEntry* f = nullptr;
+    VariableEntry* local = nullptr;
+    bool makeArray = false;
+    bool raise = false;
+    TestProcedure procedure([&]() -> PqWord {
+        EXPECT_EQ(a->value, 7u);
+        EXPECT_EQ(f->value, 9u);
+        EXPECT_EQ(local->value, 0u);
+        a->value = 1;
+        local->value = 2;
+        if (makeArray) {
+            local->flags |= compiler::kVariableArray;
+            local->dimension1 = 2;
+            local->dimension2 = 2;
+            local->data = AllocateOrRaise(16);
+        }
+        if (raise) RaiseError(77);
+        return PqWord{0};
+    });
+    a = &procedure.Parameter("a", kPqParameterNumber);
+    f = &procedure.Parameter("f", kPqParameterFloat);
+    local = &procedure.Local("local", compiler::kVariableNumber);
+    const uint32_t plainFlags = local->flags;
+
+    for (const bool array : {false, true}) {
+        SCOPED_TRACE(array);
+        makeArray = array;
+        a->value = 11;
+        f->value = 12;
+        local->value = 22;
+        const int64_t blocks = OutstandingBlocks();
+        Call(procedure.entry, Number(7) + Number(9) + kEnd);
+        EXPECT_EQ(OutstandingBlocks(), blocks);
+        EXPECT_EQ(a->value, 11u);
+        EXPECT_EQ(f->value, 12u);
+        EXPECT_EQ(local->value, 22u);
+        EXPECT_EQ(local->flags, plainFlags);
+        EXPECT_EQ(local->data, nullptr);
+    }
+
+    makeArray = false;
+    raise = true;
+    EXPECT_EQ(ErrorOf([&] { Call(procedure.entry, Number(7) + Number(9) + kEnd); }), 77);
+    EXPECT_EQ(a->value, 1u);
+    EXPECT_EQ(f->value, 9u);
+    EXPECT_EQ(local->value, 2u);
+}
+
 TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
     constexpr int32_t kCount = compiler::kVariablesPerBlock + 3;
     TestProcedure* self = nullptr;
