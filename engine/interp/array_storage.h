@@ -68,8 +68,8 @@ inline void* ElementAddress(const VariableReference& reference) {
         return variable.data;
     }
     if (isString) return StringElement(reference);
-    return NumericElement(variable, reference.indexCount >= 1, reference.indexes[0], reference.indexCount >= 2,
-                          reference.indexes[1]);
+    return NumericElement(variable, reference.indexCount >= 1, reference.indexes[0],
+                          reference.indexCount >= 2, reference.indexes[1]);
 }
 
 // The string store into cell: at position 0 the cell's text becomes a copy

@@ -360,12 +360,13 @@ TEST(ExpressionGenerator, AnElementWithPlainIndexesStaysLean) {
         int32_t error;
     };
     Case cases[] = {
-        {"a variable and a constant", element(std::move(TokenList().Int(1).Op(kOpAdd)), var(two), Tokens("2")),
-         true, 41, 0},
+        {"a variable and a constant",
+         element(std::move(TokenList().Int(1).Op(kOpAdd)), var(two), Tokens("2")), true, 41, 0},
         {"two variables", element(TokenList(), var(three), var(two)), true, 50, 0},
         {"one index", element(TokenList(), var(two), std::nullopt), true, 10, 0},
         {"converted to float",
-         element(std::move(TokenList(kPqTypeFloat, kPqTypeFloat).Float(0.5f).Op(kOpAdd)), var(two), Tokens("2")),
+         element(std::move(TokenList(kPqTypeFloat, kPqTypeFloat).Float(0.5f).Op(kOpAdd)), var(two),
+                 Tokens("2")),
          true, FloatBits(40.5f), 0},
         {"outside the array", element(TokenList(), Tokens("4"), var(two)), true, 0, 50},
         {"an index that computes", element(TokenList(), Tokens("1 + 1"), var(two)), false, 40, 0},

@@ -169,6 +169,18 @@ bool IsPlainNumeric(const VariableEntry& variable) {
 // ran; the same indexes find the storage again if the value moved it.
 [[gnu::noinline]] void AssignNumberToElement(const ScriptNode* node) {
     const OperandCell* target = Cells(node->operandA);
+    const OperandCell* const cells = Cells(node->operandB);
+    const OperandCell* const last = ReturnCellOf(cells);
+    if (last->value < 0) {
+        // A value that calls nothing cannot move the storage, and the most
+        // common element target has plain indexes: the element is found in
+        // one step and the value stored without looking again.
+        const auto& variable = *reinterpret_cast<const VariableEntry*>(target[1].value);
+        if (uint32_t* const element = PlainIndexedElement(variable, target + 2)) {
+            *element = ExecuteLean(cells + 1, LeanHighestTop(last->value));
+            return;
+        }
+    }
     const VariableReference reference = ReadReference(target);
     void* address = StorageOrRaise(reference);
     const StorageShape shape = ShapeOf(*reference.variable);

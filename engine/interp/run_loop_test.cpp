@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -642,6 +643,63 @@ TEST_F(RunLoop, AStoreToAPlainVariableGoesToTheArrayItsValueMadeOfIt) {
         EXPECT_EQ(static_cast<const uint32_t*>(plain.data)[0], 7u);
         EXPECT_EQ(plain.value, 0u);
         FreeBlock(plain.data);
+    }
+}
+
+// An element store finds its cell before its value runs, also when its
+// indexes are plain variables or constants and the value calls nothing: an
+// index outside the array raises 50 even where the value would divide by
+// zero, whose error comes only for a target inside.
+TEST_F(RunLoop, AnElementStoreFindsItsCellBeforeItsValueRuns) {
+    VariableEntry two = MakeVariable(kVariableNumber, 2);
+    VariableEntry three = MakeVariable(kVariableNumber, 3);
+    struct Case {
+        std::string_view name;
+        std::function<TokenList(VariableEntry&)> target;
+        TokenList value;
+        std::optional<int32_t> error;
+        size_t cell;  // where the value lands, the first index running fastest
+        uint32_t want;
+    };
+    const auto divideByZero = [] { return std::move(TokenList().Int(1).Op(kOpDivide).Int(0)); };
+    for (const int32_t row : kRows) {
+        SCOPED_TRACE(row);
+        Case cases[] = {
+            {"a variable and a constant",
+             [&](VariableEntry& a) {
+                 return std::move(TokenList().Var(a).Index(TokenList().Var(two)).Index(TokenList().Int(2)));
+             },
+             std::move(TokenList().Int(5)), std::nullopt, 4, 5},
+            {"one index",
+             [&](VariableEntry& a) { return std::move(TokenList().Var(a).Index(TokenList().Var(three))); },
+             std::move(TokenList().Var(three).Op(kOpAdd).Int(3)), std::nullopt, 2, 6},
+            {"outside before the value",
+             [&](VariableEntry& a) {
+                 return std::move(TokenList().Var(a).Index(TokenList().Int(4)).Index(TokenList().Var(two)));
+             },
+             divideByZero(), 50, 0, 0},
+            {"inside, then the value",
+             [&](VariableEntry& a) {
+                 return std::move(TokenList().Var(a).Index(TokenList().Var(two)).Index(TokenList().Var(two)));
+             },
+             divideByZero(), 60, 0, 0},
+        };
+        for (Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            VariableEntry array = MakeVariable(kVariableNumber);
+            array.origin1 = -1;
+            array.origin2 = -1;
+            DimensionArray({&array, 2, {3, 2}});
+            Graph graph(row);
+            graph.Add(Operation::AssignNumber, graph.Cells(Expression(c.target(array))),
+                      graph.Cells(Expression(std::move(c.value))));
+            EXPECT_EQ(RunGraph(graph), c.error);
+            const auto* cells = static_cast<const uint32_t*>(array.data);
+            if (!c.error) {
+                EXPECT_EQ(cells[c.cell], c.want);
+            }
+            FreeBlock(array.data);
+        }
     }
 }
 

@@ -185,7 +185,8 @@ constexpr ptrdiff_t kPlainIndexCells = 4;
     return *NumericElement(variable, count >= 1, indexes[0], count >= 2, indexes[1]);
 }
 
-[[gnu::always_inline]] inline uint32_t CallFunctionCell(const OperandCell*& position, uint32_t* top, bool countsDepth) {
+[[gnu::always_inline]] inline uint32_t CallFunctionCell(const OperandCell*& position, uint32_t* top,
+                                                        bool countsDepth) {
     auto& procedure = *reinterpret_cast<ProcedureEntry*>(position[-1].value);
     if (countsDepth) {
         if (State().callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
@@ -648,15 +649,28 @@ void SetCallRoutines(ProcedureCallRoutine procedureRoutine, InstructionCallRouti
     callInstruction = instructionRoutine != nullptr ? instructionRoutine : NoInstructionCall;
 }
 
+// A plain index group at group; the label tables are published by then.
+[[gnu::always_inline]] inline bool IsPlainGroup(const OperandCell* group) {
+    return group->type == kCellIndex && group[1].value == kPlainIndexBytes &&
+           (group[2].type == leanPushVarWord || group[2].type == leanPushConstWord) &&
+           group[3].type == leanReturnWord;
+}
+
 bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end) {
     LeanLabels();
     const OperandCell* group = groups;
-    while (end - group >= kPlainIndexCells && group->type == kCellIndex && group[1].value == kPlainIndexBytes &&
-           (group[2].type == leanPushVarWord || group[2].type == leanPushConstWord) &&
-           group[3].type == leanReturnWord) {
-        group += kPlainIndexCells;
-    }
+    while (end - group >= kPlainIndexCells && IsPlainGroup(group)) group += kPlainIndexCells;
     return group == end;
+}
+
+uint32_t* PlainIndexedElement(const VariableEntry& variable, const OperandCell* groups) {
+    constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
+    if ((variable.flags & kArrayOrString) != compiler::kVariableArray) return nullptr;
+    if (valueTop >= valueStackEnd || !IsPlainGroup(groups)) return nullptr;
+    const OperandCell* const second = groups + kPlainIndexCells;
+    if (second->type != kCellIndex) return NumericElement(variable, true, PlainIndex(groups), false, 0);
+    if (!IsPlainGroup(second)) return nullptr;
+    return NumericElement(variable, true, PlainIndex(groups), true, PlainIndex(second));
 }
 
 uint32_t EvaluateIndex(const OperandCell*& cursor) {

@@ -169,6 +169,13 @@ inline uint32_t EvaluateNumberAt(const OperandCell* header) {
 // reading it calls nothing. The element's expression can then stay lean.
 bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end);
 
+// The cell of a numeric array element whose one or two index groups, from
+// groups on, are plain (as LeanReadsIndexes says): their values are read
+// in place, with the room their evaluations check, and error 50 is raised
+// outside the array. Null for any other variable or index, or when the
+// value stack has no room, which evaluating the indexes then reports.
+uint32_t* PlainIndexedElement(const VariableEntry& variable, const OperandCell* groups);
+
 // EvaluateNumber for an index expression, quicker for the most common
 // index, one plain integer variable.
 uint32_t EvaluateIndex(const OperandCell*& cursor);
