@@ -244,6 +244,48 @@ void* const* leanLabelTable = nullptr;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 
+// What both evaluators' cells do alike. Each evaluator keeps the cell in
+// `cell`, the value stack's top in `sp`, the result so far in `acc` and a
+// popped left operand in `left`. A variable operand of a two-operand cell is
+// read when its operator runs, which is when its own push cell would have
+// read it: nothing runs in between.
+#define ORBELIN_JUMP() goto* reinterpret_cast<void*>(cell->type)
+#define ORBELIN_NEXT() \
+    ++cell;            \
+    ORBELIN_JUMP()
+#define ORBELIN_POP() left = *--sp
+#define ORBELIN_SHARED_BODIES                                         \
+    PushConst:                                                        \
+    *sp++ = acc;                                                      \
+    acc = LowWord(cell->value);                                       \
+    ORBELIN_NEXT();                                                   \
+    PushVar:                                                          \
+    *sp++ = acc;                                                      \
+    acc = reinterpret_cast<const VariableEntry*>(cell->value)->value; \
+    ORBELIN_NEXT();                                                   \
+    OpenParen:                                                        \
+    *sp++ = acc;                                                      \
+    acc = 0;                                                          \
+    ORBELIN_NEXT();                                                   \
+    CloseParen:                                                       \
+    --sp;                                                             \
+    ORBELIN_NEXT();                                                   \
+    IntNeg:                                                           \
+    acc = 0u - acc;                                                   \
+    ORBELIN_NEXT();                                                   \
+    FloatNeg:                                                         \
+    acc ^= kSignBit;                                                  \
+    ORBELIN_NEXT();
+#define ORBELIN_BINARY_BODIES(name)                                                          \
+    name:                                                                                    \
+    ORBELIN_POP();                                                                           \
+    acc = name(left, acc);                                                                   \
+    ORBELIN_NEXT();                                                                          \
+    name##Const : acc = name(acc, LowWord(cell->value));                                     \
+    ORBELIN_NEXT();                                                                          \
+    name##Var : acc = name(acc, reinterpret_cast<const VariableEntry*>(cell->value)->value); \
+    ORBELIN_NEXT();
+
 // With a null cursor it only publishes its label table. The labels follow
 // the order of MicroOp. A copy of this function would have labels of its
 // own, so it is never inlined or cloned.
@@ -304,11 +346,6 @@ ExecuteFull(const OperandCell*& cursor) {
     // Helpers move this one, so the cursor itself can stay in a register.
     const OperandCell* position = nullptr;
 
-#define ORBELIN_JUMP() goto* reinterpret_cast<void*>(cell->type)
-#define ORBELIN_NEXT() \
-    ++cell;            \
-    ORBELIN_JUMP()
-#define ORBELIN_POP() left = *--sp
     ORBELIN_JUMP();
 
 ReturnToInt:
@@ -321,14 +358,6 @@ Return:
     cursor = cell + 1;
     return acc;
 
-PushConst:
-    *sp++ = acc;
-    acc = LowWord(cell->value);
-    ORBELIN_NEXT();
-PushVar:
-    *sp++ = acc;
-    acc = reinterpret_cast<const VariableEntry*>(cell->value)->value;
-    ORBELIN_NEXT();
 PushVarToFloat:
     *sp++ = acc;
     acc = IntToFloatBits(static_cast<int32_t>(reinterpret_cast<const VariableEntry*>(cell->value)->value));
@@ -401,38 +430,8 @@ CallInstrToFloat:
     cell = position;
     ORBELIN_NEXT();
 
-OpenParen:
-    *sp++ = acc;
-    acc = 0;
-    ORBELIN_NEXT();
-CloseParen:
-    --sp;
-    ORBELIN_NEXT();
-
-IntNeg:
-    acc = 0u - acc;
-    ORBELIN_NEXT();
-FloatNeg:
-    acc ^= kSignBit;
-    ORBELIN_NEXT();
-
-    // A variable operand is read when its operator runs, which is when its
-    // own push cell would have read it: nothing runs in between.
-#define ORBELIN_BINARY_BODIES(name)                                                          \
-    name:                                                                                    \
-    ORBELIN_POP();                                                                           \
-    acc = name(left, acc);                                                                   \
-    ORBELIN_NEXT();                                                                          \
-    name##Const : acc = name(acc, LowWord(cell->value));                                     \
-    ORBELIN_NEXT();                                                                          \
-    name##Var : acc = name(acc, reinterpret_cast<const VariableEntry*>(cell->value)->value); \
-    ORBELIN_NEXT();
+    ORBELIN_SHARED_BODIES
     ORBELIN_BINARY_MICRO_OPS(ORBELIN_BINARY_BODIES)
-#undef ORBELIN_BINARY_BODIES
-
-#undef ORBELIN_POP
-#undef ORBELIN_NEXT
-#undef ORBELIN_JUMP
 }
 
 // The same cells for an expression that calls nothing: the value stack's
@@ -491,11 +490,6 @@ ExecuteLean(const OperandCell* first, const uint32_t* highestTop) {
     uint32_t left = 0;
     const OperandCell* cell = first;
 
-#define ORBELIN_JUMP() goto* reinterpret_cast<void*>(cell->type)
-#define ORBELIN_NEXT() \
-    ++cell;            \
-    ORBELIN_JUMP()
-#define ORBELIN_POP() left = *--sp
     ORBELIN_JUMP();
 
 ReturnToInt:
@@ -505,14 +499,6 @@ ReturnToFloat:
 Return:
     return acc;
 
-PushConst:
-    *sp++ = acc;
-    acc = LowWord(cell->value);
-    ORBELIN_NEXT();
-PushVar:
-    *sp++ = acc;
-    acc = reinterpret_cast<const VariableEntry*>(cell->value)->value;
-    ORBELIN_NEXT();
 PushVarToFloat:
     *sp++ = acc;
     acc = BitsOf(
@@ -527,40 +513,18 @@ PushElementToFloat:
     acc = BitsOf(static_cast<float>(static_cast<int32_t>(LeanElement(cell))));
     ORBELIN_NEXT();
 
-OpenParen:
-    *sp++ = acc;
-    acc = 0;
-    ORBELIN_NEXT();
-CloseParen:
-    --sp;
-    ORBELIN_NEXT();
-
-IntNeg:
-    acc = 0u - acc;
-    ORBELIN_NEXT();
-FloatNeg:
-    acc ^= kSignBit;
-    ORBELIN_NEXT();
-
-#define ORBELIN_BINARY_BODIES(name)                                                          \
-    name:                                                                                    \
-    ORBELIN_POP();                                                                           \
-    acc = name(left, acc);                                                                   \
-    ORBELIN_NEXT();                                                                          \
-    name##Const : acc = name(acc, LowWord(cell->value));                                     \
-    ORBELIN_NEXT();                                                                          \
-    name##Var : acc = name(acc, reinterpret_cast<const VariableEntry*>(cell->value)->value); \
-    ORBELIN_NEXT();
+    ORBELIN_SHARED_BODIES
     ORBELIN_INLINE_BINARY_MICRO_OPS(ORBELIN_BINARY_BODIES)
-#undef ORBELIN_BINARY_BODIES
 
 NotLean:
     RaiseError(kErrorUnknownStatement);
+}
 
+#undef ORBELIN_BINARY_BODIES
+#undef ORBELIN_SHARED_BODIES
 #undef ORBELIN_POP
 #undef ORBELIN_NEXT
 #undef ORBELIN_JUMP
-}
 
 #pragma GCC diagnostic pop
 
