@@ -9,15 +9,21 @@
 # prints one fixed line after checking its result; a missing line fails the
 # command, so a wrong result cannot pass as a fast one.
 #
-#   bash bench/run.sh [--runs N] [name...]    (names: the rows below)
+# Both sides of a row run on one processor (the last one, or --cpu N): on a
+# shared machine processors can differ in speed by half, and a ratio of
+# medians taken on different ones says nothing.
+#
+#   bash bench/run.sh [--runs N] [--cpu N] [name...]    (names: the rows below)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=10
+cpu=$(taskset -pc $$ | sed "s/.*: //; s/.*[,-]//")  # the last one this shell may use
 selected=()
 while [[ $# -gt 0 ]]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
+        --cpu) cpu=$2; shift 2 ;;
         *) selected+=("$1"); shift ;;
     esac
 done
@@ -103,7 +109,7 @@ for row in "${rows[@]}"; do
         failed=1
         continue
     fi
-    hyperfine --style none --shell=none --warmup 2 --runs "$runs" --export-csv "$work/$name.csv" \
+    taskset -c "$cpu" hyperfine --style none --shell=none --warmup 2 --runs "$runs" --export-csv "$work/$name.csv" \
         -n engine "$engine" -n lua "$lua" >/dev/null
     # command,mean,stddev,median,user,system,min,max (seconds)
     engineMedian=$(awk -F, '$1=="engine"{print $4*1000}' "$work/$name.csv")
