@@ -95,6 +95,15 @@ int32_t ErrorOf(auto&& action) {
     return 0;
 }
 
+// Generates a case's closed list, checks which evaluator it went to and
+// gives the number of cells the generated expression takes.
+int32_t GenerateExpecting(std::vector<OperandCell>& cells, bool lean) {
+    EXPECT_TRUE(ValidateExpression(cells.data()));
+    const int32_t count = GenerateExpression(cells.data());
+    EXPECT_EQ(ReturnCellOf(cells.data())->value < 0, lean);
+    return count;
+}
+
 TEST(ExpressionGenerator, IntegerPrecedenceAndGrouping) {
     struct Case {
         std::string_view text;
@@ -325,9 +334,7 @@ TEST(ExpressionGenerator, OnlyExpressionsThatCallNothingGoToTheLeanEvaluator) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<OperandCell>& cells = c.list.End().cells();
-        ASSERT_TRUE(ValidateExpression(cells.data()));
-        const int32_t count = GenerateExpression(cells.data());
-        EXPECT_EQ(ReturnCellOf(cells.data())->value < 0, c.lean);
+        const int32_t count = GenerateExpecting(cells, c.lean);
         const OperandCell* cursor = cells.data();
         EXPECT_EQ(EvaluateNumber(cursor), c.want);
         EXPECT_EQ(cursor, cells.data() + count);
@@ -374,9 +381,7 @@ TEST(ExpressionGenerator, AnElementWithPlainIndexesStaysLean) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<OperandCell>& cells = c.list.End().cells();
-        ASSERT_TRUE(ValidateExpression(cells.data()));
-        const int32_t count = GenerateExpression(cells.data());
-        EXPECT_EQ(ReturnCellOf(cells.data())->value < 0, c.lean);
+        const int32_t count = GenerateExpecting(cells, c.lean);
         const OperandCell* cursor = cells.data();
         if (c.error != 0) {
             EXPECT_EQ(ErrorOf([&] { EvaluateNumber(cursor); }), c.error);
