@@ -11,6 +11,7 @@
 #include "engine/host/script_errors.h"
 #include "engine/host/viewer_seam.h"
 #include "engine/support/support.h"
+#include "engine/viewer/link_file.h"
 #include "internet/internet.h"
 #include "video/video.h"
 
@@ -79,22 +80,13 @@ bool SamePathNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsWebAddress(std::string_view path) {
-    const auto startsWith = [&](std::string_view scheme) {
-        return path.size() >= scheme.size() &&
-               support::CompareTextNoCase(std::string(path.substr(0, scheme.size())).c_str(),
-                                          std::string(scheme).c_str()) == 0;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 // A production on a server comes through the Internet library, which keeps
 // its folder as the base address the viewer saves and links from; every
 // other name through the cache. Locally the first bytes tell a production
 // first, so a plain script, which is loaded again as text, is not read whole
 // here.
 LoadedBuffer LoadProductionFile(const char* path) {
-    if (IsWebAddress(path)) return NetworkFileLoad(path);
+    if (viewer::IsWebAddress(path)) return NetworkFileLoad(path);
     CacheFile* file = CacheFileOpen(path);
     if (file == nullptr) return {nullptr, 0};
     char head[4] = {};
@@ -180,7 +172,7 @@ PqArchive* OpenProduction(const char* path, bool* damaged) {
     } else {
         // A container a local open refused is damaged; one loaded from a
         // server opens from memory.
-        if (!IsWebAddress(path)) return nullptr;
+        if (!viewer::IsWebAddress(path)) return nullptr;
         source.data = release.release();
         source.length = file.length;
     }
