@@ -10,6 +10,7 @@
 #include "engine/compiler/compile_front.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/define_table.h"
+#include "engine/compiler/source_reader.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/compile_seam.h"
@@ -51,23 +52,8 @@ constexpr ResultTypeName kResultTypes[] = {{"objectid", kPqTypeObject},
                                            {"float", kPqTypeFloat},
                                            {"string", kPqTypeString}};
 
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 int32_t ProcedureTableCapacity() {
     return std::min(State().procedureCapacity, kProcedureCapacity);
-}
-
-// Letters compared without case. The tables are searched from the start
-// for every name declared or used, so this stays a loop the compiler can
-// keep inline.
-bool IsNamed(const char* stored, std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        // A stored name that ends early differs here: no name holds a NUL.
-        if (Fold(stored[i]) != Fold(name[i])) return false;
-    }
-    return stored[name.size()] == '\0';
 }
 
 // The run of name characters and "." at text.
@@ -213,7 +199,7 @@ int32_t KeywordTextOffset(const char* line, const char* keyword) {
 void DeclareFromLine(const char* line, int32_t& openKind) {
     for (const DeclaringKeyword& keyword : kDeclaringKeywords) {
         // Most lines declare nothing: their first letter already tells.
-        if (Fold(line[0]) != keyword.keyword[0] || !KeywordMatch(line, keyword.keyword)) continue;
+        if (FoldLetter(line[0]) != keyword.keyword[0] || !KeywordMatch(line, keyword.keyword)) continue;
         if (keyword.declares == Declares::kEnd) {
             const bool matches = openKind == keyword.kind;
             openKind = 0;
@@ -295,7 +281,7 @@ ProcedureEntry& DeclareProcedure(const char* text, int32_t& position, ProcedureE
         }
         const bool privateToAnotherFile =
             (entry.flags & kPqProcedurePrivate) != 0 && entry.scopeNumber != State().moduleNumber;
-        if (IsNamed(entry.name, nameView) && !privateToAnotherFile) RaiseError(kErrorDeclaredTwice);
+        if (IsStoredName(entry.name, nameView) && !privateToAnotherFile) RaiseError(kErrorDeclaredTwice);
     }
     if (slot == nullptr) {
         if (table == State().procedures) {
@@ -329,7 +315,7 @@ ProcedureEntry* FindProcedureIn(const char* text, ProcedureEntry* table, int32_t
     if (length == 0 || length > kMaxProcedureNameLength) return nullptr;
     const std::string_view name(text, static_cast<size_t>(length));
     for (int32_t i = 0; i < capacity && table[i].name[0] != '\0'; ++i) {
-        if (IsNamed(table[i].name, name) && IsVisible(table[i])) return &table[i];
+        if (IsStoredName(table[i].name, name) && IsVisible(table[i])) return &table[i];
     }
     return nullptr;
 }
@@ -352,7 +338,7 @@ LabelEntry* FindLabel(const char* text) {
     LabelEntry* labels = current != nullptr ? current->labels : State().mainLabels;
     if (labels == nullptr) return nullptr;
     for (int32_t i = 0; i < kMainLabelCapacity && labels[i].name[0] != '\0'; ++i) {
-        if (IsNamed(labels[i].name, name)) return &labels[i];
+        if (IsStoredName(labels[i].name, name)) return &labels[i];
     }
     return nullptr;
 }

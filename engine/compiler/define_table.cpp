@@ -13,16 +13,12 @@ namespace engine::compiler {
 
 namespace {
 
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Orders a stored name against name, both folded: below, equal or above 0.
 int CompareFolded(const char* stored, std::string_view name) {
     size_t i = 0;
     for (; stored[i] != '\0' && i < name.size(); ++i) {
-        const auto a = static_cast<unsigned char>(Fold(stored[i]));
-        const auto b = static_cast<unsigned char>(Fold(name[i]));
+        const auto a = static_cast<unsigned char>(FoldLetter(stored[i]));
+        const auto b = static_cast<unsigned char>(FoldLetter(name[i]));
         if (a != b) return a < b ? -1 : 1;
     }
     if (stored[i] == '\0') return i == name.size() ? 0 : -1;
@@ -68,7 +64,7 @@ public:
 
 private:
     static size_t Key(std::string_view name) {
-        const auto first = static_cast<unsigned char>(Fold(name.empty() ? '\0' : name[0]));
+        const auto first = static_cast<unsigned char>(FoldLetter(name.empty() ? '\0' : name[0]));
         return (first & 0x7Fu) | ((name.size() & 0x3Fu) << 7);
     }
 

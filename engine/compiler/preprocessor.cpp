@@ -8,6 +8,7 @@
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
+#include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/engine_host.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr const char* kDefineKeyword = "#define";
 constexpr const char* kIncludeKeyword = "#include";
 constexpr const char* kExternalKeyword = "#external";
-
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsQuote(char c) {
     return c == '"' || c == '\'';
@@ -42,7 +39,7 @@ void SkipBlanks(SourceCursor& cursor) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (Fold(text[i]) != prefix[i]) return false;
+        if (FoldLetter(text[i]) != prefix[i]) return false;
     }
     return true;
 }
@@ -69,7 +66,7 @@ bool IsRemoteName(std::string_view name) {
 std::string ActiveKey(std::string_view name) {
     std::string key;
     key.reserve(name.size());
-    for (char c : name) key += c == '\\' ? '/' : Fold(c);
+    for (char c : name) key += c == '\\' ? '/' : FoldLetter(c);
     while (key.size() > 2 && key[0] == '.' && key[1] == '/') key.erase(0, 2);
     return key;
 }

@@ -26,10 +26,6 @@ constexpr int32_t kExpansionScratchBytes = 1024;
 // characters of values, or four times its capacity when that is more.
 constexpr int32_t kMinExpansionBudget = 65536;
 
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr bool IsSigil(char c) {
     return c == '!' || c == '$' || c == '%' || c == '.' || c == '@';
 }
@@ -276,7 +272,7 @@ bool KeywordMatch(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) return false;
     int32_t i = 0;
     while (a[i] != '\0' && b[i] != '\0') {
-        if (Fold(a[i]) != Fold(b[i])) return false;
+        if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
         ++i;
     }
     const char next = a[i] != '\0' ? a[i] : b[i];

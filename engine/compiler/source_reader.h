@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace engine::compiler {
 
@@ -42,6 +43,22 @@ constexpr bool IsLineEnd(char c) {
 }
 constexpr bool IsBlank(char c) {  // blank or tab
     return c == ' ' || c == '\t';
+}
+// "A"-"Z" as "a"-"z", every other character as it is: names and keywords
+// are compared through it.
+constexpr char FoldLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether a table's stored name is name, letters compared without case. The
+// tables are searched from the start for every name declared or used, so
+// this stays a loop the compiler keeps inline.
+inline bool IsStoredName(const char* stored, std::string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        // A stored name that ends early differs here: no name holds a NUL.
+        if (FoldLetter(stored[i]) != FoldLetter(name[i])) return false;
+    }
+    return stored[name.size()] == '\0';
 }
 
 // One text a pass reads and the place reached in it. The text ends at its

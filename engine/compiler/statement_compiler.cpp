@@ -18,6 +18,7 @@
 #include "engine/compiler/expression_compiler.h"
 #include "engine/compiler/literals.h"
 #include "engine/compiler/preprocessor.h"
+#include "engine/compiler/source_reader.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
@@ -47,10 +48,6 @@ public:
     PassLevel(const PassLevel&) = delete;
     PassLevel& operator=(const PassLevel&) = delete;
 };
-
-char FoldLetter(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 PqWord Word(const void* pointer) {
     return reinterpret_cast<PqWord>(pointer);

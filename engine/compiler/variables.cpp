@@ -20,20 +20,6 @@ bool IsGlobal(VariableEntry* const* blocks) {
     return blocks == State().globalBlocks;
 }
 
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Letters compared without case, inline: every use of a variable searches
-// its table from the start.
-bool IsNamed(const char* stored, std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        // A stored name that ends early differs here: no name holds a NUL.
-        if (Fold(stored[i]) != Fold(name[i])) return false;
-    }
-    return stored[name.size()] == '\0';
-}
-
 bool IsVisible(const VariableEntry& entry, bool global) {
     const EngineState& s = State();
     if ((entry.flags & kVariableFilePrivate) != 0) return entry.scopeNumber == s.moduleNumber;
@@ -48,7 +34,8 @@ VariableEntry* Search(std::string_view name, VariableEntry* const* blocks, uint3
         VariableEntry* block = blocks[b];
         for (int32_t i = 0; i < kVariablesPerBlock && block[i].name[0] != '\0'; ++i) {
             VariableEntry& entry = block[i];
-            if ((entry.flags & wanted) == wanted && IsNamed(entry.name, name) && IsVisible(entry, global)) {
+            if ((entry.flags & wanted) == wanted && IsStoredName(entry.name, name) &&
+                IsVisible(entry, global)) {
                 return &entry;
             }
         }
