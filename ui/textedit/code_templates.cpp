@@ -99,7 +99,8 @@ const CodeTemplate* TemplateStore::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool ExpandTemplate(EditModel& editor, const TemplateStore& store) {
+bool ExpandTemplate(EditModel& editor, const TemplateStore& store,
+                    const std::function<void(std::string& text)>& hook) {
     Document& document = editor.document();
     const Position caret = document.Clamp(editor.Caret());
     const std::string_view line = document.Line(caret.line);
@@ -119,8 +120,13 @@ bool ExpandTemplate(EditModel& editor, const TemplateStore& store) {
         if (i > 0) text += "\r\n" + indent;
         text += bodyLines[i];
     }
-    const size_t bar = text.find('|');
+    size_t bar = text.find('|');
     if (bar != std::string::npos) text.erase(bar, 1);
+    if (hook) {
+        hook(text);
+        if (text.empty()) return false;
+        bar = std::min(bar, text.size());
+    }
 
     const bool opened = !document.UndoGroupOpen();
     if (opened) document.BeginUndoGroup(kEditStepGroupId);

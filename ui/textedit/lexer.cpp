@@ -153,7 +153,7 @@ LexState StyleLine(std::string_view line, LexState start, const KeywordTable& ke
     return LexState::kNormal;
 }
 
-Lexer::Lexer(Document& document, const KeywordTable& keywords) : document_(document), keywords_(keywords) {
+Lexer::Lexer(Document& document, const KeywordTable& keywords) : document_(document), keywords_(&keywords) {
     endStates_.InsertCopies(0, document_.LineCount(), LexState::kNormal);
     document_.AddWatcher(this);
 }
@@ -193,7 +193,7 @@ void Lexer::EnsureStyled(int lastLine) {
         const int line = validThrough_;
         const LexState start = line == 0 ? LexState::kNormal : endStates_[line - 1];
         scratch_.clear();
-        const LexState end = StyleLine(document_.Line(line), start, keywords_, scratch_);
+        const LexState end = StyleLine(document_.Line(line), start, *keywords_, scratch_);
         ++linesLexed_;
         endStates_[line] = end;
         validThrough_ = line + 1;
@@ -212,7 +212,7 @@ LexState Lexer::StartStateOf(int lineIndex) {
 
 std::vector<StyleRun> Lexer::RunsOf(int lineIndex) {
     std::vector<StyleRun> runs;
-    StyleLine(document_.Line(lineIndex), StartStateOf(lineIndex), keywords_, runs);
+    StyleLine(document_.Line(lineIndex), StartStateOf(lineIndex), *keywords_, runs);
     return runs;
 }
 
