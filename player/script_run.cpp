@@ -1,10 +1,10 @@
 // Runs one script and turns the engine's results into the player's exit
 // code. The engine may put its error script "default\error.pqs" in the
-// script's place while it starts (the script is missing; or its compile
-// failed and -e was not given): it then hands the error script the command
-// line "err:<text>, line:<line> file:<file>,", which is how the run tells
-// such a start from the script's own, and what the player prints as the
-// reason it ends with a failure.
+// script's place, at the start (the script is missing, or its compile
+// failed) or while it runs (a run-time error), unless -e was given. It then
+// leaves the error script's command line "err:<text>, line:<line> file:<file>,"
+// in the state block: that is how the run tells an error from a script's
+// own end. The error script shows the error itself.
 #include "player/script_run.h"
 
 #include <cstring>
@@ -12,13 +12,11 @@
 #include <string_view>
 
 #include "engine/abi/engine_exports.h"
+#include "engine/abi/error_lines.h"
 #include "system/system.h"
 
 namespace player {
 namespace {
-
-constexpr std::string_view kErrorScriptCommand = "err:";
-constexpr std::string_view kNotFoundCommand = "err:File not found,";
 
 // Stores the text in the block's commandLine, which the engine frees;
 // false when no memory is left.
@@ -31,21 +29,18 @@ bool StoreCommandLine(EngineState& state, std::string_view text) {
     return true;
 }
 
-// Set when the engine started its error script in place of the script.
-struct StandIn {
-    ExitCode exitCode;
-    std::string account;  // the failure as the engine told the error script
-};
-
-std::optional<StandIn> ErrorScriptStandIn(const EngineState& state, const std::optional<std::string>& given) {
+// The exit code when the engine's error script stood in for the script:
+// a command line of the error script's form that is not the one the player
+// gave. Nothing when the script itself ran.
+std::optional<ExitCode> ErrorScriptStandIn(const EngineState& state,
+                                           const std::optional<std::string>& given) {
     if (state.commandLine == nullptr) return std::nullopt;
-    std::string_view now(state.commandLine);
-    if (!now.starts_with(kErrorScriptCommand) || (given && *given == now)) return std::nullopt;
-    const ExitCode exitCode =
-        now.starts_with(kNotFoundCommand) ? ExitCode::kScriptNotFound : ExitCode::kScriptError;
-    now.remove_prefix(kErrorScriptCommand.size());
-    if (now.ends_with(',')) now.remove_suffix(1);
-    return StandIn{exitCode, std::string(now)};
+    const std::string_view now(state.commandLine);
+    if (given && *given == now) return std::nullopt;
+    const std::optional<pq::ScriptErrorParts> error = pq::ParseErrorScriptCommand(now);
+    if (!error) return std::nullopt;
+    const bool notFound = error->lineNo == 0 && error->text == pq::kFileNotFoundText;
+    return notFound ? ExitCode::kScriptNotFound : ExitCode::kScriptError;
 }
 
 // A stop or a quit is how scripts end on purpose (script.stop, the window
@@ -85,12 +80,12 @@ RunOutcome RunScript(const EngineExports& engine, const PlayerOptions& options) 
         engine.closePqnet();
         return {ExitCodeOfRun(started), {}};
     }
-    // The error script runs all the same: it is what the engine offers the
-    // script's author. The player says why it then ends with a failure.
-    const std::optional<StandIn> standIn = ErrorScriptStandIn(*state, options.commandLine);
+    // The error script runs all the same: it shows the error.
+    std::optional<ExitCode> standIn = ErrorScriptStandIn(*state, options.commandLine);
     const int32_t ran = engine.run();
+    if (!standIn) standIn = ErrorScriptStandIn(*state, options.commandLine);
     engine.closePqnet();
-    if (standIn) return {standIn->exitCode, standIn->account};
+    if (standIn) return {*standIn, {}};
     return {ExitCodeOfRun(ran), {}};
 }
 

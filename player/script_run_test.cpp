@@ -18,7 +18,8 @@ struct FakeEngine {
     bool initFails = false;
     int32_t startResult = kPqStartReady;
     int32_t runResult = 0;
-    const char* standInCommandLine = nullptr;  // the engine swaps in its error script
+    const char* standInCommandLine = nullptr;     // the engine swaps in its error script at the start
+    const char* runStandInCommandLine = nullptr;  // ... or when the script fails while it runs
     std::string pathAtStart;
     std::optional<std::string> commandLineAtStart;
     uint32_t initFlags = 0;
@@ -54,6 +55,10 @@ int32_t FakeStart(uint32_t flags) {
 }
 int32_t FakeRun() {
     ++fake->runs;
+    if (fake->runStandInCommandLine != nullptr) {
+        ReplaceCommandLine(fake->runStandInCommandLine);
+        return kPqEndedByStopOrQuit;
+    }
     return fake->runResult;
 }
 int32_t FakeClose() {
@@ -131,33 +136,37 @@ TEST_F(ScriptRunTest, TellsHowTheScriptEnded) {
     }
 }
 
+// The error script shows the error itself; the player's part is the exit
+// code, whether the error script stood in at the start or while the script
+// ran.
 TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
     struct Case {
-        const char* standIn;
+        const char* atStart;
+        const char* whileRunning;
         std::optional<std::string> given;
         ExitCode want;
-        std::string_view message;
     };
     const Case cases[] = {
-        {"err:File not found, line:0 file:intro.pq,", std::nullopt, ExitCode::kScriptNotFound,
-         "File not found, line:0 file:intro.pq"},
-        {"err:Unknown instruction, line:3 file:intro.pq,", std::nullopt, ExitCode::kScriptError,
-         "Unknown instruction, line:3 file:intro.pq"},
-        {"err:Unknown instruction, line:3 file:intro.pq,", "level 3", ExitCode::kScriptError,
-         "Unknown instruction, line:3 file:intro.pq"},
+        {"err:File not found, line:0 file:intro.pq,", nullptr, std::nullopt, ExitCode::kScriptNotFound},
+        {"err:Unknown instruction, line:3 file:intro.pq,", nullptr, std::nullopt, ExitCode::kScriptError},
+        {"err:Unknown instruction, line:3 file:intro.pq,", nullptr, "level 3", ExitCode::kScriptError},
+        {nullptr, "err:Division by zero, line:7 file:intro.pq,", std::nullopt, ExitCode::kScriptError},
+        {nullptr, "err:Division by zero, line:7 file:intro.pq,", "level 3", ExitCode::kScriptError},
         // The player's own words that happen to look alike are no stand-in.
-        {nullptr, "err:File not found,", ExitCode::kSuccess, ""},
+        {nullptr, nullptr, "err:Unknown instruction, line:3 file:intro.pq,", ExitCode::kSuccess},
+        {nullptr, nullptr, "err:File not found,", ExitCode::kSuccess},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.standIn != nullptr ? c.standIn : "none");
-        engine_.standInCommandLine = c.standIn;
+        SCOPED_TRACE(c.atStart != nullptr ? c.atStart : c.whileRunning != nullptr ? c.whileRunning : "none");
+        engine_.standInCommandLine = c.atStart;
+        engine_.runStandInCommandLine = c.whileRunning;
         engine_.runs = 0;
         PlayerOptions options = Script("intro.pq");
         options.commandLine = c.given;
         // The error script itself runs to its end.
         const RunOutcome outcome = Run(options);
         EXPECT_EQ(outcome.exitCode, c.want);
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.message, "");
         EXPECT_EQ(engine_.runs, 1);
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/engine_state.h"
 #include "engine/abi/engine_types.h"
+#include "engine/abi/error_lines.h"
 #include "engine/abi/plugin_api.h"
 #include "engine/abi/production.h"
 

@@ -1,7 +1,7 @@
-// What loading a script asks of the viewer's windows. viewer_stub.cpp
-// answers for a player without them (no context menu; every question is
-// answered "no"); the viewer's window code replaces that file and implements
-// these declarations.
+// What loading a script asks of the viewer's features, which engine/viewer
+// answers: viewer_menu.cpp sets up the context menu; viewer_windows_win.cpp
+// asks and closes with real windows on Windows, and viewer_headless.cpp
+// stands in natively (every question answered "no", no window to close).
 #ifndef ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 #define ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 
