@@ -21,3 +21,10 @@ const InstructionDef* AbiCCompatRows(void);
 const InstructionDef* AbiCCompatRows(void) {
     return kRows;
 }
+
+/* A host written in C reads a variable findVariable returned. */
+int32_t AbiCCompatNumber(const EngineState* state, const char* name);
+int32_t AbiCCompatNumber(const EngineState* state, const char* name) {
+    const VariableEntry* variable = state->findVariable(name, state->globalBlocks, kPqVariableNumber, 0);
+    return variable != 0 ? (int32_t)variable->value : 0;
+}
