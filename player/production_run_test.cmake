@@ -87,6 +87,18 @@ elseif(CASE STREQUAL "server")
     if(NOT exit_code STREQUAL "2" OR NOT output MATCHES "absent\\.pqv\\(0\\) File not found")
         message(FATAL_ERROR "a production missing on the server is not reported as missing")
     endif()
+elseif(CASE STREQUAL "link")
+    # A link file names the production on the server; the player plays it
+    # as a viewer does. One that names nothing fails as a missing script.
+    pack_fixture()
+    file(WRITE ${folder}/play/main.pql.in "[Orbelin]\r\nURL=@SITE@main.pqv\r\n")
+    run(${folder}/play ${TOOL} serve . ${PLAYER} -s -e main.pql)
+    expect_run(0 "${script_output}")
+    file(WRITE ${folder}/play/nowhere.pql "[Orbelin]\r\nno address here\r\n")
+    run(${folder}/play ${PLAYER} nowhere.pql)
+    if(NOT exit_code STREQUAL "2" OR NOT output MATCHES "nowhere\\.pql\\(0\\) File not found")
+        message(FATAL_ERROR "a link file that names no script is not reported as a missing script")
+    endif()
 elseif(CASE STREQUAL "version_check")
     # Packed where "Version" is 9.99, played by the installed viewer's player
     # whose "Version" is 1.00. Without a window the question is answered

@@ -11,12 +11,15 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/error_lines.h"
 #include "system/system.h"
 
 namespace player {
 namespace {
+
+constexpr std::string_view kLinkFileExtension = ".pql";
 
 // Stores the text in the block's commandLine, which the engine frees;
 // false when no memory is left.
@@ -43,6 +46,42 @@ std::optional<ExitCode> ErrorScriptStandIn(const EngineState& state,
     return notFound ? ExitCode::kScriptNotFound : ExitCode::kScriptError;
 }
 
+// The script to play and its command line, or why there is none.
+struct ScriptToPlay {
+    std::string path;
+    std::optional<std::string> commandLine;
+    std::optional<RunOutcome> failure;
+};
+
+// A link file names the script to play in its "URL=" line; the engine's
+// RunPQL reads it and fetches the script, as a viewer does. A link file that
+// names no script gives the error script, which is then told that the link
+// file's script was not found.
+ScriptToPlay FollowLinkFile(const EngineExports& engine, const PlayerOptions& options) {
+    char* const block = engine.runPql(options.scriptPath.c_str(), 0);
+    if (block == nullptr)
+        return {{}, {}, RunOutcome{ExitCode::kEngineUnavailable, "no memory to read the link file"}};
+    const std::string target = block;
+    FreeMemory(block);
+    if (target == pq::kErrorScriptPath) {
+        return {target, pq::ErrorScriptCommandLine(pq::kFileNotFoundText, 0, options.scriptPath), {}};
+    }
+    if (target.size() >= kPqPathSize) {
+        return {{},
+                {},
+                RunOutcome{ExitCode::kScriptNotFound, "the address in " + options.scriptPath +
+                                                          " is longer than " +
+                                                          std::to_string(kPqPathSize - 1) + " characters"}};
+    }
+    return {target, options.commandLine, {}};
+}
+
+ScriptToPlay ScriptOf(const EngineExports& engine, const PlayerOptions& options) {
+    if (base::AsciiEndsWithNoCase(options.scriptPath, kLinkFileExtension))
+        return FollowLinkFile(engine, options);
+    return {options.scriptPath, options.commandLine, {}};
+}
+
 // A stop or a quit is how scripts end on purpose (script.stop, the window
 // closed); anything else but 0 is a reported error.
 ExitCode ExitCodeOfRun(int32_t result) {
@@ -55,17 +94,19 @@ RunOutcome RunScript(const EngineExports& engine, const PlayerOptions& options) 
     if (options.scriptPath.size() >= kPqPathSize) {
         return {ExitCode::kBadCommandLine, "the script's path is too long"};
     }
+    const ScriptToPlay script = ScriptOf(engine, options);
+    if (script.failure) return *script.failure;
     // Flag 0x20000 of a production is meant for players; this one has no use
     // for it, but reads the flags where a player does.
-    static_cast<void>(engine.getScriptInfo(options.scriptPath.c_str()));
+    static_cast<void>(engine.getScriptInfo(script.path.c_str()));
 
     EngineState* state = engine.initPqnetEx(InitFlagsOf(options));
     if (state == nullptr) {
         engine.closePqnet();  // releases what the failed initialisation left
         return {ExitCode::kEngineUnavailable, "the engine could not be initialised"};
     }
-    std::memcpy(state->scriptPath, options.scriptPath.c_str(), options.scriptPath.size() + 1);
-    if (options.commandLine && !StoreCommandLine(*state, *options.commandLine)) {
+    std::memcpy(state->scriptPath, script.path.c_str(), script.path.size() + 1);
+    if (script.commandLine && !StoreCommandLine(*state, *script.commandLine)) {
         engine.closePqnet();
         return {ExitCode::kEngineUnavailable, "no memory for the script's command line"};
     }

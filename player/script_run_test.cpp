@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/abi/engine_exports.h"
 #include "system/system.h"
@@ -26,6 +28,9 @@ struct FakeEngine {
     uint32_t startFlags = 0;
     int runs = 0;
     int closes = 0;
+    // RunPQL: what it gives back (null: no memory), and what it was asked.
+    const char* linkTarget = "http://example.test/intro.pq";
+    std::vector<std::string> linkFilesRead;
 };
 FakeEngine* fake = nullptr;
 
@@ -38,6 +43,14 @@ void ReplaceCommandLine(const char* text) {
     copy.copy(fake->state.commandLine, copy.size());
 }
 
+char* FakeRunPql(const char* path, int32_t flag) {
+    EXPECT_EQ(flag, 0) << "a link file";
+    fake->linkFilesRead.push_back(path);
+    if (fake->linkTarget == nullptr) return nullptr;
+    auto* block = static_cast<char*>(AllocateMemory(4096));
+    std::strcpy(block, fake->linkTarget);
+    return block;
+}
 uint32_t FakeGetScriptInfo(const char*) {
     return 0;
 }
@@ -67,7 +80,7 @@ int32_t FakeClose() {
     return 1;
 }
 
-constexpr EngineExports kFakeExports{FakeGetScriptInfo, FakeInit, FakeStart, FakeRun, FakeClose};
+constexpr EngineExports kFakeExports{FakeRunPql, FakeGetScriptInfo, FakeInit, FakeStart, FakeRun, FakeClose};
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -169,6 +182,42 @@ TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
         EXPECT_EQ(outcome.message, "");
         EXPECT_EQ(engine_.runs, 1);
     }
+}
+
+// A link file is played as a viewer plays it: RunPQL names the script.
+TEST_F(ScriptRunTest, PlaysTheScriptALinkFileNames) {
+    PlayerOptions options = Script("C:\\links\\intro.PQL");
+    options.commandLine = "level 3";
+    EXPECT_EQ(Run(options).exitCode, ExitCode::kSuccess);
+    EXPECT_EQ(engine_.linkFilesRead, std::vector<std::string>{"C:\\links\\intro.PQL"});
+    EXPECT_EQ(engine_.pathAtStart, "http://example.test/intro.pq");
+    EXPECT_EQ(engine_.commandLineAtStart, "level 3");
+    EXPECT_EQ(engine_.runs, 1);
+
+    engine_.linkFilesRead.clear();
+    Run(Script("intro.pq"));
+    Run(Script("intro.pql.pq"));
+    EXPECT_TRUE(engine_.linkFilesRead.empty()) << "only a .pql file is a link file";
+}
+
+TEST_F(ScriptRunTest, ALinkFileThatNamesNoScriptFailsAsAMissingScript) {
+    engine_.linkTarget = "default\\error.pqs";
+    PlayerOptions options = Script("intro.pql");
+    options.commandLine = "level 3";
+    const RunOutcome outcome = Run(options);
+    EXPECT_EQ(outcome.exitCode, ExitCode::kScriptNotFound);
+    EXPECT_EQ(engine_.pathAtStart, "default\\error.pqs");
+    EXPECT_EQ(engine_.commandLineAtStart, "err:File not found, line:0 file:intro.pql,");
+    EXPECT_EQ(engine_.runs, 1) << "the error script shows it";
+
+    const std::string longAddress = "http://example.test/" + std::string(kPqPathSize, 'a');
+    engine_.linkTarget = longAddress.c_str();
+    engine_.runs = 0;
+    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kScriptNotFound);
+    EXPECT_EQ(engine_.runs, 0);
+
+    engine_.linkTarget = nullptr;
+    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kEngineUnavailable);
 }
 
 TEST_F(ScriptRunTest, AFailedInitialisationIsClosedAndReported) {
