@@ -7,13 +7,19 @@
 #include "engine/abi/error_lines.h"
 #include "engine/abi/plugin_api.h"
 #include "engine/core/engine_core.h"
+#include "engine/host/viewer_seam.h"
 #include "engine/registry/registry.h"
 
 namespace engine::host {
 namespace {
 
+// Where the output goes, and in the player window when there is one, so a
+// player started from the desktop, whose output leads nowhere, shows it too.
 void Show(const char* text) {
-    Print(ErrorScriptShowLine(text != nullptr ? text : "").c_str());
+    std::string line = ErrorScriptShowLine(text != nullptr ? text : "");
+    Print(line.c_str());
+    line.resize(line.size() - 2);  // the box takes the line without its CR LF
+    ShowScriptErrorInWindow(line);
 }
 
 const ClassDef kErrorScriptClass = {"__errorscript__", 0, 0, 0, nullptr, nullptr, nullptr};

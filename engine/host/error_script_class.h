@@ -12,7 +12,9 @@ namespace engine::host {
 
 void RegisterErrorScriptClass();
 
-// What __errorscript__.show(text) prints: for the command line the engine
+// __errorscript__.show(text) prints a line and shows it in a box owned by
+// the player window, when the player has a window. What it prints: for the
+// command line the engine
 // hands the error script ("err:<text>, line:<line> file:<file>,"), the
 // engine's error line "**Error** <file>(<line>) <text>", which is how the
 // same error reads with -e; any other text as it stands; each with CR LF.

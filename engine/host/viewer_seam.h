@@ -17,6 +17,11 @@ bool AskToUpdateViewer(const std::string& question);
 // Sets up the viewer's context menu for the loaded production's flags.
 void SetUpViewerMenu(uint32_t productionFlags);
 
+// Shows a script error in a box owned by the player window, when the player
+// has a window: a player without one shows nothing (the error is printed
+// already). Returns when the user has closed the box.
+void ShowScriptErrorInWindow(const std::string& text);
+
 // Closes the viewer's windows that outlive a run (View Source), so none is
 // left with its window procedure in a library that is being unloaded.
 void CloseViewerWindows();
