@@ -37,6 +37,7 @@ EngineLibrary::EngineLibrary() {
     const auto bind = [&](const char* name, auto*& slot) {
         if (missing == nullptr && !Bind(library, name, slot)) missing = name;
     };
+    bind("RunPQL", exports_.runPql);
     bind("EXEGetScriptInfo", exports_.getScriptInfo);
     bind("EXEInitPqnetEx", exports_.initPqnetEx);
     bind("EXEStartScript", exports_.startScript);

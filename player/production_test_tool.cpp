@@ -6,13 +6,16 @@
 //   production_test_tool serve <folder> <program> [arguments...]
 //     serves the folder's files as "/site/<name>" from a loopback HTTP
 //     server, runs the program with "@SITE@" in its arguments replaced by
-//     the site's address, and ends with the program's exit code.
+//     the site's address, and ends with the program's exit code. Each
+//     "<name>.pql.in" of the current folder is first written out as the link
+//     file "<name>.pql" with "@SITE@" replaced the same way.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(_WIN32)
@@ -128,14 +131,35 @@ int RunProgram(const std::vector<std::string>& args) {
 }
 #endif
 
+// Writes "<name>.pql" from each "<name>.pql.in" of the current folder, with
+// the site's address in place of "@SITE@"; false when one cannot be written.
+bool WriteLinkFiles(const std::string& site) {
+    constexpr std::string_view kTemplateEnd = ".pql.in";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !name.ends_with(kTemplateEnd)) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        std::ofstream out(entry.path().parent_path() / name.substr(0, name.size() - 3), std::ios::binary);
+        out << ReplaceAll(text, "@SITE@", site);
+        if (!out.flush()) {
+            std::fprintf(stderr, "production_test_tool: cannot write the link file of %s\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int Serve(const char* folder, const std::vector<std::string>& command) {
     base::testing::HttpTestServer server(SiteFiles(folder));
     if (!server.IsListening()) {
         std::fprintf(stderr, "production_test_tool: no port to serve from\n");
         return kFailed;
     }
+    const std::string site = server.Url("/site/");
+    if (!WriteLinkFiles(site)) return kFailed;
     std::vector<std::string> args;
-    for (const std::string& arg : command) args.push_back(ReplaceAll(arg, "@SITE@", server.Url("/site/")));
+    for (const std::string& arg : command) args.push_back(ReplaceAll(arg, "@SITE@", site));
     std::fflush(stdout);
     const int exitCode = RunProgram(args);
     if (exitCode < 0) std::fprintf(stderr, "production_test_tool: %s could not be run\n", args[0].c_str());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/abi/engine_exports.h"
 #include "system/system.h"
@@ -18,13 +20,17 @@ struct FakeEngine {
     bool initFails = false;
     int32_t startResult = kPqStartReady;
     int32_t runResult = 0;
-    const char* standInCommandLine = nullptr;  // the engine swaps in its error script
+    const char* standInCommandLine = nullptr;     // the engine swaps in its error script at the start
+    const char* runStandInCommandLine = nullptr;  // ... or when the script fails while it runs
     std::string pathAtStart;
     std::optional<std::string> commandLineAtStart;
     uint32_t initFlags = 0;
     uint32_t startFlags = 0;
     int runs = 0;
     int closes = 0;
+    // RunPQL: what it gives back (null: no memory), and what it was asked.
+    const char* linkTarget = "http://example.test/intro.pq";
+    std::vector<std::string> linkFilesRead;
 };
 FakeEngine* fake = nullptr;
 
@@ -37,6 +43,14 @@ void ReplaceCommandLine(const char* text) {
     copy.copy(fake->state.commandLine, copy.size());
 }
 
+char* FakeRunPql(const char* path, int32_t flag) {
+    EXPECT_EQ(flag, 0) << "a link file";
+    fake->linkFilesRead.push_back(path);
+    if (fake->linkTarget == nullptr) return nullptr;
+    auto* block = static_cast<char*>(AllocateMemory(4096));
+    std::strcpy(block, fake->linkTarget);
+    return block;
+}
 uint32_t FakeGetScriptInfo(const char*) {
     return 0;
 }
@@ -54,6 +68,10 @@ int32_t FakeStart(uint32_t flags) {
 }
 int32_t FakeRun() {
     ++fake->runs;
+    if (fake->runStandInCommandLine != nullptr) {
+        ReplaceCommandLine(fake->runStandInCommandLine);
+        return kPqEndedByStopOrQuit;
+    }
     return fake->runResult;
 }
 int32_t FakeClose() {
@@ -62,7 +80,7 @@ int32_t FakeClose() {
     return 1;
 }
 
-constexpr EngineExports kFakeExports{FakeGetScriptInfo, FakeInit, FakeStart, FakeRun, FakeClose};
+constexpr EngineExports kFakeExports{FakeRunPql, FakeGetScriptInfo, FakeInit, FakeStart, FakeRun, FakeClose};
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -131,35 +149,75 @@ TEST_F(ScriptRunTest, TellsHowTheScriptEnded) {
     }
 }
 
+// The error script shows the error itself; the player's part is the exit
+// code, whether the error script stood in at the start or while the script
+// ran.
 TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
     struct Case {
-        const char* standIn;
+        const char* atStart;
+        const char* whileRunning;
         std::optional<std::string> given;
         ExitCode want;
-        std::string_view message;
     };
     const Case cases[] = {
-        {"err:File not found, line:0 file:intro.pq,", std::nullopt, ExitCode::kScriptNotFound,
-         "File not found, line:0 file:intro.pq"},
-        {"err:Unknown instruction, line:3 file:intro.pq,", std::nullopt, ExitCode::kScriptError,
-         "Unknown instruction, line:3 file:intro.pq"},
-        {"err:Unknown instruction, line:3 file:intro.pq,", "level 3", ExitCode::kScriptError,
-         "Unknown instruction, line:3 file:intro.pq"},
+        {"err:File not found, line:0 file:intro.pq,", nullptr, std::nullopt, ExitCode::kScriptNotFound},
+        {"err:Unknown instruction, line:3 file:intro.pq,", nullptr, std::nullopt, ExitCode::kScriptError},
+        {"err:Unknown instruction, line:3 file:intro.pq,", nullptr, "level 3", ExitCode::kScriptError},
+        {nullptr, "err:Division by zero, line:7 file:intro.pq,", std::nullopt, ExitCode::kScriptError},
+        {nullptr, "err:Division by zero, line:7 file:intro.pq,", "level 3", ExitCode::kScriptError},
         // The player's own words that happen to look alike are no stand-in.
-        {nullptr, "err:File not found,", ExitCode::kSuccess, ""},
+        {nullptr, nullptr, "err:Unknown instruction, line:3 file:intro.pq,", ExitCode::kSuccess},
+        {nullptr, nullptr, "err:File not found,", ExitCode::kSuccess},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.standIn != nullptr ? c.standIn : "none");
-        engine_.standInCommandLine = c.standIn;
+        SCOPED_TRACE(c.atStart != nullptr ? c.atStart : c.whileRunning != nullptr ? c.whileRunning : "none");
+        engine_.standInCommandLine = c.atStart;
+        engine_.runStandInCommandLine = c.whileRunning;
         engine_.runs = 0;
         PlayerOptions options = Script("intro.pq");
         options.commandLine = c.given;
         // The error script itself runs to its end.
         const RunOutcome outcome = Run(options);
         EXPECT_EQ(outcome.exitCode, c.want);
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.message, "");
         EXPECT_EQ(engine_.runs, 1);
     }
+}
+
+// A link file is played as a viewer plays it: RunPQL names the script.
+TEST_F(ScriptRunTest, PlaysTheScriptALinkFileNames) {
+    PlayerOptions options = Script("C:\\links\\intro.PQL");
+    options.commandLine = "level 3";
+    EXPECT_EQ(Run(options).exitCode, ExitCode::kSuccess);
+    EXPECT_EQ(engine_.linkFilesRead, std::vector<std::string>{"C:\\links\\intro.PQL"});
+    EXPECT_EQ(engine_.pathAtStart, "http://example.test/intro.pq");
+    EXPECT_EQ(engine_.commandLineAtStart, "level 3");
+    EXPECT_EQ(engine_.runs, 1);
+
+    engine_.linkFilesRead.clear();
+    Run(Script("intro.pq"));
+    Run(Script("intro.pql.pq"));
+    EXPECT_TRUE(engine_.linkFilesRead.empty()) << "only a .pql file is a link file";
+}
+
+TEST_F(ScriptRunTest, ALinkFileThatNamesNoScriptFailsAsAMissingScript) {
+    engine_.linkTarget = "default\\error.pqs";
+    PlayerOptions options = Script("intro.pql");
+    options.commandLine = "level 3";
+    const RunOutcome outcome = Run(options);
+    EXPECT_EQ(outcome.exitCode, ExitCode::kScriptNotFound);
+    EXPECT_EQ(engine_.pathAtStart, "default\\error.pqs");
+    EXPECT_EQ(engine_.commandLineAtStart, "err:File not found, line:0 file:intro.pql,");
+    EXPECT_EQ(engine_.runs, 1) << "the error script shows it";
+
+    const std::string longAddress = "http://example.test/" + std::string(kPqPathSize, 'a');
+    engine_.linkTarget = longAddress.c_str();
+    engine_.runs = 0;
+    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kScriptNotFound);
+    EXPECT_EQ(engine_.runs, 0);
+
+    engine_.linkTarget = nullptr;
+    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kEngineUnavailable);
 }
 
 TEST_F(ScriptRunTest, AFailedInitialisationIsClosedAndReported) {

@@ -59,7 +59,10 @@ ORBELIN_API int32_t EXEStartScript(uint32_t startFlags);
 /* Runs the compiled script to its end on the calling thread. 0 when it ran
  * to its end; kPqEndedByStopOrQuit when it stopped or quit, when the error
  * script ran in its place, or when no script is ready to run; or the
- * reported error code (also when the error script could not be loaded). */
+ * reported error code (also when the error script could not be loaded).
+ * Whenever the error script took the script's place, at the start or while
+ * the script ran, EngineState.commandLine holds the command line it was
+ * given (error_lines.h reads it). */
 ORBELIN_API int32_t EXERun(void);
 /* The production flags of the production at path, 0 for a plain script. */
 ORBELIN_API uint32_t EXEGetScriptInfo(const char* path);

@@ -14,9 +14,8 @@
  * restores it whole, and an IncludeRecord is a copy of the whole block, so
  * whatever belongs to one running script lives inside it. Every block it
  * points to comes from the System library's AllocateMemory. Records the
- * engine keeps to itself (ScriptNode, VariableEntry, DefineEntry) are opaque
- * here. No field is guarded by a lock: a host calls the engine from one
- * thread only.
+ * engine keeps to itself (ScriptNode, DefineEntry) are opaque here. No field is guarded by a lock: a host
+ * calls the engine from one thread only.
  */
 #ifndef ORBELIN_ENGINE_ABI_ENGINE_STATE_H
 #define ORBELIN_ENGINE_ABI_ENGINE_STATE_H
@@ -28,7 +27,6 @@ extern "C" {
 #endif
 
 struct ScriptNode;        /* a compiled statement */
-struct VariableEntry;     /* a script variable */
 struct DefineEntry;       /* a #define */
 struct StatementCompiler; /* the statement compiler's state */
 struct PqArchive;         /* an open container file of the System library */
@@ -41,6 +39,65 @@ enum {
     kPqCodeBufferCount = 10, /* code buffers of a compiled script */
     kPqVariableBlockCount = 10
 };
+
+/* ---- Variables ---------------------------------------------------------- */
+
+/* VariableEntry.flags: the value type (the sigil), and how the variable is
+ * declared. */
+enum PqVariableFlags {
+    kPqVariableNumber = 1,         /* "%": value holds the integer */
+    kPqVariableString = 2,         /* "$": data points at its StringCells */
+    kPqVariableObject = 4,         /* "@": value holds the object id */
+    kPqVariableFloat = 0x20000000, /* "!": value holds the float's bits */
+    kPqVariableTypeMask = 0x20000007,
+    kPqVariableFilePrivate = 0x04000000, /* visible only in the file of scopeNumber */
+    kPqVariableKept = 0x10000000,        /* declared private: keeps its value between calls */
+    kPqVariableLocal = 0x40000000,       /* a procedure's local variable or parameter */
+    kPqVariableArray = (int)0x80000000   /* data points at the cells of an array */
+};
+
+/* One string value: a string variable is an array of such cells, of which a
+ * plain string variable has one. */
+typedef struct StringCell {
+    int32_t length;   /* bytes of the text */
+    int32_t position; /* a character position an indexed store sets and the store clears */
+    char* text;       /* a NUL-terminated block of its own, or null for an empty text */
+} StringCell;
+static_assert(sizeof(StringCell) == 16, "StringCell layout");
+static_assert(offsetof(StringCell, length) == 0, "StringCell layout");
+static_assert(offsetof(StringCell, text) == 8, "StringCell layout");
+
+/* A script variable, as findVariable returns it. A host reads name and
+ * flags, and the value by type: the integer, the float's bits or the object
+ * id in value for a plain "%", "!" or "@" variable; the text of the first
+ * StringCell at data for a "$" variable. An array (kPqVariableArray) keeps
+ * its cells at data: dimension1 x dimension2 32-bit cells for a numeric one,
+ * the first index running fastest; dimension2 rows of dimension1 StringCells
+ * for a string one, of which the first of each row holds the row's text.
+ * The record belongs to the engine: a host writes a value only as a script
+ * assignment would (an integer into value), never data. */
+typedef struct VariableEntry {
+    char name[32];  /* without its sigil, at most 30 characters */
+    uint32_t flags; /* PqVariableFlags */
+    uint32_t reserved;
+    int32_t scopeNumber; /* the declaring file's number, for file-private variables */
+    int32_t dimension1;  /* cells per row */
+    int32_t dimension2;  /* rows */
+    int32_t origin1;     /* first index origin, negated (-1: origin 1) */
+    int32_t origin2;     /* second index origin, negated */
+    uint32_t value;      /* integer, float bits or object id */
+    void* data;          /* the cells of an array, or the StringCells of a string variable */
+} VariableEntry;
+static_assert(sizeof(VariableEntry) == 72, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, name) == 0, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, flags) == 32, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, scopeNumber) == 40, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, dimension1) == 44, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, dimension2) == 48, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, origin1) == 52, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, origin2) == 56, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, value) == 60, "VariableEntry layout");
+static_assert(offsetof(VariableEntry, data) == 64, "VariableEntry layout");
 
 /* ---- Procedures and labels ---------------------------------------------- */
 

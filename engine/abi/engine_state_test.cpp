@@ -19,6 +19,6 @@ static_assert(kPlain<ProcedureEntry> && kPlain<LabelEntry> && kPlain<StatementKe
 static_assert(kPlain<ClassEntry> && kPlain<InstructionEntry> && kPlain<NamedInstructionEntry>);
 static_assert(kPlain<ServiceEntry> && kPlain<PlayerEvent> && kPlain<PqScriptProc>);
 static_assert(kPlain<ClassDef> && kPlain<InstructionDef> && kPlain<PluginInfo> && kPlain<PluginHost>);
-static_assert(kPlain<VersionBlock>);
+static_assert(kPlain<VersionBlock> && kPlain<VariableEntry> && kPlain<StringCell>);
 
 }  // namespace

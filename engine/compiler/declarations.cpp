@@ -221,22 +221,8 @@ void DeclareFromLine(const char* line, int32_t& openKind) {
     }
 }
 
-// The lines of an output block are text, not statements: an apostrophe or
-// the word "function" in them declares nothing. Passes over them up to and
-// with the line beginning with ">>"; the main pass reports a block that
-// never ends.
-void SkipOutputBlock(SourceCursor& cursor) {
-    SkipToLineEnd(cursor);
-    while (SkipLineEnd(cursor)) {
-        int32_t ahead = 0;
-        while (IsBlank(cursor.Peek(ahead))) ++ahead;
-        const bool end = cursor.Peek(ahead) == '>' && cursor.Peek(ahead + 1) == '>';
-        SkipToLineEnd(cursor);
-        if (end) return;
-    }
-}
-
-bool OpensOutputBlock(const char* line) {
+// An output block's opening statement line, as the line reader wrote it.
+bool OpensOutputBlockLine(const char* line) {
     return (line[0] == '<' && line[1] == '<') || KeywordMatch(line, "output");
 }
 
@@ -250,7 +236,7 @@ void DeclarationPass(SourceCursor& cursor) {
         Skip(cursor);
         ReadStatementLine(cursor, line, 0);
         if (line[0] == '\0') break;
-        if (OpensOutputBlock(line.data())) {
+        if (OpensOutputBlockLine(line.data())) {
             SkipOutputBlock(cursor);
             continue;
         }

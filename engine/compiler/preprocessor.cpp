@@ -232,10 +232,20 @@ ActiveFile::~ActiveFile() {
 
 void Preprocess(SourceCursor& cursor) {
     g_compilerLineIndex = 0;
+    // A statement begins the text and each line: only there does "<<" or
+    // output() open a block, as in the main pass.
+    bool atStatement = true;
     for (;;) {
+        const int32_t lineIndex = g_compilerLineIndex;
         Skip(cursor);
+        if (g_compilerLineIndex != lineIndex) atStatement = true;
         const char c = cursor.Peek();
         if (c == '\0') return;
+        if (atStatement && OpensOutputBlock(cursor)) {
+            SkipOutputBlock(cursor);
+            continue;
+        }
+        atStatement = false;
         if (c == '#' && KeywordMatch(cursor.Here(), kDefineKeyword)) {
             DefineDirective(cursor);
         } else if (c == '#' && KeywordMatch(cursor.Here(), kIncludeKeyword)) {

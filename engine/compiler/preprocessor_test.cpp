@@ -121,6 +121,36 @@ TEST_F(Preprocessor, SeesADirectiveACommentOrAQuoteRightBehindAWord) {
     }
 }
 
+// The lines of an output block are text the script prints: a directive or
+// a comment written there is printed, never carried out. Only a statement
+// that opens a block does so: "<<" further on in a line is no block.
+TEST_F(Preprocessor, ReadsTheLinesOfAnOutputBlockAsText) {
+    struct Case {
+        std::string text;
+        bool defined;  // whether SEEN is defined
+    };
+    const Case cases[] = {
+        {"<<\r\n#define SEEN 1\r\n>>\r\n", false},
+        {"output()\r\n#define SEEN 1\r\n>>\r\n", false},
+        {"  OUTPUT ( ) ; with a comment\n  #define SEEN 1\n  >> text after the end\n", false},
+        {"< <\r\n#define SEEN 1\r\n>>\r\n", false},
+        {"<<\r\n#include nowhere.pqi\r\n#external 'nowhere.pqi'\r\n>>\r\n#define SEEN 1\r\n", true},
+        {"<<\r\n/* not a comment\r\n>>\r\n#define SEEN 1\r\n", true},
+        {"<<\r\nit's text\r\n>>\r\n#define SEEN 1\r\n", true},
+        {"/* a comment */ <<\r\n#define SEEN 1\r\n>>\r\n", false},
+        {"%a = 1\r\n<<\r\n>>\r\n#define SEEN 1\r\n", true},
+        {"%word = 1 ; <<\r\n#define SEEN 1\r\n", true},
+        {"$a = \"<<\"\r\n#define SEEN 1\r\n", true},
+        {"outputs = 1\r\n#define SEEN 1\r\n", true},
+        {"<<\r\n#define SEEN 1\r\n", false},  // never ends: the main pass reports it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(Declare(c.text).code, std::nullopt);
+        EXPECT_EQ(FindDefineNamed("SEEN") != nullptr, c.defined);
+    }
+}
+
 // Lookups go through a filter of the names' first letters and lengths; it
 // must follow every new definition and every new table.
 TEST_F(Preprocessor, FindsEveryDefinitionOfTheCurrentTableOnly) {

@@ -228,6 +228,35 @@ void SkipToLineEnd(SourceCursor& cursor) {
     if (c != '\0' && !IsLineEnd(c)) cursor.position = LineEndFrom(cursor, cursor.position);
 }
 
+bool AtOutputBlockEnd(const SourceCursor& cursor) {
+    int32_t ahead = 0;
+    while (IsBlank(cursor.Peek(ahead))) ++ahead;
+    return cursor.Peek(ahead) == '>' && cursor.Peek(ahead + 1) == '>';
+}
+
+bool OpensOutputBlock(const SourceCursor& cursor) {
+    // The main pass reads the statement with its blanks removed.
+    int32_t ahead = 0;
+    if (cursor.Peek() == '<') {
+        ++ahead;
+        while (IsBlank(cursor.Peek(ahead))) ++ahead;
+        return cursor.Peek(ahead) == '<';
+    }
+    if (!KeywordMatch(cursor.Here(), "output")) return false;
+    ahead = 6;
+    while (IsBlank(cursor.Peek(ahead))) ++ahead;
+    return cursor.Peek(ahead) == '(';
+}
+
+void SkipOutputBlock(SourceCursor& cursor) {
+    SkipToLineEnd(cursor);
+    while (SkipLineEnd(cursor)) {
+        const bool end = AtOutputBlockEnd(cursor);
+        SkipToLineEnd(cursor);
+        if (end) return;
+    }
+}
+
 bool Skip(SourceCursor& cursor) {
     // The scan keeps its place in a local: the line count it raises could
     // otherwise be the cursor's, as far as the compiler knows.

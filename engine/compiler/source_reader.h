@@ -99,6 +99,21 @@ void SkipToLineEnd(SourceCursor& cursor);
 // anything was consumed. A text that ends inside "/*" raises 9.
 bool Skip(SourceCursor& cursor);
 
+// Whether the line at the cursor, after blanks, begins with ">>", the line
+// that ends an output block.
+bool AtOutputBlockEnd(const SourceCursor& cursor);
+
+// Whether the statement at the cursor (a statement's first character) opens
+// an output block: "<<", or the keyword "output" and its "(".
+bool OpensOutputBlock(const SourceCursor& cursor);
+
+// The lines of an output block are text, not statements: nothing in them is
+// a directive, a comment, a literal or a declaration. From the block's
+// opening line, passes over its lines up to and with the line that begins
+// with ">>", which is left at its line end; at the end of the text when the
+// block never ends, which the main pass reports.
+void SkipOutputBlock(SourceCursor& cursor);
+
 // The characters up to and including the next line end (a CR LF or LF CR
 // pair counts as two), or up to the NUL.
 int32_t LineLength(const char* text);

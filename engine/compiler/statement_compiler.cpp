@@ -215,12 +215,6 @@ PqWord AppendOutputText(const char* text) {
     return offset;
 }
 
-bool AtBlockEnd(const SourceCursor& cursor) {
-    int32_t i = 0;
-    while (IsBlank(cursor.Peek(i))) ++i;
-    return cursor.Peek(i) == '>' && cursor.Peek(i + 1) == '>';
-}
-
 // The lines after "output()" or "<<" up to a line beginning with ">>" are
 // text: each becomes an Output node. The rest of the opening line is not
 // read.
@@ -234,7 +228,7 @@ void CompileOutputBlock(StatementCompiler& compiler) {
     EngineState& s = State();
     for (;;) {
         if (cursor.AtEnd()) RaiseError(kErrorSyntax);
-        if (AtBlockEnd(cursor)) {
+        if (AtOutputBlockEnd(cursor)) {
             SkipToLineEnd(cursor);
             return;
         }

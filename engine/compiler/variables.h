@@ -10,46 +10,20 @@
 
 #include "engine/abi/engine_state.h"
 
-// One string value: a string variable is an array of one such cell.
-struct StringCell {
-    int32_t length;
-    int32_t position;  // a character position an indexed store sets and the store clears
-    char* text;        // a zero-terminated block of its own, or null for an empty cell
-};
-static_assert(sizeof(StringCell) == 16, "StringCell layout");
-
-// A script variable. data holds a pointer, so the record is 72 bytes here;
-// it never leaves the engine's memory.
-struct VariableEntry {
-    char name[32];   // without its sigil, at most 30 characters
-    uint32_t flags;  // VariableFlags
-    uint32_t reserved;
-    int32_t scopeNumber;  // the declaring file's number, for file-private variables
-    int32_t dimension1;   // cells per row
-    int32_t dimension2;   // rows
-    int32_t origin1;      // first index origin, negated (-1: origin 1)
-    int32_t origin2;      // second index origin, negated
-    uint32_t value;       // integer, float bits or object id
-    void* data;           // array cells, or the StringCells of a string variable
-};
-static_assert(sizeof(VariableEntry) == 72, "VariableEntry layout");
-static_assert(offsetof(VariableEntry, flags) == 32, "VariableEntry layout");
-static_assert(offsetof(VariableEntry, scopeNumber) == 40, "VariableEntry layout");
-static_assert(offsetof(VariableEntry, value) == 60, "VariableEntry layout");
-static_assert(offsetof(VariableEntry, data) == 64, "VariableEntry layout");
-
 namespace engine::compiler {
 
+// The record's flags (PqVariableFlags of the public header), by their
+// names inside the engine.
 enum VariableFlags : uint32_t {
-    kVariableNumber = 1,
-    kVariableString = 2,
-    kVariableObject = 4,
-    kVariableFloat = 0x20000000,
-    kVariableTypeMask = 0x20000007,
-    kVariableFilePrivate = 0x04000000,  // visible only while scopeNumber is the current one
-    kVariableKept = 0x10000000,         // declared private: keeps its value between calls
-    kVariableLocal = 0x40000000,        // local or parameter
-    kVariableArray = 0x80000000,
+    kVariableNumber = kPqVariableNumber,
+    kVariableString = kPqVariableString,
+    kVariableObject = kPqVariableObject,
+    kVariableFloat = kPqVariableFloat,
+    kVariableTypeMask = kPqVariableTypeMask,
+    kVariableFilePrivate = kPqVariableFilePrivate,  // visible only while scopeNumber is the current one
+    kVariableKept = kPqVariableKept,                // declared private: keeps its value between calls
+    kVariableLocal = kPqVariableLocal,              // local or parameter
+    kVariableArray = static_cast<uint32_t>(kPqVariableArray),
 };
 
 constexpr int32_t kVariablesPerBlock = 128;

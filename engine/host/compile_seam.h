@@ -3,7 +3,7 @@
 // and then calls these; they raise script errors like any engine code.
 //
 // The compiler (engine/compiler) answers the compiles, the statement
-// table, the variable release and the procedure lookup; compile_stub.cpp
+// table, the variable release and the procedure lookup; node_place.cpp
 // gives the place of a node; the built-in classes register themselves
 // through RegisterBuiltInClasses.
 #ifndef ORBELIN_ENGINE_HOST_COMPILE_SEAM_H

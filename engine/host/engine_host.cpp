@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/host/compile_seam.h"
+#include "engine/host/error_script_class.h"
 #include "engine/host/player_events.h"
 #include "engine/host/script_start.h"
 #include "engine/host/viewer_seam.h"
@@ -152,6 +153,7 @@ EngineState* InitialisePlayer() {
     // The class table is sorted, so the order of these calls has no effect.
     registry::RegisterPluginClass();
     RegisterTindrallClass();
+    RegisterErrorScriptClass();
     RegisterBuiltInClasses();
     InitFileExt(s.catchPoint, (s.initFlags & kPqInitQuiet) != 0 ? 1 : 0);
     registry::LoadPlugins();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,49 @@ TEST(CopyPath, KeepsAtMost259Characters) {
     EXPECT_EQ(std::string(field), std::string(kPqPathSize - 1, 'x'));
     CopyPath(field, "short");
     EXPECT_STREQ(field, "short");
+}
+
+}  // namespace
+}  // namespace engine::host
+
+namespace engine::host {
+namespace {
+
+// What a player reads of a running script's variables: findVariable and the
+// variable record of the public header, nothing of the engine's own.
+TEST_F(EngineLifeCycle, AHostReadsTheVariablesFindVariableReturns) {
+    folder_.Write("main.pqs",
+                  "%Score = 42\r\n!ratio = 0.5\r\n$name = \"Ada\"\r\ndim(%cells[3])\r\n%cells[2] = 7\r\n");
+    EngineState* state = InitPlayer("main.pqs");
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(EXEStartScript(0), kPqStartReady);
+    ASSERT_EQ(EXERun(), 0) << testing::Console();
+
+    const VariableEntry* score = state->findVariable("score", state->globalBlocks, kPqVariableNumber, 0);
+    ASSERT_NE(score, nullptr);
+    EXPECT_STREQ(score->name, "Score");
+    EXPECT_EQ(static_cast<int32_t>(score->value), 42);
+
+    const VariableEntry* ratio = state->findVariable("RATIO", state->globalBlocks, kPqVariableFloat, 0);
+    ASSERT_NE(ratio, nullptr);
+    float ratioValue = 0;
+    std::memcpy(&ratioValue, &ratio->value, sizeof ratioValue);
+    EXPECT_EQ(ratioValue, 0.5f);
+
+    const VariableEntry* name = state->findVariable("name", state->globalBlocks, kPqVariableString, 0);
+    ASSERT_NE(name, nullptr);
+    const auto* text = static_cast<const StringCell*>(name->data);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->text, static_cast<size_t>(text->length)), "Ada");
+
+    const VariableEntry* cells = state->findVariable("cells", state->globalBlocks, kPqVariableNumber, 0);
+    ASSERT_NE(cells, nullptr);
+    ASSERT_NE(cells->flags & static_cast<uint32_t>(kPqVariableArray), 0u);
+    ASSERT_EQ(cells->dimension1, 3);
+    const auto* numbers = static_cast<const int32_t*>(cells->data);
+    EXPECT_EQ(numbers[2 + cells->origin1], 7) << "origin " << -cells->origin1;
+
+    EXPECT_EQ(state->findVariable("score", state->globalBlocks, kPqVariableString, 0), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/abi/engine_exports.h"
+#include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/production_packer.h"
@@ -117,8 +118,7 @@ ORBELIN_API int32_t StudioPackProduction(const char* scriptPath, const char* out
         packed = host::PackProductionToFile(scriptPath, outputPath, productionFlags);
         report = packed ? std::string() : host::PackerErrorText();
     } catch (...) {
-        report =
-            "**Error** " + std::string(scriptPath != nullptr ? scriptPath : "") + "(0) Out of memory\r\n";
+        report = pq::ErrorLine(scriptPath != nullptr ? scriptPath : "", 0, "Out of memory");
     }
     if (errorText != nullptr && errorTextSize > 0) {
         const size_t length = std::min(report.size(), static_cast<size_t>(errorTextSize) - 1);

@@ -27,6 +27,15 @@ public:
     ~EventFreezeHold() { EventFreeze(0); }
 };
 
+// An event is three numbers, and the procedure's stub reads one argument
+// word per declared parameter as the parameter's kind: a procedure of any
+// other shape would read past the three words, or take a number for a text.
+bool TakesThreeNumbers(const ProcedureEntry& procedure) {
+    const uint8_t* kinds = procedure.parameterKinds;
+    return kinds[0] == kPqParameterNumber && kinds[1] == kPqParameterNumber &&
+           kinds[2] == kPqParameterNumber && kinds[3] == 0;
+}
+
 }  // namespace
 
 void PostPlayerEvent(int32_t a, int32_t b, int32_t c) {
@@ -49,7 +58,8 @@ void DeliverPlayerEvents(int32_t) {
     const int32_t count = queued;
     queued = 0;
     const ProcedureEntry* procedure = FindScriptProcedure("TindrallEvent");
-    if (procedure == nullptr || procedure->nativeStub.call == nullptr) return;
+    if (procedure == nullptr || procedure->nativeStub.call == nullptr || !TakesThreeNumbers(*procedure))
+        return;
     for (int32_t i = 0; i < count; ++i) {
         const PlayerEvent& e = events[static_cast<size_t>(i)];
         const PqWord args[3] = {e.a, e.b, e.c};

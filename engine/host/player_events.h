@@ -23,7 +23,8 @@ void RegisterTindrallClass();
 
 // The class's callbacks. Delivery takes every waiting event unless the
 // object manager holds events back, and calls "TindrallEvent"(a, b, c) for
-// each inside an event freeze; without that procedure the events are dropped.
+// each inside an event freeze; without that procedure, or when its
+// parameters are not exactly three numbers ("%"), the events are dropped.
 void DeliverPlayerEvents(int32_t reserved);
 void ClearPlayerEvents();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -61,6 +62,13 @@ protected:
         support::CopyText(s.procedures[0].name, "tindrallevent");
         s.procedures[0].kind = kPqProcedureKindProcedure;
         s.procedures[0].nativeStub = {RecordEvent, nullptr};
+        SetParameterKinds({kPqParameterNumber, kPqParameterNumber, kPqParameterNumber});
+    }
+
+    static void SetParameterKinds(std::vector<uint8_t> kinds) {
+        uint8_t* slots = State().procedures[0].parameterKinds;
+        std::fill(slots, slots + kPqMaxParameters, uint8_t{0});
+        std::copy(kinds.begin(), kinds.end(), slots);
     }
 
     void Post(int32_t count) {
@@ -107,6 +115,36 @@ TEST_F(PlayerEvents, WaitWhileTheManagerHoldsEventsOrThePumpIsBusy) {
     registry::SetBusy(0);
     registry::ProcessEvents(0);
     EXPECT_EQ(Deliveries().size(), size_t{2});
+}
+
+// The event is three words; a procedure declared otherwise would read past
+// them or take a number for a text's address.
+TEST_F(PlayerEvents, ReachOnlyAProcedureOfThreeNumbers) {
+    struct Case {
+        const char* shape;
+        std::vector<uint8_t> kinds;
+        bool delivered;
+    };
+    constexpr uint8_t n = kPqParameterNumber;
+    const Case cases[] = {
+        {"(%a, %b, %c)", {n, n, n}, true},
+        {"()", {}, false},
+        {"(%a, %b)", {n, n}, false},
+        {"(%a, %b, %c, %d)", {n, n, n, n}, false},
+        {"(%a, %b, $c)", {n, n, kPqParameterString}, false},
+        {"(!a, %b, %c)", {kPqParameterFloat, n, n}, false},
+        {"(%a, @b, %c)", {n, kPqParameterObject, n}, false},
+    };
+    DeclareTindrallEvent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Deliveries().clear();
+        SetParameterKinds(c.kinds);
+        Post(2);
+        registry::ProcessEvents(0);
+        EXPECT_EQ(Deliveries().size(), c.delivered ? size_t{2} : size_t{0});
+        EXPECT_EQ(WaitingPlayerEvents(), 0) << "taken from the queue either way";
+    }
 }
 
 TEST_F(PlayerEvents, TheEndOfTheRunEmptiesTheQueue) {

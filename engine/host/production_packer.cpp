@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/abi/error_lines.h"
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
@@ -28,7 +29,7 @@ namespace engine::host {
 
 namespace {
 
-constexpr std::string_view kStandardInclude = "Orbelin.pqi";
+constexpr const char* kStandardInclude = "Orbelin.pqi";
 constexpr int32_t kStorageProtected = 4;
 // The block keeps 7 characters of the packing machine's "Version" and a NUL.
 constexpr int32_t kRequiredViewerBytes = 8;
@@ -46,7 +47,7 @@ struct MemoryFree {
 // A report of the packer's own failures, which belong to a file rather than
 // to a line of the script.
 std::string FileReport(int32_t code, std::string_view file) {
-    return "**Error** " + std::string(file) + "(0) " + ErrorMessage(code) + "\r\n";
+    return pq::ErrorLine(file, 0, ErrorMessage(code));
 }
 
 void PutText(uint8_t* field, size_t width, std::string_view text) {
@@ -70,17 +71,19 @@ std::array<uint8_t, kVersionBlockBytes> BuildVersionBlock(const char* scriptPath
     return block;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    return support::CompareTextNoCase(std::string(text.substr(text.size() - end.size())).c_str(),
-                                      std::string(end).c_str()) == 0;
+// The file part of a path: what follows its last "\", "/" or ":".
+std::string_view FileNameOf(std::string_view path) {
+    const size_t separator = path.find_last_of("\\/:");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // The script and its #include files go in; #external files, blocks that
-// were already compressed and the standard include file stay outside.
+// were already compressed and the standard include file stay outside. A
+// user's file whose name merely ends like the standard include's
+// ("MyOrbelin.pqi") is the user's and goes in.
 bool IsPacked(uint8_t flags, std::string_view name) {
     return (flags & kFileIncluded) != 0 && (flags & kFileCompressed) == 0 &&
-           !EndsWithNoCase(name, kStandardInclude);
+           support::CompareTextNoCase(std::string(FileNameOf(name)).c_str(), kStandardInclude) != 0;
 }
 
 // Stores every packed file of includedFiles; the name of the first file

@@ -24,6 +24,7 @@ using testing::EngineTest;
 constexpr char kScript[] =
     "#include \"lib/one.pqi\"\r\n"
     "#include \"two.pqi\"\r\n"
+    "#include \"MyOrbelin.pqi\"\r\n"
     "#external \"ext.pqi\"\r\n"
     "if(%a + %b + %c == 6)\r\n<<\r\npacked and whole\r\n>>\r\nendif()\r\n";
 
@@ -63,6 +64,7 @@ protected:
         script_ = folder_.Write("main.pq", kScript);
         folder_.Write("lib/one.pqi", "%a = 1\r\n");
         folder_.Write("two.pqi", "%b = 2\r\n");
+        folder_.Write("MyOrbelin.pqi", "%d = 4\r\n");  // the user's, named like the standard include
         folder_.Write("ext.pqi", "%c = 3\r\n");
         testing::WriteErrorTable(folder_, {{"47", "File not found"}});
         ASSERT_NE(StudioInitPqnet(), nullptr);
@@ -84,7 +86,8 @@ TEST_F(Packer, HoldsTheVersionBlockAndExactlyTheIncludedFiles) {
     const Contents contents = ReadBack(production);
     FreeMemory(production.data);
 
-    EXPECT_EQ(contents.entries, (std::vector<std::string>{script_, "lib/one.pqi", "two.pqi"}));
+    EXPECT_EQ(contents.entries,
+              (std::vector<std::string>{script_, "lib/one.pqi", "two.pqi", "MyOrbelin.pqi"}));
     std::array<uint8_t, kVersionBlockBytes> want{};
 #if !defined(_WIN32)
     std::memcpy(want.data(), "2.10bet", 7);  // at most 7 characters of "Version"

@@ -6,6 +6,7 @@
 
 #include "dbase/dbase.h"
 #include "engine/abi/engine_exports.h"
+#include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/compile_seam.h"
 #include "engine/support/support.h"
@@ -84,9 +85,7 @@ ErrorPlace CurrentErrorPlace() {
 std::string ReportLine(int32_t code) {
     const std::string text = ErrorMessage(code);
     const ErrorPlace place = CurrentErrorPlace();
-    std::string line = "**Error** " + place.file;
-    line += '(' + std::to_string(place.lineNo) + ") " + text + "\r\n";
-    return line;
+    return pq::ErrorLine(place.file, place.lineNo, text);
 }
 
 void PrintReport(const std::string& line) {
@@ -107,16 +106,11 @@ std::string ReportError(int32_t code) {
 ErrorScript BuildErrorScript(int32_t code) {
     const std::string text = ErrorMessage(code);
     const ErrorPlace place = CurrentErrorPlace();
-    std::string commandLine = "err:" + text;
-    commandLine += ", line:" + std::to_string(place.lineNo) + " file:" + place.file + ",";
-    return {std::string(kErrorScriptPath), std::move(commandLine)};
+    return {std::string(pq::kErrorScriptPath), pq::ErrorScriptCommandLine(text, place.lineNo, place.file)};
 }
 
 std::string FileNotFoundCommandLine(std::string_view missingPath) {
-    std::string commandLine = "err:File not found, line:0 file:";
-    commandLine += missingPath;
-    commandLine += ',';
-    return commandLine;
+    return pq::ErrorScriptCommandLine(pq::kFileNotFoundText, 0, missingPath);
 }
 
 char* CopyToBlock(std::string_view text) {

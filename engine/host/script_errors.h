@@ -1,4 +1,5 @@
-// Reporting a script error and building the error script's command line.
+// Reporting a script error and building the error script's command line,
+// in the two forms error_lines.h reads back.
 //
 // A script error is the engine::ScriptError exception (engine_core.h). Each
 // export that runs script code catches it at its one catch point and hands
@@ -50,7 +51,6 @@ std::string ReportLine(int32_t code);
 void PrintReport(const std::string& line);
 
 // The error script and the command line it receives.
-inline constexpr std::string_view kErrorScriptPath = "default\\error.pqs";
 struct ErrorScript {
     std::string path;
     std::string commandLine;  // "err:<text>, line:<line from 1> file:<file>,"

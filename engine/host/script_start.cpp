@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/abi/engine_exports.h"
+#include "engine/abi/error_lines.h"
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
@@ -35,7 +36,7 @@ bool LoadScriptOrErrorScript() {
     if (LoadScript()) return true;
     const std::string missingPath = s.scriptPath;
     ReplaceCommandLine(FileNotFoundCommandLine(missingPath));
-    CopyPath(s.scriptPath, kErrorScriptPath);
+    CopyPath(s.scriptPath, pq::kErrorScriptPath);
     if (LoadScript()) return true;
     const std::string line = "    - File not found : " + missingPath + " \r\n";
     Print(line.c_str());
@@ -133,6 +134,9 @@ int32_t RunScript() {
             // The error script takes the failed script's place; when it
             // comes back, the failed script ends as if it had quit.
             if (RunNestedScript(errorScript.path.c_str(), errorScript.commandLine.c_str()).loaded) {
+                // Left where a start leaves it, so the host can tell that
+                // the error script stood in for the script.
+                ReplaceCommandLine(errorScript.commandLine);
                 return kPqEndedByStopOrQuit;
             }
             PrintReport(pendingReport);

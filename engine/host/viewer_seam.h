@@ -1,7 +1,7 @@
-// What loading a script asks of the viewer's windows. viewer_stub.cpp
-// answers for a player without them (no context menu; every question is
-// answered "no"); the viewer's window code replaces that file and implements
-// these declarations.
+// What loading a script asks of the viewer's features, which engine/viewer
+// answers: viewer_menu.cpp sets up the context menu; viewer_windows_win.cpp
+// asks and closes with real windows on Windows, and viewer_headless.cpp
+// stands in natively (every question answered "no", no window to close).
 #ifndef ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 #define ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 
@@ -16,6 +16,11 @@ bool AskToUpdateViewer(const std::string& question);
 
 // Sets up the viewer's context menu for the loaded production's flags.
 void SetUpViewerMenu(uint32_t productionFlags);
+
+// Shows a script error in a box owned by the player window, when the player
+// has a window: a player without one shows nothing (the error is printed
+// already). Returns when the user has closed the box.
+void ShowScriptErrorInWindow(const std::string& text);
 
 // Closes the viewer's windows that outlive a run (View Source), so none is
 // left with its window procedure in a library that is being unloaded.

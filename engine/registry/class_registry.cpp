@@ -15,6 +15,12 @@ namespace {
 
 constexpr int32_t kTableGrowth = 32;
 
+// Set by the link pass, cleared when the registry is released. After the
+// link pass the class lists hold addresses into the instruction tables, so
+// a row registered then would either be missing from every class or move the
+// tables under the lists: late registrations are refused instead.
+bool linked = false;
+
 // A table of capacity + kTableGrowth entries and the zeroed one after them,
 // holding the count entries of the old one, which is freed. capacity changes
 // only once the new block is there, so a failed growth (error 1) leaves the
@@ -114,7 +120,7 @@ bool FitsFlags(const ClassEntry& cls, const InstructionEntry& row) {
 }  // namespace
 
 ClassEntry* AddClass(const ClassDef* def) {
-    if (def == nullptr || def->name == nullptr) return nullptr;
+    if (linked || def == nullptr || def->name == nullptr) return nullptr;
     EngineState& state = State();
     int32_t lo = 0;
     int32_t hi = state.classCount;
@@ -152,7 +158,7 @@ ClassEntry* AddClass(const ClassDef* def) {
 int32_t AddInstruction(ClassEntry* cls, const InstructionDef* def) {
     // A class pointer kept across a later AddClass points at a moved entry;
     // writing through it would corrupt the table.
-    if (!IsRegisteredClass(cls)) return 0;
+    if (linked || !IsRegisteredClass(cls)) return 0;
     InstructionEntry entry;
     if (!FillInstruction(def, entry)) return 0;
     EngineState& state = State();
@@ -169,6 +175,7 @@ int32_t AddInstruction(ClassEntry* cls, const InstructionDef* def) {
 }
 
 int32_t AddGlobalInstruction(const InstructionDef* def) {
+    if (linked) return 0;
     InstructionEntry entry;
     if (!FillInstruction(def, entry)) return 0;
     EngineState& state = State();
@@ -181,7 +188,7 @@ int32_t AddGlobalInstruction(const InstructionDef* def) {
 }
 
 int32_t AddInstructionByClassName(const char* className, const InstructionDef* def) {
-    if (className == nullptr || className[0] == '\0') return 0;
+    if (linked || className == nullptr || className[0] == '\0') return 0;
     NamedInstructionEntry entry{};
     if (!FillInstruction(def, entry.instruction)) return 0;
     entry.className = className;
@@ -195,6 +202,8 @@ int32_t AddInstructionByClassName(const char* className, const InstructionDef* d
 }
 
 void LinkInstructions() {
+    if (linked) return;
+    linked = true;
     EngineState& state = State();
     for (int32_t c = 0; c < state.classCount; ++c) {
         ClassEntry& cls = state.classes[c];
@@ -224,6 +233,7 @@ void LinkInstructions() {
 }
 
 void ReleaseRegistry() {
+    linked = false;
     EngineState& state = State();
     for (int32_t c = 0; c < state.classCount; ++c) FreeBlock(state.classes[c].instructionList);
     FreeBlock(state.classes);

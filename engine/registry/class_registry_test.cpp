@@ -210,6 +210,31 @@ TEST_F(InstructionTable, ListsHoldIndexesUntilTheLinkPassAndGrowBy32) {
     EXPECT_EQ(second->instructionList[32].entry, &State().instructions[33]);
 }
 
+// A plug-in that registers from a callback, after the link pass, would grow
+// the tables under lists that hold addresses into them.
+TEST_F(InstructionTable, RefusesEveryRegistrationAfterTheLinkPassUntilTheRegistryIsReleased) {
+    ClassEntry* first = NewClass("First");
+    const InstructionDef row = Row("a", "n");
+    ASSERT_EQ(AddInstruction(first, &row), 1);
+    LinkInstructions();
+
+    const ClassDef late = {"Late", 0, 0, 0, nullptr, nullptr, nullptr};
+    EXPECT_EQ(AddClass(&late), nullptr);
+    EXPECT_EQ(AddInstruction(&State().classes[0], &row), 0);
+    EXPECT_EQ(AddGlobalInstruction(&row), 0);
+    EXPECT_EQ(AddInstructionByClassName("First", &row), 0);
+    EXPECT_EQ(ClassNamesToTheEnd(State()), std::vector<std::string>{"First"});
+    EXPECT_EQ(Listed(State().classes[0]), std::vector<std::string>{"a(n)"});
+    EXPECT_EQ(State().instructionCount, 1);
+    EXPECT_EQ(State().globalInstructionCount, 0);
+    EXPECT_EQ(State().namedInstructionCount, 0);
+    int service = 1;
+    EXPECT_EQ(RegisterService(&service, "late.service"), 1) << "services are no part of the class lists";
+
+    ReleaseRegistry();
+    EXPECT_NE(AddClass(&late), nullptr);
+}
+
 TEST_F(InstructionTable, GlobalRowsAttachToClassesWithAllTheirFlagsUnlessTheClassHasItsOwn) {
     ClassEntry* own = NewClass("Own", 0x4);
     const InstructionDef ownRow = Row("Color.Select", "nnn");

@@ -11,7 +11,8 @@
 namespace engine::registry {
 namespace {
 
-// The key state that ends a script played in its own window.
+// The key state that ends a script played in its own window: Escape, in
+// the Video library's numbering of the keys.
 constexpr int32_t kQuitScanCode = 25;
 
 // Never null: ProcessEvents runs at every loop test and takes the record

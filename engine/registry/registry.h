@@ -35,7 +35,9 @@ void RegisterPluginClass();
 // addresses, then attaches the global rows (keeping a class's own instruction
 // of the same name and signature) and the by-name rows (replacing it). Runs
 // once, after every class and instruction is registered; no table may grow
-// afterwards, since the lists then hold addresses into the tables.
+// afterwards, since the lists then hold addresses into the tables: from the
+// link pass until the registry is released, AddClass returns null and the
+// three AddInstruction services return 0. Services may still be registered.
 void LinkInstructions();
 
 // Loads every "*.PQO" of the plug-in folder (unless the init flags say not to)

@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/abi/error_lines.h"
 #include "engine/viewer/progress.h"
 
 namespace viewer {
 
 // The script started when a link file names nothing usable.
-inline constexpr std::string_view kErrorScript = "default\\error.pqs";
+inline constexpr std::string_view kErrorScript = pq::kErrorScriptPath;
 // Bytes of a link file that are read, and the size of RunPQL's result block.
 inline constexpr int32_t kLinkReadBytes = 4096;
 // Only a "URL=" that begins within this many bytes counts.

@@ -36,6 +36,8 @@ bool AskToUpdateViewer(const std::string&) {
     return false;
 }
 
+void ShowScriptErrorInWindow(const std::string&) {}
+
 void CloseViewerWindows() {}
 
 }  // namespace engine::host

@@ -14,6 +14,9 @@
 
 namespace viewer {
 
+// The title of the box in which the player window shows a script error.
+inline constexpr const char* kScriptErrorTitle = "Orbelin Viewer";
+
 // True when ORBELIN_HEADLESS is "1" (always natively).
 bool IsHeadless();
 

@@ -89,6 +89,13 @@ void ShowError(const std::string& text) {
 
 namespace engine::host {
 
+void ShowScriptErrorInWindow(const std::string& text) {
+    if (viewer::IsHeadless()) return;
+    const auto window = static_cast<HWND>(VideoGetHandle());
+    if (window == nullptr) return;
+    MessageBoxA(window, text.c_str(), viewer::kScriptErrorTitle, MB_OK | MB_ICONERROR);
+}
+
 bool AskToUpdateViewer(const std::string& question) {
     if (viewer::IsHeadless()) return false;
     return MessageBoxA(nullptr, question.c_str(), "Warning", MB_YESNO | MB_ICONWARNING) == IDYES;

@@ -1,6 +1,7 @@
 // The viewer's real windows under wine64 and Xvfb: View Source on two
-// files, the progress window's bar, and RunPQL fetching a linked script
-// from a local HTTP server.
+// files, the progress window's bar, RunPQL fetching a linked script from a
+// local HTTP server, and the box in which the player window shows a script
+// error.
 #include <gtest/gtest.h>
 #include <richedit.h>
 #include <windows.h>
@@ -10,12 +11,14 @@
 #include "base/testing/http_test_server.h"
 #include "base/testing/scratch_folder.h"
 #include "engine/abi/engine_exports.h"
+#include "engine/host/viewer_seam.h"
 #include "engine/viewer/progress_window_win.h"
 #include "engine/viewer/source_window_win.h"
-#include "engine/host/viewer_seam.h"
 #include "engine/viewer/viewer_menu.h"
+#include "engine/viewer/viewer_platform.h"
 #include "engine/viewer/viewer_test_support.h"
 #include "ui/harness/harness_win.h"
+#include "video/video.h"
 
 namespace viewer {
 namespace {
@@ -180,6 +183,37 @@ TEST_F(ViewerWindows, RunPqlFetchesTheLinkedScriptFromTheServer) {
     FreeMemory(result);
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/site/intro.pqs"}));
     EXPECT_EQ(ui::harness::FindThreadWindow(kProgressClassName), nullptr) << "the progress window is gone";
+}
+
+// The error script shows the error in the player window too, so a player
+// started from the desktop, whose output leads nowhere, shows it.
+TEST_F(ViewerWindows, AScriptErrorIsShownInABoxOwnedByThePlayerWindow) {
+    const std::string line = "**Error** c:\\scripts\\bad.pq(3) Unknown instruction";
+    ASSERT_EQ(VideoInit(), 1);
+    const auto player = static_cast<HWND>(VideoGetHandle());
+    ASSERT_NE(player, nullptr);
+    HWND shown = nullptr;
+    std::string title;
+    std::string text;
+    ui::harness::WhenWindowShown("#32770", [&](HWND box) {
+        shown = box;
+        title = ui::harness::WindowText(box);
+        text = ui::harness::WindowText(ui::harness::FindChildWindow(box, "Static", line));
+        EXPECT_EQ(GetWindow(box, GW_OWNER), player);
+        ui::harness::SaveScreenshot(box, ORBELIN_SCRIPT_ERROR_SCREENSHOT);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    engine::host::ShowScriptErrorInWindow(line);
+    EXPECT_NE(shown, nullptr) << "no box was shown";
+    EXPECT_EQ(title, kScriptErrorTitle);
+    EXPECT_EQ(text, line);
+
+    // Without a window to show it in, the printed line is all there is.
+    testing::SetEnvironment("ORBELIN_HEADLESS", "1");
+    engine::host::ShowScriptErrorInWindow(line);
+    testing::SetEnvironment("ORBELIN_HEADLESS", "0");
+    VideoRelease();
+    engine::host::ShowScriptErrorInWindow(line);
 }
 
 }  // namespace

@@ -33,16 +33,16 @@ HINSTANCE ThisModule() {
     return module;
 }
 
-// The scan code as the keyboard state counts it: the key's set-1 code, with
-// 128 added for an extended key. Messages posted without a code get the one
-// of their virtual key.
-int32_t ScanCodeOf(WPARAM virtualKey, LPARAM keyData) {
+// The key's number in the keyboard state: from its set-1 code, with 128
+// added for an extended key. Messages posted without a code get the one of
+// their virtual key.
+int32_t KeyNumberOf(WPARAM virtualKey, LPARAM keyData) {
     auto code = static_cast<int32_t>((static_cast<DWORD_PTR>(keyData) >> 16) & 0x7F);
     if (code == 0) {
         code = static_cast<int32_t>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC) & 0x7F);
     }
     if ((static_cast<DWORD_PTR>(keyData) & (DWORD_PTR{1} << 24)) != 0) code |= 0x80;
-    return code;
+    return KeyNumberOfScanCode(code);
 }
 
 LockKeys CurrentLocks() {
@@ -241,8 +241,9 @@ bool Win32Window::Post(const InputEvent& event) {
         case kVideoTestKeyUp: {
             const bool down = event.kind == kVideoTestKeyDown;
             message = down ? WM_KEYDOWN : WM_KEYUP;
-            wParam = MapVirtualKeyA(static_cast<UINT>(event.a & 0x7F), MAPVK_VSC_TO_VK);
-            lParam = KeyData(event.a, down);
+            const int32_t scanCode = ScanCodeOfKeyNumber(event.a);
+            wParam = MapVirtualKeyA(static_cast<UINT>(scanCode & 0x7F), MAPVK_VSC_TO_VK);
+            lParam = KeyData(scanCode, down);
             break;
         }
         case kVideoTestChar:
@@ -325,16 +326,16 @@ void Win32Window::ShowContextMenu(LPARAM screenPoint) {
 LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
-            player_.OnKeyDown(ScanCodeOf(wParam, lParam), CurrentLocks());
+            player_.OnKeyDown(KeyNumberOf(wParam, lParam), CurrentLocks());
             return 0;
         case WM_KEYUP:
-            player_.OnKeyUp(ScanCodeOf(wParam, lParam), CurrentLocks());
+            player_.OnKeyUp(KeyNumberOf(wParam, lParam), CurrentLocks());
             return 0;
         case WM_SYSKEYDOWN:  // Alt and F10: recorded, and the system still sees them (Alt+F4)
-            player_.OnKeyDown(ScanCodeOf(wParam, lParam), CurrentLocks());
+            player_.OnKeyDown(KeyNumberOf(wParam, lParam), CurrentLocks());
             break;
         case WM_SYSKEYUP:
-            player_.OnKeyUp(ScanCodeOf(wParam, lParam), CurrentLocks());
+            player_.OnKeyUp(KeyNumberOf(wParam, lParam), CurrentLocks());
             break;
         case WM_CHAR:
             player_.OnChar(static_cast<uint8_t>(wParam));

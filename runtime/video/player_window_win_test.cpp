@@ -99,6 +99,27 @@ TEST_F(PlayerWindowWin, KeyMessagesFeedTheScanCodeTable) {
     EXPECT_EQ(KeyboardGetScanCodeState(56), 0);
 }
 
+// Key 25 ends a script that plays in its own window: Escape is that key, and
+// P, whose keyboard code 25 is, keeps a number of its own.
+TEST_F(PlayerWindowWin, EscapeIsKey25AndPIsKey1) {
+    ASSERT_TRUE(PostMessageA(hwnd_, WM_KEYDOWN, VK_ESCAPE, KeyData(1, false, true)));
+    ASSERT_EQ(PumpAll(), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(25), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(1), 0);
+    EXPECT_EQ(KeyboardGetScanCodeState(0), 25);
+    ASSERT_TRUE(PostMessageA(hwnd_, WM_KEYUP, VK_ESCAPE, KeyData(1, false, false)));
+    ASSERT_TRUE(PostMessageA(hwnd_, WM_KEYDOWN, 'P', KeyData(25, false, true)));
+    ASSERT_EQ(PumpAll(), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(25), 0);
+    EXPECT_EQ(KeyboardGetScanCodeState(1), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(0), 1);
+
+    // Test events name keys by number, and reach the window as the keys.
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 25, 0), 1);
+    ASSERT_EQ(PumpAll(), 1);
+    EXPECT_EQ(KeyboardGetScanCodeState(25), 1);
+}
+
 TEST_F(PlayerWindowWin, ALoopsPumpsSeeAMessageFromOutsideWithinAMoment) {
     ASSERT_EQ(VideoProcessMessage(0), 1);  // most likely finds nothing: a quiet moment starts
     ASSERT_TRUE(PostMessageA(hwnd_, WM_KEYDOWN, 'A', KeyData(30, false, true)));

@@ -101,13 +101,16 @@ PQVID_API void CloseVideoBuffer(void);
 
 /* ---- Keyboard ---------------------------------------------------------- */
 
-/* The keyboard state is a table of 256 numbers indexed by scan code: the
- * keyboard's own code of a key (1 Escape, 28 Enter, 57 Space, ...) with 128
- * added for the extended keys (200 cursor up, 157 right Control, ...). A
- * key's number is 1 while it is held and 0 once it is released; the number
- * at index 0 is the scan code of the last key pressed. When the player
- * window loses the keyboard focus the held keys count as released. Scripts
- * may also write the table. */
+/* The keyboard state is a table of 256 numbers indexed by key number, which
+ * scripts call the scan code: the keyboard's own set-1 code of a key (28
+ * Enter, 57 Space, ...) with 128 added for the extended keys (200 cursor up,
+ * 157 right Control, ...), except that Escape is 25 and P is 1, so that the
+ * key state that ends a script in its own window is Escape's
+ * (keyboard_state.h lists every key). A key's entry is 1 while it is held
+ * and 0 once it is released; the entry at index 0 is the number of the last
+ * key pressed. When the player window loses the keyboard focus the held
+ * keys count as released. Scripts may also write the table. The test events
+ * below take key numbers too. */
 
 /* The number at scanCode; 0 for a code outside 0 ... 255. */
 PQVID_API int32_t KeyboardGetScanCodeState(int32_t scanCode);
@@ -193,8 +196,8 @@ PQVID_API int32_t SetStatusBarIcon(int32_t slot, int32_t iconId, int32_t sizes);
  * window message. 1 when queued, 0 when there is no window or the kind is
  * unknown. */
 enum {
-    kVideoTestKeyDown = 1,    /* a: scan code */
-    kVideoTestKeyUp = 2,      /* a: scan code */
+    kVideoTestKeyDown = 1,    /* a: key number */
+    kVideoTestKeyUp = 2,      /* a: key number */
     kVideoTestChar = 3,       /* a: character */
     kVideoTestMouseMove = 4,  /* a, b: x, y in the client area */
     kVideoTestMenuChoice = 5, /* a: index of the context-menu entry chosen */

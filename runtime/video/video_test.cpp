@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -44,6 +45,35 @@ TEST(KeyboardState, RefusesCodesOutsideTheTable) {
                 ASSERT_EQ(keys.Get(code), 0) << code;
             }
         }
+    }
+}
+
+// The engine ends a script in its own window while key 25 is down: that is
+// Escape, and every key keeps a number of its own.
+TEST(KeyNumbers, EscapeIs25AndEveryKeyHasANumberOfItsOwn) {
+    struct Case {
+        const char* key;
+        int32_t scanCode;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {"Escape", 1, 25}, {"P", 25, 1},      {"1", 2, 2},
+        {"O", 24, 24},     {"[", 26, 26},     {"Enter", 28, 28},
+        {"A", 30, 30},     {"Space", 57, 57}, {"cursor up", 72 + 128, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(KeyNumberOfScanCode(c.scanCode), c.number);
+        EXPECT_EQ(ScanCodeOfKeyNumber(c.number), c.scanCode);
+    }
+    std::array<bool, kScanCodeCount> taken{};
+    for (int32_t code = 1; code < kScanCodeCount; ++code) {
+        const int32_t number = KeyNumberOfScanCode(code);
+        ASSERT_GT(number, 0) << code;
+        ASSERT_LT(number, kScanCodeCount) << code;
+        EXPECT_FALSE(taken[static_cast<size_t>(number)]) << "number " << number << " taken twice";
+        taken[static_cast<size_t>(number)] = true;
+        EXPECT_EQ(ScanCodeOfKeyNumber(number), code);
     }
 }
 

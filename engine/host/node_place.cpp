@@ -1,4 +1,5 @@
-// The place of a node, which the interpreter's nodes carry themselves.
+// The place of a compiled statement, which the interpreter's nodes carry
+// themselves: what an error report names while a script runs.
 #include "engine/host/compile_seam.h"
 #include "engine/interp/script_node.h"
 
