@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -35,41 +34,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int Get() const { return fd_; }
-    // Closes now and reports whether the close succeeded: a write can fail
-    // only at close on some file systems.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Creates a new sibling of target that no other writer uses. The file is
-// made with 0666 so the process umask decides its rights, as for any new file.
-int CreateTemporarySibling(const std::string& target, std::string& tempPath) {
-    static std::atomic<uint32_t> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -111,19 +79,6 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     data.resize(filled);
     out = std::move(data);
     return true;
-}
-
-bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes) {
-    const std::string target = NativePath(path);
-    if (target.empty()) return false;
-    std::string tempPath;
-    FileDescriptor temp(CreateTemporarySibling(target, tempPath));
-    if (temp.Get() < 0) return false;
-    bool ok = WriteAll(temp.Get(), bytes) && ::fsync(temp.Get()) == 0;
-    ok = temp.Close() && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());  // best effort; the target is as it was
-    return ok;
 }
 
 bool FileExists(std::string_view path) {
