@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "system/export_guard.h"
 #include "system/host.h"
 #include "system/platform.h"
@@ -109,10 +110,6 @@ namespace {
 constexpr uint32_t kAttributeFolder = 0x10;
 constexpr uint32_t kAttributeNormal = 0x80;
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // "*" matches any run of characters, "?" exactly one; letters match without
 // case, as the Windows file system does.
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
@@ -120,7 +117,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0;
     size_t starAt = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || base::AsciiLower(pattern[p]) == base::AsciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

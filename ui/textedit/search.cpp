@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace textedit {
 namespace {
-
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsWordCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -19,7 +17,7 @@ bool MatchesAt(std::string_view line, size_t at, std::string_view text, const Fi
     for (size_t i = 0; i < text.size(); ++i) {
         const char a = line[at + i];
         const char b = text[i];
-        if (options.matchCase ? a != b : Fold(a) != Fold(b)) return false;
+        if (options.matchCase ? a != b : base::AsciiLower(a) != base::AsciiLower(b)) return false;
     }
     if (!options.wholeWord) return true;
     const bool wordBefore = at > 0 && IsWordCharacter(line[at - 1]);
