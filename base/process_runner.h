@@ -29,8 +29,8 @@ struct StartArgs {
     std::string program{};                 // the program's path; no search of PATH
     std::vector<std::string> arguments{};  // each reaches the child's argv as it is
     std::string currentFolder{};           // empty: ours
-    bool hidden = false;                 // its windows start hidden
-    bool captureOutput = false;          // standard output and error into one pipe
+    bool hidden = false;                   // its windows start hidden
+    bool captureOutput = false;            // standard output and error into one pipe
 };
 
 // The bytes a read took out of the pipe. ended: the pipe is closed and

@@ -75,7 +75,8 @@ public:
     Status Kill() override {
         if (Reap(WNOHANG)) return {};
         if (::kill(pid_, SIGKILL) != 0 && errno != ESRCH) {
-            return Status::Error("process " + std::to_string(pid_) + ": cannot end it: " + std::strerror(errno));
+            return Status::Error("process " + std::to_string(pid_) +
+                                 ": cannot end it: " + std::strerror(errno));
         }
         (void)Reap(0);
         return {};
@@ -146,10 +147,12 @@ public:
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(args.program.c_str()));
-        for (const std::string& argument : args.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : args.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         pid_t pid = 0;
-        const int error = ::posix_spawn(&pid, args.program.c_str(), actions.Get(), nullptr, argv.data(), environ);
+        const int error =
+            ::posix_spawn(&pid, args.program.c_str(), actions.Get(), nullptr, argv.data(), environ);
         if (args.captureOutput) ::close(pipe[1]);  // the child holds the only write end now
         if (error != 0) {
             if (pipe[0] >= 0) ::close(pipe[0]);

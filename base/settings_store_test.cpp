@@ -79,8 +79,13 @@ TEST_P(SettingsStoreTest, ReadsBackWhatItWrote) {
     const std::string key = Key("Orbelin Editor");
     std::string longText(2000, 'x');
     longText[999] = '=';
-    const std::string strings[] = {"", "C:\\Program Files\\Orbelin", "say \"hi\" \\ back",
-                                   "two\r\nlines\tand a tab", "\xE9t\xE9 \x01\x7F", longText, " blanks around "};
+    const std::string strings[] = {"",
+                                   "C:\\Program Files\\Orbelin",
+                                   "say \"hi\" \\ back",
+                                   "two\r\nlines\tand a tab",
+                                   "\xE9t\xE9 \x01\x7F",
+                                   longText,
+                                   " blanks around "};
     for (const std::string& value : strings) {
         SCOPED_TRACE(value.substr(0, 40));
         ASSERT_TRUE(store().WriteString(key, "text", value));
@@ -124,7 +129,7 @@ TEST_P(SettingsStoreTest, MatchesNamesWithoutCase) {
 }
 
 TEST_P(SettingsStoreTest, TellsMissingFromWronglyTyped) {
-    EXPECT_EQ(store().ReadString(Key("None"), "x").GetStatus().Kind(), ErrorKind::kNotFound);
+    EXPECT_EQ(store().ReadString(Key("None"), "x").GetStatus().Kind(), ErrorKind::NotFound);
     ASSERT_TRUE(store().WriteString(Key("K"), "s", "12"));
     ASSERT_TRUE(store().WriteInteger(Key("K"), "n", 12));
     ASSERT_TRUE(store().WriteBinary(Key("K"), "b", "12"));
@@ -133,23 +138,30 @@ TEST_P(SettingsStoreTest, TellsMissingFromWronglyTyped) {
         const char* name;
         SettingType readAs;
     };
-    const Case wrong[] = {{"s", SettingType::kInteger}, {"s", SettingType::kBinary}, {"n", SettingType::kString},
-                          {"n", SettingType::kBinary},  {"b", SettingType::kString}, {"b", SettingType::kInteger}};
+    const Case wrong[] = {{"s", SettingType::Integer}, {"s", SettingType::Binary},
+                          {"n", SettingType::String},  {"n", SettingType::Binary},
+                          {"b", SettingType::String},  {"b", SettingType::Integer}};
     for (const Case& c : wrong) {
         SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(static_cast<int>(c.readAs)));
         Status status;
         switch (c.readAs) {
-            case SettingType::kString: status = store().ReadString(Key("K"), c.name).GetStatus(); break;
-            case SettingType::kInteger: status = store().ReadInteger(Key("K"), c.name).GetStatus(); break;
-            case SettingType::kBinary: status = store().ReadBinary(Key("K"), c.name).GetStatus(); break;
+            case SettingType::String:
+                status = store().ReadString(Key("K"), c.name).GetStatus();
+                break;
+            case SettingType::Integer:
+                status = store().ReadInteger(Key("K"), c.name).GetStatus();
+                break;
+            case SettingType::Binary:
+                status = store().ReadBinary(Key("K"), c.name).GetStatus();
+                break;
         }
-        EXPECT_EQ(status.Kind(), ErrorKind::kWrongType) << status.Message();
+        EXPECT_EQ(status.Kind(), ErrorKind::WrongType) << status.Message();
         EXPECT_FALSE(status);
     }
     // A write of another type replaces the value.
     ASSERT_TRUE(store().WriteInteger(Key("K"), "s", 5));
     EXPECT_EQ(store().ReadInteger(Key("K"), "s").ValueOr(0), 5);
-    EXPECT_EQ(store().ReadString(Key("K"), "s").GetStatus().Kind(), ErrorKind::kWrongType);
+    EXPECT_EQ(store().ReadString(Key("K"), "s").GetStatus().Kind(), ErrorKind::WrongType);
 }
 
 TEST_P(SettingsStoreTest, ListsAndDeletesKeysAndValues) {
@@ -167,8 +179,8 @@ TEST_P(SettingsStoreTest, ListsAndDeletesKeysAndValues) {
     EXPECT_TRUE(store().SubKeys(Key("Nothing")).IsNotFound());
 
     ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));
-    ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));        // gone already
-    ASSERT_TRUE(store().DeleteValue(Key("Nothing"), "b"));       // never there
+    ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));   // gone already
+    ASSERT_TRUE(store().DeleteValue(Key("Nothing"), "b"));  // never there
     EXPECT_TRUE(store().ReadString(Key("Editor"), "b").IsNotFound());
     EXPECT_EQ(store().ValueNames(Key("Editor")).ValueOr({}), std::vector<std::string>{"A"});
 
@@ -218,13 +230,13 @@ TEST(IniSettingsStore, KeepsTheFileReadableAndWhole) {
     EXPECT_EQ(fs.Get("orbelin.ini"), text);
 
     // A save that cannot replace the file changes nothing.
-    fs.FailNext(testing::FsOp::kReplace);
+    fs.FailNext(testing::FsOp::Replace);
     EXPECT_FALSE(store.WriteInteger("Software\\Orbelin\\Orbelin Viewer", "Version", 200));
     EXPECT_EQ(fs.Get("orbelin.ini"), text);
     EXPECT_EQ(fs.Files(), std::vector<std::string>{"orbelin.ini"});
 
     // A file that cannot be read is an error, not an empty store.
-    fs.FailNext(testing::FsOp::kRead);
+    fs.FailNext(testing::FsOp::Read);
     EXPECT_FALSE(store.ReadInteger("Software\\Orbelin\\Orbelin Viewer", "Version").IsNotFound());
 }
 

@@ -5,8 +5,8 @@ namespace base {
 std::string WindowsErrorText(DWORD code) {
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<char*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message;
     if (length != 0 && text != nullptr) message.assign(text, length);
     if (text != nullptr) ::LocalFree(text);
@@ -19,9 +19,9 @@ std::string WindowsErrorText(DWORD code) {
 }
 
 Status WindowsError(std::string_view subject, std::string_view what, DWORD code) {
-    ErrorKind kind = ErrorKind::kFailed;
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = ErrorKind::kNotFound;
-    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) kind = ErrorKind::kAlreadyExists;
+    ErrorKind kind = ErrorKind::Failed;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = ErrorKind::NotFound;
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) kind = ErrorKind::AlreadyExists;
     std::string message(subject);
     message += ": ";
     message += what;

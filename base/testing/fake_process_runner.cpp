@@ -9,9 +9,9 @@ namespace base::testing {
 struct FakeProcessRunner::State {
     ScriptedChild script;
     bool captured = false;
-    size_t piece = 0;         // the piece being read
-    size_t offset = 0;        // bytes of it already read
-    bool pauseDue = false;    // the next read finds nothing: the child is working
+    size_t piece = 0;       // the piece being read
+    size_t offset = 0;      // bytes of it already read
+    bool pauseDue = false;  // the next read finds nothing: the child is working
     bool ended = false;
     uint32_t exitCode = kStillActive;
     bool killed = false;
@@ -103,7 +103,7 @@ Result<std::unique_ptr<ChildProcess>> FakeProcessRunner::Start(const StartArgs& 
     if (state->script.failsToStart) {
         children_.push_back(nullptr);
         return Status::Error(args.program + ": cannot start the program: the file cannot be found",
-                             ErrorKind::kNotFound);
+                             ErrorKind::NotFound);
     }
     children_.push_back(state);
     return std::unique_ptr<ChildProcess>(std::make_unique<FakeChild>(std::move(state)));
