@@ -39,8 +39,8 @@ Status SaveReplacing(FileSystem& fs, std::string_view target, std::string_view b
     constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string temp = std::string(target) + TemporarySuffix();
-        Status status = fs.WriteAll(temp, bytes, WriteMode::CreateNew);
-        if (status.Kind() == ErrorKind::AlreadyExists && !status) continue;
+        Status status = fs.WriteAll(temp, bytes, WriteMode::kCreateNew);
+        if (status.Kind() == ErrorKind::kAlreadyExists && !status) continue;
         if (status) status = fs.Replace(temp, target);
         if (!status) (void)fs.Remove(temp);  // best effort; target is as it was
         return status;

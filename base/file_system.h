@@ -33,21 +33,21 @@ struct FolderEntry {
 };
 
 enum class WriteMode {
-    CreateOrTruncate,
-    CreateNew,  // fails with ErrorKind::AlreadyExists when the file is there
+    kCreateOrTruncate,
+    kCreateNew,  // fails with ErrorKind::kAlreadyExists when the file is there
 };
 
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The whole file; ErrorKind::NotFound when it is not there.
+    // The whole file; ErrorKind::kNotFound when it is not there.
     virtual Result<std::string> ReadAll(std::string_view path) = 0;
     // Writes every byte, flushes them to the disk and checks the close. A
     // failure may leave part of the file behind: callers that overwrite a
     // file people care about use SaveReplacing instead.
     virtual Status WriteAll(std::string_view path, std::string_view bytes,
-                            WriteMode mode = WriteMode::CreateOrTruncate) = 0;
+                            WriteMode mode = WriteMode::kCreateOrTruncate) = 0;
     // Moves the finished file from over to, replacing to if it is there, and
     // writes the move through to the disk before returning. On failure to is
     // as it was.
@@ -56,7 +56,7 @@ public:
     virtual Status Remove(std::string_view path) = 0;
     // The entries of a folder, without "." and "..", sorted by name bytes.
     virtual Result<std::vector<FolderEntry>> List(std::string_view folder) = 0;
-    // ErrorKind::NotFound when nothing is at path.
+    // ErrorKind::kNotFound when nothing is at path.
     virtual Result<FileInfo> Stat(std::string_view path) = 0;
     // Makes one folder whose parent is there; success when it is there
     // already.

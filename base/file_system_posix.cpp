@@ -21,9 +21,9 @@ Status ErrnoError(std::string_view path, std::string_view what, int error) {
     message += what;
     message += ": ";
     message += std::strerror(error);
-    ErrorKind kind = ErrorKind::Failed;
-    if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
-    if (error == EEXIST) kind = ErrorKind::AlreadyExists;
+    ErrorKind kind = ErrorKind::kFailed;
+    if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::kNotFound;
+    if (error == EEXIST) kind = ErrorKind::kAlreadyExists;
     return Status::Error(std::move(message), kind);
 }
 
@@ -93,7 +93,7 @@ public:
 
     Status WriteAll(std::string_view path, std::string_view bytes, WriteMode mode) override {
         const std::string native(path);
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::CreateNew ? O_EXCL : O_TRUNC);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::kCreateNew ? O_EXCL : O_TRUNC);
         Descriptor file(::open(native.c_str(), flags, 0666));  // the umask decides the rights
         if (file.Get() < 0) return ErrnoError(path, "cannot create the file", errno);
         while (!bytes.empty()) {

@@ -25,7 +25,7 @@ TEST(SaveReplacing, WritesANewFileAndReplacesAnOldOne) {
 TEST(SaveReplacing, KeepsTheOriginalWhenAStepFails) {
     // A failed write leaves half a temporary behind; a failed replace a
     // whole one. Either way the original stays and the temporary goes.
-    for (const FsOp failing : {FsOp::Write, FsOp::Replace}) {
+    for (const FsOp failing : {FsOp::kWrite, FsOp::kReplace}) {
         SCOPED_TRACE(static_cast<int>(failing));
         MemoryFileSystem fs;
         fs.Put("a.pq", "old");
@@ -40,9 +40,9 @@ TEST(SaveReplacing, KeepsTheOriginalWhenAStepFails) {
 
 TEST(SaveReplacing, ChoosesAnotherTemporaryWhenOneIsTaken) {
     MemoryFileSystem fs;
-    fs.FailNext(FsOp::Write, ErrorKind::AlreadyExists);
+    fs.FailNext(FsOp::kWrite, ErrorKind::kAlreadyExists);
     ASSERT_TRUE(SaveReplacing(fs, "a.pq", std::string_view("new")));
-    EXPECT_EQ(fs.Calls(FsOp::Write), 2);
+    EXPECT_EQ(fs.Calls(FsOp::kWrite), 2);
     EXPECT_EQ(fs.Get("a.pq"), "new");
 }
 
@@ -89,7 +89,7 @@ TEST(RealFileSystem, ReadsWritesListsAndRemoves) {
 
     EXPECT_TRUE(fs.IsFile(scratch.File("a.txt")));
     EXPECT_TRUE(fs.IsFolder(scratch.File("Sub")));
-    EXPECT_EQ(fs.WriteAll(scratch.File("a.txt"), "x", WriteMode::CreateNew).Kind(), ErrorKind::AlreadyExists);
+    EXPECT_EQ(fs.WriteAll(scratch.File("a.txt"), "x", WriteMode::kCreateNew).Kind(), ErrorKind::kAlreadyExists);
     EXPECT_EQ(*fs.ReadAll(scratch.File("a.txt")), "text");
     ASSERT_TRUE(fs.Remove(scratch.File("a.txt")));
     EXPECT_TRUE(fs.ReadAll(scratch.File("a.txt")).IsNotFound());
@@ -124,9 +124,9 @@ TEST(MemoryFileSystem, SeesFoldersThroughTheFilesInThem) {
 TEST(MemoryFileSystem, FailsEachArmedCallOnceInTurn) {
     MemoryFileSystem fs;
     fs.Put("a", "bytes");
-    fs.FailNext(FsOp::Read);
-    fs.FailNext(FsOp::Read, ErrorKind::NotFound);
-    fs.FailNext(FsOp::Stat);
+    fs.FailNext(FsOp::kRead);
+    fs.FailNext(FsOp::kRead, ErrorKind::kNotFound);
+    fs.FailNext(FsOp::kStat);
     const Result<std::string> first = fs.ReadAll("a");
     EXPECT_FALSE(first);
     EXPECT_FALSE(first.IsNotFound());
@@ -135,7 +135,7 @@ TEST(MemoryFileSystem, FailsEachArmedCallOnceInTurn) {
     EXPECT_EQ(*fs.ReadAll("a"), "bytes");
     EXPECT_FALSE(fs.Exists("a"));
     EXPECT_TRUE(fs.Exists("a"));
-    EXPECT_EQ(fs.Calls(FsOp::Read), 3);
+    EXPECT_EQ(fs.Calls(FsOp::kRead), 3);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ public:
 
     Status WriteAll(std::string_view path, std::string_view bytes, WriteMode mode) override {
         const std::string native(path);
-        const DWORD disposition = mode == WriteMode::CreateNew ? CREATE_NEW : CREATE_ALWAYS;
+        const DWORD disposition = mode == WriteMode::kCreateNew ? CREATE_NEW : CREATE_ALWAYS;
         FileHandle file(::CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) return WindowsError(path, "cannot create the file", ::GetLastError());

@@ -136,9 +136,9 @@ std::optional<std::string> DecodeBinary(std::string_view encoded) {
 }
 
 SettingType TypeOf(std::string_view encoded) {
-    if (encoded.starts_with("dword:")) return SettingType::Integer;
-    if (encoded.starts_with("hex:")) return SettingType::Binary;
-    return SettingType::String;
+    if (encoded.starts_with("dword:")) return SettingType::kInteger;
+    if (encoded.starts_with("hex:")) return SettingType::kBinary;
+    return SettingType::kString;
 }
 
 // Whether section is key or a key under it.
@@ -249,7 +249,7 @@ Result<T> Decoded(const Result<std::string>& encoded, SettingType type,
                   std::optional<T> (*decode)(std::string_view), const std::string& place) {
     if (!encoded) return encoded.GetStatus();
     if (TypeOf(*encoded) != type)
-        return Status::Error(place + ": the value has another type", ErrorKind::WrongType);
+        return Status::Error(place + ": the value has another type", ErrorKind::kWrongType);
     std::optional<T> value = decode(*encoded);
     if (!value) return Status::Error(place + ": the value is damaged: " + *encoded);
     return std::move(*value);
@@ -258,17 +258,17 @@ Result<T> Decoded(const Result<std::string>& encoded, SettingType type,
 }  // namespace
 
 Result<std::string> IniSettingsStore::ReadString(std::string_view key, std::string_view name) {
-    return Decoded<std::string>(ReadEncoded(key, name), SettingType::String, DecodeString,
+    return Decoded<std::string>(ReadEncoded(key, name), SettingType::kString, DecodeString,
                                 path_ + ": " + SettingsPlace(key, name));
 }
 
 Result<int32_t> IniSettingsStore::ReadInteger(std::string_view key, std::string_view name) {
-    return Decoded<int32_t>(ReadEncoded(key, name), SettingType::Integer, DecodeInteger,
+    return Decoded<int32_t>(ReadEncoded(key, name), SettingType::kInteger, DecodeInteger,
                             path_ + ": " + SettingsPlace(key, name));
 }
 
 Result<std::string> IniSettingsStore::ReadBinary(std::string_view key, std::string_view name) {
-    return Decoded<std::string>(ReadEncoded(key, name), SettingType::Binary, DecodeBinary,
+    return Decoded<std::string>(ReadEncoded(key, name), SettingType::kBinary, DecodeBinary,
                                 path_ + ": " + SettingsPlace(key, name));
 }
 

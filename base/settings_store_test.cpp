@@ -129,7 +129,7 @@ TEST_P(SettingsStoreTest, MatchesNamesWithoutCase) {
 }
 
 TEST_P(SettingsStoreTest, TellsMissingFromWronglyTyped) {
-    EXPECT_EQ(store().ReadString(Key("None"), "x").GetStatus().Kind(), ErrorKind::NotFound);
+    EXPECT_EQ(store().ReadString(Key("None"), "x").GetStatus().Kind(), ErrorKind::kNotFound);
     ASSERT_TRUE(store().WriteString(Key("K"), "s", "12"));
     ASSERT_TRUE(store().WriteInteger(Key("K"), "n", 12));
     ASSERT_TRUE(store().WriteBinary(Key("K"), "b", "12"));
@@ -138,30 +138,30 @@ TEST_P(SettingsStoreTest, TellsMissingFromWronglyTyped) {
         const char* name;
         SettingType readAs;
     };
-    const Case wrong[] = {{"s", SettingType::Integer}, {"s", SettingType::Binary},
-                          {"n", SettingType::String},  {"n", SettingType::Binary},
-                          {"b", SettingType::String},  {"b", SettingType::Integer}};
+    const Case wrong[] = {{"s", SettingType::kInteger}, {"s", SettingType::kBinary},
+                          {"n", SettingType::kString},  {"n", SettingType::kBinary},
+                          {"b", SettingType::kString},  {"b", SettingType::kInteger}};
     for (const Case& c : wrong) {
         SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(static_cast<int>(c.readAs)));
         Status status;
         switch (c.readAs) {
-            case SettingType::String:
+            case SettingType::kString:
                 status = store().ReadString(Key("K"), c.name).GetStatus();
                 break;
-            case SettingType::Integer:
+            case SettingType::kInteger:
                 status = store().ReadInteger(Key("K"), c.name).GetStatus();
                 break;
-            case SettingType::Binary:
+            case SettingType::kBinary:
                 status = store().ReadBinary(Key("K"), c.name).GetStatus();
                 break;
         }
-        EXPECT_EQ(status.Kind(), ErrorKind::WrongType) << status.Message();
+        EXPECT_EQ(status.Kind(), ErrorKind::kWrongType) << status.Message();
         EXPECT_FALSE(status);
     }
     // A write of another type replaces the value.
     ASSERT_TRUE(store().WriteInteger(Key("K"), "s", 5));
     EXPECT_EQ(store().ReadInteger(Key("K"), "s").ValueOr(0), 5);
-    EXPECT_EQ(store().ReadString(Key("K"), "s").GetStatus().Kind(), ErrorKind::WrongType);
+    EXPECT_EQ(store().ReadString(Key("K"), "s").GetStatus().Kind(), ErrorKind::kWrongType);
 }
 
 TEST_P(SettingsStoreTest, ListsAndDeletesKeysAndValues) {
@@ -230,13 +230,13 @@ TEST(IniSettingsStore, KeepsTheFileReadableAndWhole) {
     EXPECT_EQ(fs.Get("orbelin.ini"), text);
 
     // A save that cannot replace the file changes nothing.
-    fs.FailNext(testing::FsOp::Replace);
+    fs.FailNext(testing::FsOp::kReplace);
     EXPECT_FALSE(store.WriteInteger("Software\\Orbelin\\Orbelin Viewer", "Version", 200));
     EXPECT_EQ(fs.Get("orbelin.ini"), text);
     EXPECT_EQ(fs.Files(), std::vector<std::string>{"orbelin.ini"});
 
     // A file that cannot be read is an error, not an empty store.
-    fs.FailNext(testing::FsOp::Read);
+    fs.FailNext(testing::FsOp::kRead);
     EXPECT_FALSE(store.ReadInteger("Software\\Orbelin\\Orbelin Viewer", "Version").IsNotFound());
 }
 

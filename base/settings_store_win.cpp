@@ -65,7 +65,7 @@ Result<std::string> ReadRaw(std::string_view path, std::string_view name,
         if (std::find(accepted.begin(), accepted.end(), type) == accepted.end()) {
             return Status::Error(
                 std::string(kRoot) + SettingsPlace(path, name) + ": the value has another type",
-                ErrorKind::WrongType);
+                ErrorKind::kWrongType);
         }
         std::string bytes(size, '\0');
         result = ::RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type,

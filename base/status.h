@@ -14,28 +14,28 @@
 namespace base {
 
 enum class ErrorKind {
-    Failed,         // anything without a kind of its own
-    NotFound,       // the file, folder, value or key is not there
-    AlreadyExists,  // a file made only when new is there already
-    WrongType,      // a setting holds a value of another type
+    kFailed,         // anything without a kind of its own
+    kNotFound,       // the file, folder, value or key is not there
+    kAlreadyExists,  // a file made only when new is there already
+    kWrongType,      // a setting holds a value of another type
 };
 
 class [[nodiscard]] Status {
 public:
     Status() = default;  // success
     static Status Ok() { return {}; }
-    static Status Error(std::string message, ErrorKind kind = ErrorKind::Failed) {
+    static Status Error(std::string message, ErrorKind kind = ErrorKind::kFailed) {
         return Status(std::move(message), kind);
     }
-    static Status NotFound(std::string message) { return Status(std::move(message), ErrorKind::NotFound); }
+    static Status NotFound(std::string message) { return Status(std::move(message), ErrorKind::kNotFound); }
 
     bool IsOk() const { return !error_.has_value(); }
     explicit operator bool() const { return IsOk(); }
     // Empty on success.
     const std::string& Message() const { return error_ ? error_->message : Empty(); }
     // Only meaningful on failure.
-    ErrorKind Kind() const { return error_ ? error_->kind : ErrorKind::Failed; }
-    bool IsNotFound() const { return error_ && error_->kind == ErrorKind::NotFound; }
+    ErrorKind Kind() const { return error_ ? error_->kind : ErrorKind::kFailed; }
+    bool IsNotFound() const { return error_ && error_->kind == ErrorKind::kNotFound; }
 
 private:
     struct Failure {

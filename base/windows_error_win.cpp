@@ -19,9 +19,9 @@ std::string WindowsErrorText(DWORD code) {
 }
 
 Status WindowsError(std::string_view subject, std::string_view what, DWORD code) {
-    ErrorKind kind = ErrorKind::Failed;
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = ErrorKind::NotFound;
-    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) kind = ErrorKind::AlreadyExists;
+    ErrorKind kind = ErrorKind::kFailed;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = ErrorKind::kNotFound;
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) kind = ErrorKind::kAlreadyExists;
     std::string message(subject);
     message += ": ";
     message += what;

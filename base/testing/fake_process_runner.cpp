@@ -103,7 +103,7 @@ Result<std::unique_ptr<ChildProcess>> FakeProcessRunner::Start(const StartArgs& 
     if (state->script.failsToStart) {
         children_.push_back(nullptr);
         return Status::Error(args.program + ": cannot start the program: the file cannot be found",
-                             ErrorKind::NotFound);
+                             ErrorKind::kNotFound);
     }
     children_.push_back(state);
     return std::unique_ptr<ChildProcess>(std::make_unique<FakeChild>(std::move(state)));

@@ -21,25 +21,25 @@ std::string_view ParentOf(std::string_view key) {
 
 std::string_view Verb(FsOp op) {
     switch (op) {
-        case FsOp::Read:
+        case FsOp::kRead:
             return "cannot read the file";
-        case FsOp::Write:
+        case FsOp::kWrite:
             return "cannot write the file";
-        case FsOp::Replace:
+        case FsOp::kReplace:
             return "cannot replace the file";
-        case FsOp::Remove:
+        case FsOp::kRemove:
             return "cannot remove the file";
-        case FsOp::List:
+        case FsOp::kList:
             return "cannot list the folder";
-        case FsOp::Stat:
+        case FsOp::kStat:
             return "cannot read its details";
-        case FsOp::MakeFolder:
+        case FsOp::kMakeFolder:
             return "cannot make the folder";
     }
     return "failed";
 }
 
-Status Failure(std::string_view path, FsOp op, std::string_view why, ErrorKind kind = ErrorKind::Failed) {
+Status Failure(std::string_view path, FsOp op, std::string_view why, ErrorKind kind = ErrorKind::kFailed) {
     std::string message(path);
     message += ": ";
     message += Verb(op);
@@ -97,33 +97,33 @@ bool MemoryFileSystem::FolderExists(std::string_view key) const {
 }
 
 Result<std::string> MemoryFileSystem::ReadAll(std::string_view path) {
-    if (auto kind = TakeFailure(FsOp::Read)) return Failure(path, FsOp::Read, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kRead)) return Failure(path, FsOp::kRead, "the test made it fail", *kind);
     const auto found = files_.find(Key(path));
     if (found != files_.end()) return found->second.bytes;
-    if (FolderExists(Key(path))) return Failure(path, FsOp::Read, "is a folder, not a file");
-    return Failure(path, FsOp::Read, "no such file", ErrorKind::NotFound);
+    if (FolderExists(Key(path))) return Failure(path, FsOp::kRead, "is a folder, not a file");
+    return Failure(path, FsOp::kRead, "no such file", ErrorKind::kNotFound);
 }
 
 Status MemoryFileSystem::WriteAll(std::string_view path, std::string_view bytes, WriteMode mode) {
     const std::string key = Key(path);
-    if (auto kind = TakeFailure(FsOp::Write)) {
+    if (auto kind = TakeFailure(FsOp::kWrite)) {
         if (!FolderExists(key)) Put(path, bytes.substr(0, bytes.size() / 2), clockUnixMs_++);
-        return Failure(path, FsOp::Write, "the test made it fail", *kind);
+        return Failure(path, FsOp::kWrite, "the test made it fail", *kind);
     }
-    if (FolderExists(key)) return Failure(path, FsOp::Write, "is a folder, not a file");
-    if (mode == WriteMode::CreateNew && files_.count(key) != 0) {
-        return Failure(path, FsOp::Write, "the file exists", ErrorKind::AlreadyExists);
+    if (FolderExists(key)) return Failure(path, FsOp::kWrite, "is a folder, not a file");
+    if (mode == WriteMode::kCreateNew && files_.count(key) != 0) {
+        return Failure(path, FsOp::kWrite, "the file exists", ErrorKind::kAlreadyExists);
     }
     Put(path, bytes, clockUnixMs_++);
     return {};
 }
 
 Status MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
-    if (auto kind = TakeFailure(FsOp::Replace))
-        return Failure(to, FsOp::Replace, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kReplace))
+        return Failure(to, FsOp::kReplace, "the test made it fail", *kind);
     const auto source = files_.find(Key(from));
-    if (source == files_.end()) return Failure(from, FsOp::Replace, "no such file", ErrorKind::NotFound);
-    if (FolderExists(Key(to))) return Failure(to, FsOp::Replace, "is a folder, not a file");
+    if (source == files_.end()) return Failure(from, FsOp::kReplace, "no such file", ErrorKind::kNotFound);
+    if (FolderExists(Key(to))) return Failure(to, FsOp::kReplace, "is a folder, not a file");
     File moved = std::move(source->second);
     files_.erase(source);
     moved.spelling = std::string(to);
@@ -132,18 +132,18 @@ Status MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
 }
 
 Status MemoryFileSystem::Remove(std::string_view path) {
-    if (auto kind = TakeFailure(FsOp::Remove))
-        return Failure(path, FsOp::Remove, "the test made it fail", *kind);
-    if (files_.erase(Key(path)) == 0) return Failure(path, FsOp::Remove, "no such file", ErrorKind::NotFound);
+    if (auto kind = TakeFailure(FsOp::kRemove))
+        return Failure(path, FsOp::kRemove, "the test made it fail", *kind);
+    if (files_.erase(Key(path)) == 0) return Failure(path, FsOp::kRemove, "no such file", ErrorKind::kNotFound);
     return {};
 }
 
 Result<std::vector<FolderEntry>> MemoryFileSystem::List(std::string_view folder) {
-    if (auto kind = TakeFailure(FsOp::List))
-        return Failure(folder, FsOp::List, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kList))
+        return Failure(folder, FsOp::kList, "the test made it fail", *kind);
     const std::string key = Key(folder);
-    if (files_.count(key) != 0) return Failure(folder, FsOp::List, "is a file, not a folder");
-    if (!FolderExists(key)) return Failure(folder, FsOp::List, "no such folder", ErrorKind::NotFound);
+    if (files_.count(key) != 0) return Failure(folder, FsOp::kList, "is a file, not a folder");
+    if (!FolderExists(key)) return Failure(folder, FsOp::kList, "no such folder", ErrorKind::kNotFound);
     std::map<std::string, FileInfo> entries;
     const std::string prefix = key.empty() ? std::string() : key + "/";
     auto add = [&](const std::string& child, const File* file) {
@@ -164,21 +164,21 @@ Result<std::vector<FolderEntry>> MemoryFileSystem::List(std::string_view folder)
 }
 
 Result<FileInfo> MemoryFileSystem::Stat(std::string_view path) {
-    if (auto kind = TakeFailure(FsOp::Stat)) return Failure(path, FsOp::Stat, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kStat)) return Failure(path, FsOp::kStat, "the test made it fail", *kind);
     const std::string key = Key(path);
     const auto found = files_.find(key);
     if (found != files_.end())
         return FileInfo{false, found->second.bytes.size(), found->second.modifiedUnixMs};
     if (FolderExists(key)) return FileInfo{true, 0, 0};
-    return Failure(path, FsOp::Stat, "not found", ErrorKind::NotFound);
+    return Failure(path, FsOp::kStat, "not found", ErrorKind::kNotFound);
 }
 
 Status MemoryFileSystem::MakeFolder(std::string_view path) {
-    if (auto kind = TakeFailure(FsOp::MakeFolder)) {
-        return Failure(path, FsOp::MakeFolder, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kMakeFolder)) {
+        return Failure(path, FsOp::kMakeFolder, "the test made it fail", *kind);
     }
     const std::string key = Key(path);
-    if (files_.count(key) != 0) return Failure(path, FsOp::MakeFolder, "a file has that name");
+    if (files_.count(key) != 0) return Failure(path, FsOp::kMakeFolder, "a file has that name");
     for (std::string_view folder = key; !folder.empty(); folder = ParentOf(folder)) folders_.emplace(folder);
     return {};
 }

@@ -20,7 +20,7 @@
 
 namespace base::testing {
 
-enum class FsOp { Read, Write, Replace, Remove, List, Stat, MakeFolder };
+enum class FsOp { kRead, kWrite, kReplace, kRemove, kList, kStat, kMakeFolder };
 
 class MemoryFileSystem : public FileSystem {
 public:
@@ -34,13 +34,13 @@ public:
     // The next call of op fails (after the calls already armed for op), with
     // an error naming the path. A failed write leaves the first half of the
     // bytes behind, as a full disk does.
-    void FailNext(FsOp op, ErrorKind kind = ErrorKind::Failed);
+    void FailNext(FsOp op, ErrorKind kind = ErrorKind::kFailed);
     // How many calls of op were made, failed ones included.
     int Calls(FsOp op) const;
 
     Result<std::string> ReadAll(std::string_view path) override;
     Status WriteAll(std::string_view path, std::string_view bytes,
-                    WriteMode mode = WriteMode::CreateOrTruncate) override;
+                    WriteMode mode = WriteMode::kCreateOrTruncate) override;
     Status Replace(std::string_view from, std::string_view to) override;
     Status Remove(std::string_view path) override;
     Result<std::vector<FolderEntry>> List(std::string_view folder) override;

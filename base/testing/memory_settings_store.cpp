@@ -39,42 +39,42 @@ Result<MemorySettingsStore::Value> MemorySettingsStore::Find(std::string_view ke
     const auto value = values->second.find(name);
     if (value == values->second.end()) return Status::NotFound(SettingsPlace(key, name) + ": no such value");
     if (value->second.type != type) {
-        return Status::Error(SettingsPlace(key, name) + ": the value has another type", ErrorKind::WrongType);
+        return Status::Error(SettingsPlace(key, name) + ": the value has another type", ErrorKind::kWrongType);
     }
     return value->second;
 }
 
 Result<std::string> MemorySettingsStore::ReadString(std::string_view key, std::string_view name) {
-    Result<Value> value = Find(key, name, SettingType::String);
+    Result<Value> value = Find(key, name, SettingType::kString);
     if (!value) return value.GetStatus();
     return std::move(value->text);
 }
 
 Result<int32_t> MemorySettingsStore::ReadInteger(std::string_view key, std::string_view name) {
-    Result<Value> value = Find(key, name, SettingType::Integer);
+    Result<Value> value = Find(key, name, SettingType::kInteger);
     if (!value) return value.GetStatus();
     return static_cast<int32_t>(std::stol(value->text));
 }
 
 Result<std::string> MemorySettingsStore::ReadBinary(std::string_view key, std::string_view name) {
-    Result<Value> value = Find(key, name, SettingType::Binary);
+    Result<Value> value = Find(key, name, SettingType::kBinary);
     if (!value) return value.GetStatus();
     return std::move(value->text);
 }
 
 Status MemorySettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
     if (Status status = CheckSettingsString(key, name, value); !status) return status;
-    return Put(key, name, {SettingType::String, std::string(value)});
+    return Put(key, name, {SettingType::kString, std::string(value)});
 }
 
 Status MemorySettingsStore::WriteInteger(std::string_view key, std::string_view name, int32_t value) {
     if (Status status = CheckSettingsName(key, name); !status) return status;
-    return Put(key, name, {SettingType::Integer, std::to_string(value)});
+    return Put(key, name, {SettingType::kInteger, std::to_string(value)});
 }
 
 Status MemorySettingsStore::WriteBinary(std::string_view key, std::string_view name, std::string_view bytes) {
     if (Status status = CheckSettingsName(key, name); !status) return status;
-    return Put(key, name, {SettingType::Binary, std::string(bytes)});
+    return Put(key, name, {SettingType::kBinary, std::string(bytes)});
 }
 
 Status MemorySettingsStore::DeleteValue(std::string_view key, std::string_view name) {

@@ -94,7 +94,7 @@ TEST(WritePngFile, ReplacesAFileWholeAndLeavesItOnFailure) {
     // A move that fails keeps the old picture, and no temporary stays.
     base::testing::MemoryFileSystem fs;
     fs.Put("shots\\form.png", "old");
-    fs.FailNext(base::testing::FsOp::Replace);
+    fs.FailNext(base::testing::FsOp::kReplace);
     EXPECT_FALSE(WritePngFile(fs, "shots\\form.png", 1, 1, rgb));
     EXPECT_EQ(fs.Get("shots\\form.png"), "old");
     EXPECT_EQ(fs.Files(), std::vector<std::string>{"shots\\form.png"});

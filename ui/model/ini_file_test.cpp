@@ -82,7 +82,7 @@ TEST(IniFile, KeepsTheOldFileWhenTheSaveFails) {
     fs.Put("c:\\ed\\orbelin-ed.ini", kEditorIni);
     IniFile ini(kEditorIni);
     ASSERT_TRUE(ini.WriteString("Rfiles", "File3", "c:\\s\\c.pq"));
-    for (const base::testing::FsOp failing : {base::testing::FsOp::Write, base::testing::FsOp::Replace}) {
+    for (const base::testing::FsOp failing : {base::testing::FsOp::kWrite, base::testing::FsOp::kReplace}) {
         fs.FailNext(failing);
         const base::Status status = ini.Save(fs, "c:\\ed\\orbelin-ed.ini");
         EXPECT_FALSE(status);
@@ -93,7 +93,7 @@ TEST(IniFile, KeepsTheOldFileWhenTheSaveFails) {
 
     // An ini that cannot be read is not taken for an empty one, which a
     // later save would write over the user's lists.
-    fs.FailNext(base::testing::FsOp::Read);
+    fs.FailNext(base::testing::FsOp::kRead);
     EXPECT_FALSE(IniFile::Load(fs, "c:\\ed\\orbelin-ed.ini"));
 }
 
