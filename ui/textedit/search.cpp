@@ -4,13 +4,10 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "ui/textedit/text_rules.h"
 
 namespace textedit {
 namespace {
-
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool MatchesAt(std::string_view line, size_t at, std::string_view text, const FindOptions& options) {
     if (at + text.size() > line.size()) return false;
