@@ -55,7 +55,8 @@ public:
     // limit). Does not read the pipe: a child that writes more than the
     // pipe holds waits for its reader.
     virtual bool Wait(uint32_t timeoutMs) = 0;
-    // Ends the child now; success when it has ended already.
+    // Ends the child now (its exit code is then 1 on Windows and 137, for
+    // SIGKILL, elsewhere); success when it has ended already.
     virtual Status Kill() = 0;
 };
 
