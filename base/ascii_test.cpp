@@ -33,14 +33,10 @@ TEST(Ascii, ComparesByTheFoldedUnsignedBytes) {
         int want;
     };
     const Case cases[] = {
-        {"", "", 0},
-        {"abc", "ABC", 0},
-        {"abc", "abd", -1},
-        {"ABD", "abc", 1},
-        {"ab", "abc", -1},     // a prefix sorts first
-        {"abc", "AB", 1},
-        {"_", "a", -1},        // '_' (0x5F) before 'a', though after 'A'
-        {"z", "\x80", -1},     // high bytes after ASCII, not before
+        {"", "", 0},         {"abc", "ABC", 0}, {"abc", "abd", -1},
+        {"ABD", "abc", 1},   {"ab", "abc", -1},  // a prefix sorts first
+        {"abc", "AB", 1},    {"_", "a", -1},     // '_' (0x5F) before 'a', though after 'A'
+        {"z", "\x80", -1},                       // high bytes after ASCII, not before
         {"\xFF", "\x80", 1},
     };
     for (const Case& c : cases) {

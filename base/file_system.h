@@ -21,7 +21,7 @@ namespace base {
 
 struct FileInfo {
     bool isFolder = false;
-    uint64_t sizeBytes = 0;     // 0 for a folder
+    uint64_t sizeBytes = 0;      // 0 for a folder
     int64_t modifiedUnixMs = 0;  // milliseconds since 1970-01-01 UTC
     bool operator==(const FileInfo&) const = default;
 };
@@ -72,7 +72,8 @@ public:
 // removed (best effort).
 Status SaveReplacing(FileSystem& fs, std::string_view target, std::string_view bytes);
 inline Status SaveReplacing(FileSystem& fs, std::string_view target, std::span<const uint8_t> bytes) {
-    return SaveReplacing(fs, target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return SaveReplacing(fs, target,
+                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The disk of this machine: the "A" functions on Windows (MoveFileExA with

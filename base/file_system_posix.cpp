@@ -97,7 +97,8 @@ public:
         Descriptor file(::open(native.c_str(), flags, 0666));  // the umask decides the rights
         if (file.Get() < 0) return ErrnoError(path, "cannot create the file", errno);
         while (!bytes.empty()) {
-            const ssize_t written = ::write(file.Get(), bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
+            const ssize_t written =
+                ::write(file.Get(), bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
             if (written < 0) {
                 if (errno == EINTR) continue;
                 return ErrnoError(path, "cannot write the file", errno);
@@ -122,7 +123,8 @@ public:
     }
 
     Status Remove(std::string_view path) override {
-        if (::unlink(std::string(path).c_str()) != 0) return ErrnoError(path, "cannot remove the file", errno);
+        if (::unlink(std::string(path).c_str()) != 0)
+            return ErrnoError(path, "cannot remove the file", errno);
         return {};
     }
 
@@ -150,7 +152,8 @@ public:
 
     Result<FileInfo> Stat(std::string_view path) override {
         struct stat info {};
-        if (::stat(std::string(path).c_str(), &info) != 0) return ErrnoError(path, "cannot read its details", errno);
+        if (::stat(std::string(path).c_str(), &info) != 0)
+            return ErrnoError(path, "cannot read its details", errno);
         return InfoOf(info);
     }
 

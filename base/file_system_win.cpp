@@ -35,7 +35,8 @@ private:
 constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
 
 int64_t UnixMs(const FILETIME& time) {
-    const int64_t ticks = static_cast<int64_t>(static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+    const int64_t ticks =
+        static_cast<int64_t>(static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
     return (ticks - kUnixEpochTicks) / 10'000;
 }
 
@@ -49,11 +50,12 @@ class WindowsFileSystem : public FileSystem {
 public:
     Result<std::string> ReadAll(std::string_view path) override {
         const std::string native(path);
-        FileHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) return WindowsError(path, "cannot open the file", ::GetLastError());
         LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(file.Get(), &size)) return WindowsError(path, "cannot read the file", ::GetLastError());
+        if (!::GetFileSizeEx(file.Get(), &size))
+            return WindowsError(path, "cannot read the file", ::GetLastError());
         std::string bytes;
         bytes.resize(std::max<size_t>(static_cast<size_t>(size.QuadPart), 4096));
         size_t filled = 0;
@@ -74,8 +76,8 @@ public:
     Status WriteAll(std::string_view path, std::string_view bytes, WriteMode mode) override {
         const std::string native(path);
         const DWORD disposition = mode == WriteMode::kCreateNew ? CREATE_NEW : CREATE_ALWAYS;
-        FileHandle file(::CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
+        FileHandle file(::CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) return WindowsError(path, "cannot create the file", ::GetLastError());
         while (!bytes.empty()) {
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
@@ -86,7 +88,8 @@ public:
             if (written == 0) return Status::Error(native + ": cannot write the file: nothing was written");
             bytes.remove_prefix(written);
         }
-        if (!::FlushFileBuffers(file.Get())) return WindowsError(path, "cannot write the file", ::GetLastError());
+        if (!::FlushFileBuffers(file.Get()))
+            return WindowsError(path, "cannot write the file", ::GetLastError());
         if (!file.Close()) return WindowsError(path, "cannot write the file", ::GetLastError());
         return {};
     }

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace base {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -69,7 +65,7 @@ std::optional<std::string_view> IniText::KeyOf(std::string_view line) const {
 size_t IniText::FindSection(std::string_view section) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         const auto name = SectionOf(lines_[i]);
-        if (name && SameName(*name, section)) return i;
+        if (name && AsciiEqualNoCase(*name, section)) return i;
     }
     return lines_.size();
 }
@@ -85,7 +81,7 @@ size_t IniText::FindKey(size_t header, std::string_view key) const {
     const size_t end = SectionEnd(header);
     for (size_t i = header + 1; i < end; ++i) {
         const auto name = KeyOf(lines_[i]);
-        if (name && SameName(*name, key)) return i;
+        if (name && AsciiEqualNoCase(*name, key)) return i;
     }
     return lines_.size();
 }

@@ -29,8 +29,8 @@ struct StartArgs {
     std::string program{};                 // the program's path; no search of PATH
     std::vector<std::string> arguments{};  // each reaches the child's argv as it is
     std::string currentFolder{};           // empty: ours
-    bool hidden = false;                 // its windows start hidden
-    bool captureOutput = false;          // standard output and error into one pipe
+    bool hidden = false;                   // its windows start hidden
+    bool captureOutput = false;            // standard output and error into one pipe
 };
 
 // The bytes a read took out of the pipe. ended: the pipe is closed and
@@ -55,7 +55,8 @@ public:
     // limit). Does not read the pipe: a child that writes more than the
     // pipe holds waits for its reader.
     virtual bool Wait(uint32_t timeoutMs) = 0;
-    // Ends the child now; success when it has ended already.
+    // Ends the child now (its exit code is then 1 on Windows and 137, for
+    // SIGKILL, elsewhere); success when it has ended already.
     virtual Status Kill() = 0;
 };
 

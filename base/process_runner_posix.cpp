@@ -75,7 +75,8 @@ public:
     Status Kill() override {
         if (Reap(WNOHANG)) return {};
         if (::kill(pid_, SIGKILL) != 0 && errno != ESRCH) {
-            return Status::Error("process " + std::to_string(pid_) + ": cannot end it: " + std::strerror(errno));
+            return Status::Error("process " + std::to_string(pid_) +
+                                 ": cannot end it: " + std::strerror(errno));
         }
         (void)Reap(0);
         return {};
@@ -108,17 +109,18 @@ private:
 
 class FileActions {
 public:
-    FileActions() { ok_ = ::posix_spawn_file_actions_init(&actions_) == 0; }
+    FileActions() : ready_(::posix_spawn_file_actions_init(&actions_) == 0) {}
     FileActions(const FileActions&) = delete;
     FileActions& operator=(const FileActions&) = delete;
     ~FileActions() {
-        if (ok_) ::posix_spawn_file_actions_destroy(&actions_);
+        if (ready_) ::posix_spawn_file_actions_destroy(&actions_);
     }
+    bool IsReady() const { return ready_; }
     posix_spawn_file_actions_t* Get() { return &actions_; }
-    bool ok_;
 
 private:
     posix_spawn_file_actions_t actions_;
+    bool ready_;
 };
 
 class PosixProcessRunner : public ProcessRunner {
@@ -133,23 +135,34 @@ public:
             if (argument.find('\0') != std::string::npos) return fail("an argument holds a NUL byte");
         }
         FileActions actions;
-        if (!actions.ok_) return fail(std::strerror(ENOMEM));
         int pipe[2] = {-1, -1};
-        if (args.captureOutput) {
+        // Each step only records what the child does first; one that fails
+        // (out of memory) stops the start rather than leave a stream unset.
+        bool recorded = actions.IsReady();
+        if (recorded && args.captureOutput) {
             if (::pipe2(pipe, O_CLOEXEC) != 0) return fail(std::strerror(errno));
-            ::posix_spawn_file_actions_adddup2(actions.Get(), pipe[1], STDOUT_FILENO);
-            ::posix_spawn_file_actions_adddup2(actions.Get(), pipe[1], STDERR_FILENO);
-            ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            recorded = ::posix_spawn_file_actions_adddup2(actions.Get(), pipe[1], STDOUT_FILENO) == 0 &&
+                       ::posix_spawn_file_actions_adddup2(actions.Get(), pipe[1], STDERR_FILENO) == 0 &&
+                       ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY,
+                                                          0) == 0;
         }
-        if (!args.currentFolder.empty()) {
-            ::posix_spawn_file_actions_addchdir_np(actions.Get(), args.currentFolder.c_str());
+        if (recorded && !args.currentFolder.empty()) {
+            recorded = ::posix_spawn_file_actions_addchdir_np(actions.Get(), args.currentFolder.c_str()) == 0;
+        }
+        if (!recorded) {
+            for (const int end : pipe) {
+                if (end >= 0) ::close(end);
+            }
+            return fail(std::strerror(ENOMEM));
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(args.program.c_str()));
-        for (const std::string& argument : args.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : args.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         pid_t pid = 0;
-        const int error = ::posix_spawn(&pid, args.program.c_str(), actions.Get(), nullptr, argv.data(), environ);
+        const int error =
+            ::posix_spawn(&pid, args.program.c_str(), actions.Get(), nullptr, argv.data(), environ);
         if (args.captureOutput) ::close(pipe[1]);  // the child holds the only write end now
         if (error != 0) {
             if (pipe[0] >= 0) ::close(pipe[0]);

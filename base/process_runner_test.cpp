@@ -22,12 +22,12 @@ TEST(QuoteArgument, SpellsEachArgumentSoTheChildParsesItBack) {
         {"-e", "-e"},
         {"", "\"\""},
         {"c:\\my scripts\\a.pq", "\"c:\\my scripts\\a.pq\""},
-        {"c:\\scripts\\", "c:\\scripts\\"},                  // no blank: backslashes stay as they are
-        {"c:\\my scripts\\", "\"c:\\my scripts\\\\\""},      // doubled before the closing quote
+        {"c:\\scripts\\", "c:\\scripts\\"},              // no blank: backslashes stay as they are
+        {"c:\\my scripts\\", "\"c:\\my scripts\\\\\""},  // doubled before the closing quote
         {"tab\there", "\"tab\there\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"a\\\"b", "\"a\\\\\\\"b\""},                       // a backslash before a quote
-        {"a\\\\b c", "\"a\\\\b c\""},                        // backslashes not before a quote
+        {"a\\\"b", "\"a\\\\\\\"b\""},  // a backslash before a quote
+        {"a\\\\b c", "\"a\\\\b c\""},  // backslashes not before a quote
         {"\xE9t\xE9", "\xE9t\xE9"},
     };
     for (const Case& c : cases) {
@@ -67,9 +67,10 @@ RunOutcome PollToTheEnd(ChildProcess& child, size_t bytesPerRead) {
 TEST(FakeProcessRunner, PlaysTheScriptedOutputInItsPieces) {
     FakeProcessRunner runner;
     runner.Script({.pieces = {"Hello\r\n", "**Error** a.pq(20) Unknown instruction\r\n"}, .exitCode = 8});
-    Result<std::unique_ptr<ChildProcess>> child =
-        runner.Start({.program = "c:\\v\\orbelin.exe", .arguments = {"-s", "-e", "c:\\my s\\a.pq"},
-                      .currentFolder = "c:\\my s", .captureOutput = true});
+    Result<std::unique_ptr<ChildProcess>> child = runner.Start({.program = "c:\\v\\orbelin.exe",
+                                                                .arguments = {"-s", "-e", "c:\\my s\\a.pq"},
+                                                                .currentFolder = "c:\\my s",
+                                                                .captureOutput = true});
     ASSERT_TRUE(child) << child.Message();
 
     EXPECT_EQ((*child)->ReadAvailable(4).bytes, "Hell");
@@ -95,7 +96,8 @@ TEST(FakeProcessRunner, FailsToStartHangsAndIsKilled) {
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.Message().rfind("MPEG1Encode.exe: ", 0), 0u) << missing.Message();
 
-    Result<std::unique_ptr<ChildProcess>> child = runner.Start({.program = "orbelin.exe", .captureOutput = true});
+    Result<std::unique_ptr<ChildProcess>> child =
+        runner.Start({.program = "orbelin.exe", .captureOutput = true});
     ASSERT_TRUE(child);
     EXPECT_EQ((*child)->ReadAvailable(64).bytes, "working");
     EXPECT_FALSE((*child)->ReadAvailable(64).ended);
@@ -136,8 +138,8 @@ TEST(RealProcessRunner, CapturesBothStreamsInOnePipe) {
 }
 
 TEST(RealProcessRunner, WaitsKillsAndReportsWhatCannotStart) {
-    Result<std::unique_ptr<ChildProcess>> child =
-        RealProcessRunner().Start({.program = "/bin/sh", .arguments = {"-c", "exec sleep 30"}, .captureOutput = true});
+    Result<std::unique_ptr<ChildProcess>> child = RealProcessRunner().Start(
+        {.program = "/bin/sh", .arguments = {"-c", "exec sleep 30"}, .captureOutput = true});
     ASSERT_TRUE(child) << child.Message();
     EXPECT_FALSE((*child)->Wait(10));
     EXPECT_EQ((*child)->ExitCode(), kStillActive);
@@ -153,9 +155,11 @@ TEST(RealProcessRunner, WaitsKillsAndReportsWhatCannotStart) {
     EXPECT_EQ((*quiet)->ExitCode(), 0u);
     EXPECT_TRUE((*quiet)->ReadAvailable(64).ended);  // nothing was captured
 
-    const Result<std::unique_ptr<ChildProcess>> missing = RealProcessRunner().Start({.program = "/no/such/program"});
+    const Result<std::unique_ptr<ChildProcess>> missing =
+        RealProcessRunner().Start({.program = "/no/such/program"});
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.Message().rfind("/no/such/program: cannot start the program: ", 0), 0u) << missing.Message();
+    EXPECT_EQ(missing.Message().rfind("/no/such/program: cannot start the program: ", 0), 0u)
+        << missing.Message();
 }
 #endif
 

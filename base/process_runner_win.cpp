@@ -89,11 +89,13 @@ public:
     Result<std::unique_ptr<ChildProcess>> Start(const StartArgs& args) override {
         if (args.program.empty()) return Status::Error("cannot start a program without a name");
         if (args.program.find_first_of(std::string_view("\"\0", 2)) != std::string::npos) {
-            return Status::Error(args.program + ": cannot start the program: its name holds a quote or NUL byte");
+            return Status::Error(args.program +
+                                 ": cannot start the program: its name holds a quote or NUL byte");
         }
         for (const std::string& argument : args.arguments) {
             if (argument.find('\0') != std::string::npos) {
-                return Status::Error(args.program + ": cannot start the program: an argument holds a NUL byte");
+                return Status::Error(args.program +
+                                     ": cannot start the program: an argument holds a NUL byte");
             }
         }
         std::string commandLine = BuildCommandLine(args.program, args.arguments);
@@ -107,9 +109,10 @@ public:
                 !::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0)) {
                 return WindowsError(args.program, "cannot start the program", ::GetLastError());
             }
-            *input.Out() = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (!input.IsOpen()) return WindowsError(args.program, "cannot start the program", ::GetLastError());
+            *input.Out() = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (!input.IsOpen())
+                return WindowsError(args.program, "cannot start the program", ::GetLastError());
             startup.dwFlags |= STARTF_USESTDHANDLES;
             startup.hStdInput = input.Get();
             startup.hStdOutput = writeEnd.Get();
@@ -123,8 +126,9 @@ public:
         }
         PROCESS_INFORMATION process{};
         const BOOL started = ::CreateProcessA(
-            args.program.c_str(), commandLine.data(), nullptr, nullptr, args.captureOutput ? TRUE : FALSE, flags,
-            nullptr, args.currentFolder.empty() ? nullptr : args.currentFolder.c_str(), &startup, &process);
+            args.program.c_str(), commandLine.data(), nullptr, nullptr, args.captureOutput ? TRUE : FALSE,
+            flags, nullptr, args.currentFolder.empty() ? nullptr : args.currentFolder.c_str(), &startup,
+            &process);
         if (!started) return WindowsError(args.program, "cannot start the program", ::GetLastError());
         ::CloseHandle(process.hThread);
         // The child holds its own copies; ours of the write end would keep

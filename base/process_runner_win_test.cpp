@@ -1,8 +1,7 @@
 // Real children on Windows: the echo program beside this test shows what
 // its C runtime made of the command line the runner built.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -34,13 +33,23 @@ std::string ReadToTheEnd(ChildProcess& child) {
 }
 
 TEST(RealProcessRunnerWin, HandsEveryArgumentOverWhole) {
-    const std::vector<std::string> arguments = {
-        "-e", "", "c:\\my scripts\\a.pq", "c:\\my scripts\\", "c:\\plain\\", "say \"hi\"", "a\\\"b",
-        "tab\there", "\\\\server\\share", "\"", "\xE9t\xE9"};
+    const std::vector<std::string> arguments = {"-e",
+                                                "",
+                                                "c:\\my scripts\\a.pq",
+                                                "c:\\my scripts\\",
+                                                "c:\\plain\\",
+                                                "say \"hi\"",
+                                                "a\\\"b",
+                                                "tab\there",
+                                                "\\\\server\\share",
+                                                "\"",
+                                                "\xE9t\xE9"};
     base::testing::ScratchFolder scratch;
-    Result<std::unique_ptr<ChildProcess>> child = RealProcessRunner().Start(
-        {.program = EchoProgram(), .arguments = arguments, .currentFolder = scratch.Text(), .hidden = true,
-         .captureOutput = true});
+    Result<std::unique_ptr<ChildProcess>> child = RealProcessRunner().Start({.program = EchoProgram(),
+                                                                             .arguments = arguments,
+                                                                             .currentFolder = scratch.Text(),
+                                                                             .hidden = true,
+                                                                             .captureOutput = true});
     ASSERT_TRUE(child) << child.Message();
     std::string want;
     for (const std::string& argument : arguments) want += "<" + argument + ">\r\n";

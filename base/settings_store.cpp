@@ -2,6 +2,7 @@
 #include "base/settings_store.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "base/ascii.h"
@@ -22,23 +23,29 @@ constexpr std::string_view kDefaultValueName = "@";
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+// The letters a string value spells after a backslash in the file, and the
+// bytes they stand for; other bytes below 0x20 are a backslash, "x" and two
+// hex digits.
+struct Escape {
+    char raw;
+    char letter;
+};
+constexpr Escape kEscapes[] = {{'\\', '\\'}, {'"', '"'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}};
+
 std::string EncodeString(std::string_view value) {
     std::string encoded = "\"";
     for (const char c : value) {
-        switch (c) {
-            case '\\': encoded += "\\\\"; break;
-            case '"': encoded += "\\\""; break;
-            case '\n': encoded += "\\n"; break;
-            case '\r': encoded += "\\r"; break;
-            case '\t': encoded += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    encoded += "\\x";
-                    encoded += kHexDigits[static_cast<unsigned char>(c) >> 4];
-                    encoded += kHexDigits[c & 0xF];
-                } else {
-                    encoded += c;
-                }
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [c](const Escape& e) { return e.raw == c; });
+        if (escape != std::end(kEscapes)) {
+            encoded += '\\';
+            encoded += escape->letter;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            encoded += "\\x";
+            encoded += kHexDigits[static_cast<unsigned char>(c) >> 4];
+            encoded += kHexDigits[c & 0xF];
+        } else {
+            encoded += c;
         }
     }
     encoded += '"';
@@ -71,20 +78,16 @@ std::optional<std::string> DecodeString(std::string_view encoded) {
             continue;
         }
         if (++i == encoded.size()) return std::nullopt;
-        switch (encoded[i]) {
-            case '\\': value += '\\'; break;
-            case '"': value += '"'; break;
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
-            case 'x': {
-                const int byte = HexByte(encoded, i + 1);
-                if (byte < 0) return std::nullopt;
-                value += static_cast<char>(byte);
-                i += 2;
-                break;
-            }
-            default: return std::nullopt;
+        const char letter = encoded[i];
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [letter](const Escape& e) { return e.letter == letter; });
+        if (escape != std::end(kEscapes)) {
+            value += escape->raw;
+        } else if (letter == 'x' && HexByte(encoded, i + 1) >= 0) {
+            value += static_cast<char>(HexByte(encoded, i + 1));
+            i += 2;
+        } else {
+            return std::nullopt;
         }
     }
     return value;
@@ -140,8 +143,8 @@ SettingType TypeOf(std::string_view encoded) {
 
 // Whether section is key or a key under it.
 bool IsWithin(std::string_view section, std::string_view key) {
-    return AsciiEqualNoCase(section, key) ||
-           (section.size() > key.size() && section[key.size()] == '\\' && AsciiStartsWithNoCase(section, key));
+    return AsciiEqualNoCase(section, key) || (section.size() > key.size() && section[key.size()] == '\\' &&
+                                              AsciiStartsWithNoCase(section, key));
 }
 
 void SortNoCase(std::vector<std::string>& names) {
@@ -151,8 +154,8 @@ void SortNoCase(std::vector<std::string>& names) {
 }  // namespace
 
 Status CheckSettingsKey(std::string_view key) {
-    if (key.empty() || key.front() == '\\' || key.back() == '\\' || key.find("\\\\") != std::string_view::npos ||
-        key.find('\0') != std::string_view::npos) {
+    if (key.empty() || key.front() == '\\' || key.back() == '\\' ||
+        key.find("\\\\") != std::string_view::npos || key.find('\0') != std::string_view::npos) {
         std::string message = "\"";
         message += key;
         message += "\": not a settings key";
@@ -225,11 +228,13 @@ Result<std::string> IniSettingsStore::ReadEncoded(std::string_view key, std::str
     return std::move(*value);
 }
 
-Status IniSettingsStore::WriteEncoded(std::string_view key, std::string_view name, const std::string& encoded) {
+Status IniSettingsStore::WriteEncoded(std::string_view key, std::string_view name,
+                                      const std::string& encoded) {
     if (Status status = CheckSettingsName(key, name); !status) return status;
     const std::optional<std::string> iniName = IniName(name);
     if (!IniText::IsValidSection(key) || !iniName) {
-        return Status::Error(path_ + ": " + SettingsPlace(key, name) + ": the name cannot be kept in an ini file");
+        return Status::Error(path_ + ": " + SettingsPlace(key, name) +
+                             ": the name cannot be kept in an ini file");
     }
     Result<IniText> text = Load();
     if (!text) return text.GetStatus();
@@ -240,10 +245,11 @@ Status IniSettingsStore::WriteEncoded(std::string_view key, std::string_view nam
 namespace {
 
 template <typename T>
-Result<T> Decoded(const Result<std::string>& encoded, SettingType type, std::optional<T> (*decode)(std::string_view),
-                  const std::string& place) {
+Result<T> Decoded(const Result<std::string>& encoded, SettingType type,
+                  std::optional<T> (*decode)(std::string_view), const std::string& place) {
     if (!encoded) return encoded.GetStatus();
-    if (TypeOf(*encoded) != type) return Status::Error(place + ": the value has another type", ErrorKind::kWrongType);
+    if (TypeOf(*encoded) != type)
+        return Status::Error(place + ": the value has another type", ErrorKind::kWrongType);
     std::optional<T> value = decode(*encoded);
     if (!value) return Status::Error(place + ": the value is damaged: " + *encoded);
     return std::move(*value);
@@ -309,7 +315,8 @@ Result<std::vector<std::string>> IniSettingsStore::ValueNames(std::string_view k
     Result<IniText> text = Load();
     if (!text) return text.GetStatus();
     const std::vector<std::string> sections = text->Sections();
-    if (std::none_of(sections.begin(), sections.end(), [&](const std::string& s) { return IsWithin(s, key); })) {
+    if (std::none_of(sections.begin(), sections.end(),
+                     [&](const std::string& s) { return IsWithin(s, key); })) {
         return Status::NotFound(path_ + ": " + std::string(key) + ": no such key");
     }
     std::vector<std::string> names;

@@ -51,7 +51,7 @@ public:
     virtual Status DeleteKey(std::string_view key) = 0;
 
     // Names of the key's values and of the keys right under it, sorted
-    // without case; kNotFound when the key is missing.
+    // without case; ErrorKind::kNotFound when the key is missing.
     virtual Result<std::vector<std::string>> ValueNames(std::string_view key) = 0;
     virtual Result<std::vector<std::string>> SubKeys(std::string_view key) = 0;
 };
@@ -88,7 +88,7 @@ public:
 private:
     Result<IniText> Load() const;
     Status Save(const IniText& text);
-    // The value's text as the file holds it; kNotFound when it is missing.
+    // The value's text as the file holds it; ErrorKind::kNotFound when it is missing.
     Result<std::string> ReadEncoded(std::string_view key, std::string_view name) const;
     Status WriteEncoded(std::string_view key, std::string_view name, const std::string& encoded);
 

@@ -79,8 +79,13 @@ TEST_P(SettingsStoreTest, ReadsBackWhatItWrote) {
     const std::string key = Key("Orbelin Editor");
     std::string longText(2000, 'x');
     longText[999] = '=';
-    const std::string strings[] = {"", "C:\\Program Files\\Orbelin", "say \"hi\" \\ back",
-                                   "two\r\nlines\tand a tab", "\xE9t\xE9 \x01\x7F", longText, " blanks around "};
+    const std::string strings[] = {"",
+                                   "C:\\Program Files\\Orbelin",
+                                   "say \"hi\" \\ back",
+                                   "two\r\nlines\tand a tab",
+                                   "\xE9t\xE9 \x01\x7F",
+                                   longText,
+                                   " blanks around "};
     for (const std::string& value : strings) {
         SCOPED_TRACE(value.substr(0, 40));
         ASSERT_TRUE(store().WriteString(key, "text", value));
@@ -133,15 +138,22 @@ TEST_P(SettingsStoreTest, TellsMissingFromWronglyTyped) {
         const char* name;
         SettingType readAs;
     };
-    const Case wrong[] = {{"s", SettingType::kInteger}, {"s", SettingType::kBinary}, {"n", SettingType::kString},
-                          {"n", SettingType::kBinary},  {"b", SettingType::kString}, {"b", SettingType::kInteger}};
+    const Case wrong[] = {{"s", SettingType::kInteger}, {"s", SettingType::kBinary},
+                          {"n", SettingType::kString},  {"n", SettingType::kBinary},
+                          {"b", SettingType::kString},  {"b", SettingType::kInteger}};
     for (const Case& c : wrong) {
         SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(static_cast<int>(c.readAs)));
         Status status;
         switch (c.readAs) {
-            case SettingType::kString: status = store().ReadString(Key("K"), c.name).GetStatus(); break;
-            case SettingType::kInteger: status = store().ReadInteger(Key("K"), c.name).GetStatus(); break;
-            case SettingType::kBinary: status = store().ReadBinary(Key("K"), c.name).GetStatus(); break;
+            case SettingType::kString:
+                status = store().ReadString(Key("K"), c.name).GetStatus();
+                break;
+            case SettingType::kInteger:
+                status = store().ReadInteger(Key("K"), c.name).GetStatus();
+                break;
+            case SettingType::kBinary:
+                status = store().ReadBinary(Key("K"), c.name).GetStatus();
+                break;
         }
         EXPECT_EQ(status.Kind(), ErrorKind::kWrongType) << status.Message();
         EXPECT_FALSE(status);
@@ -167,8 +179,8 @@ TEST_P(SettingsStoreTest, ListsAndDeletesKeysAndValues) {
     EXPECT_TRUE(store().SubKeys(Key("Nothing")).IsNotFound());
 
     ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));
-    ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));        // gone already
-    ASSERT_TRUE(store().DeleteValue(Key("Nothing"), "b"));       // never there
+    ASSERT_TRUE(store().DeleteValue(Key("Editor"), "b"));   // gone already
+    ASSERT_TRUE(store().DeleteValue(Key("Nothing"), "b"));  // never there
     EXPECT_TRUE(store().ReadString(Key("Editor"), "b").IsNotFound());
     EXPECT_EQ(store().ValueNames(Key("Editor")).ValueOr({}), std::vector<std::string>{"A"});
 

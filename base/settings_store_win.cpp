@@ -43,14 +43,16 @@ Status OpenKey(std::string_view path, REGSAM access, Key& key) {
 }
 
 Status CreateKey(std::string_view path, Key& key) {
-    const LONG result = ::RegCreateKeyExA(HKEY_CURRENT_USER, std::string(path).c_str(), 0, nullptr,
-                                          REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Out(), nullptr);
+    const LONG result =
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, std::string(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, key.Out(), nullptr);
     if (result != ERROR_SUCCESS) return KeyError(path, "cannot make the key", result);
     return {};
 }
 
 // The value's bytes when its type is one of accepted.
-Result<std::string> ReadRaw(std::string_view path, std::string_view name, std::initializer_list<DWORD> accepted) {
+Result<std::string> ReadRaw(std::string_view path, std::string_view name,
+                            std::initializer_list<DWORD> accepted) {
     if (Status status = CheckSettingsName(path, name); !status) return status;
     Key key;
     if (Status status = OpenKey(path, KEY_QUERY_VALUE, key); !status) return status;
@@ -61,8 +63,9 @@ Result<std::string> ReadRaw(std::string_view path, std::string_view name, std::i
         LONG result = ::RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size);
         if (result != ERROR_SUCCESS) return RegistryError(path, name, "cannot read the value", result);
         if (std::find(accepted.begin(), accepted.end(), type) == accepted.end()) {
-            return Status::Error(std::string(kRoot) + SettingsPlace(path, name) + ": the value has another type",
-                                 ErrorKind::kWrongType);
+            return Status::Error(
+                std::string(kRoot) + SettingsPlace(path, name) + ": the value has another type",
+                ErrorKind::kWrongType);
         }
         std::string bytes(size, '\0');
         result = ::RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type,
@@ -77,8 +80,9 @@ Result<std::string> ReadRaw(std::string_view path, std::string_view name, std::i
 Status WriteRaw(std::string_view path, std::string_view name, DWORD type, std::string_view bytes) {
     Key key;
     if (Status status = CreateKey(path, key); !status) return status;
-    const LONG result = ::RegSetValueExA(key.Get(), std::string(name).c_str(), 0, type,
-                                         reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    const LONG result =
+        ::RegSetValueExA(key.Get(), std::string(name).c_str(), 0, type,
+                         reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (result != ERROR_SUCCESS) return RegistryError(path, name, "cannot write the value", result);
     return {};
 }
@@ -92,8 +96,9 @@ Result<std::vector<std::string>> Enumerate(std::string_view path, bool values) {
     for (DWORD index = 0;; ++index) {
         char name[16384];
         DWORD length = sizeof name;
-        const LONG result = values ? ::RegEnumValueA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr)
-                                   : ::RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        const LONG result =
+            values ? ::RegEnumValueA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr)
+                   : ::RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS) break;
         if (result != ERROR_SUCCESS) return KeyError(path, "cannot list the key", result);
         names.emplace_back(name, length);
@@ -117,7 +122,8 @@ Result<std::string> RegistrySettingsStore::ReadString(std::string_view key, std:
 Result<int32_t> RegistrySettingsStore::ReadInteger(std::string_view key, std::string_view name) {
     Result<std::string> bytes = ReadRaw(key, name, {REG_DWORD});
     if (!bytes) return bytes.GetStatus();
-    if (bytes->size() != 4) return Status::Error(std::string(kRoot) + SettingsPlace(key, name) + ": damaged value");
+    if (bytes->size() != 4)
+        return Status::Error(std::string(kRoot) + SettingsPlace(key, name) + ": damaged value");
     uint32_t bits = 0;
     for (int i = 3; i >= 0; --i) bits = bits << 8 | static_cast<uint8_t>((*bytes)[static_cast<size_t>(i)]);
     return static_cast<int32_t>(bits);
@@ -127,7 +133,8 @@ Result<std::string> RegistrySettingsStore::ReadBinary(std::string_view key, std:
     return ReadRaw(key, name, {REG_BINARY});
 }
 
-Status RegistrySettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
+Status RegistrySettingsStore::WriteString(std::string_view key, std::string_view name,
+                                          std::string_view value) {
     if (Status status = CheckSettingsString(key, name, value); !status) return status;
     std::string bytes(value);
     bytes += '\0';
@@ -142,7 +149,8 @@ Status RegistrySettingsStore::WriteInteger(std::string_view key, std::string_vie
     return WriteRaw(key, name, REG_DWORD, std::string_view(bytes, 4));
 }
 
-Status RegistrySettingsStore::WriteBinary(std::string_view key, std::string_view name, std::string_view bytes) {
+Status RegistrySettingsStore::WriteBinary(std::string_view key, std::string_view name,
+                                          std::string_view bytes) {
     if (Status status = CheckSettingsName(key, name); !status) return status;
     return WriteRaw(key, name, REG_BINARY, bytes);
 }
@@ -150,7 +158,8 @@ Status RegistrySettingsStore::WriteBinary(std::string_view key, std::string_view
 Status RegistrySettingsStore::DeleteValue(std::string_view key, std::string_view name) {
     if (Status status = CheckSettingsName(key, name); !status) return status;
     Key handle;
-    LONG result = ::RegOpenKeyExA(HKEY_CURRENT_USER, std::string(key).c_str(), 0, KEY_SET_VALUE, handle.Out());
+    LONG result =
+        ::RegOpenKeyExA(HKEY_CURRENT_USER, std::string(key).c_str(), 0, KEY_SET_VALUE, handle.Out());
     if (result == ERROR_FILE_NOT_FOUND) return {};
     if (result != ERROR_SUCCESS) return KeyError(key, "cannot open the key", result);
     result = ::RegDeleteValueA(handle.Get(), std::string(name).c_str());

@@ -3,14 +3,11 @@
 // a script, so a typing mistake shows at once.
 #include "player/player_options.h"
 
+#include "base/ascii.h"
 #include "engine/abi/engine_state.h"
 
 namespace player {
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsHelpWord(std::string_view word) {
     return word == "--help" || word == "-h" || word == "-H" || word == "-?" || word == "/?";
@@ -19,7 +16,7 @@ bool IsHelpWord(std::string_view word) {
 // Sets the option the word names; false when it names none.
 bool ApplyOption(std::string_view word, PlayerOptions& options) {
     if (word.size() != 2 || word[0] != '-') return false;
-    switch (LowerAscii(word[1])) {
+    switch (base::AsciiLower(word[1])) {
         case 'e':
             options.reportErrors = true;
             return true;

@@ -9,9 +9,9 @@ namespace base::testing {
 struct FakeProcessRunner::State {
     ScriptedChild script;
     bool captured = false;
-    size_t piece = 0;         // the piece being read
-    size_t offset = 0;        // bytes of it already read
-    bool pauseDue = false;    // the next read finds nothing: the child is working
+    size_t piece = 0;       // the piece being read
+    size_t offset = 0;      // bytes of it already read
+    bool pauseDue = false;  // the next read finds nothing: the child is working
     bool ended = false;
     uint32_t exitCode = kStillActive;
     bool killed = false;

@@ -21,13 +21,20 @@ std::string_view ParentOf(std::string_view key) {
 
 std::string_view Verb(FsOp op) {
     switch (op) {
-        case FsOp::kRead: return "cannot read the file";
-        case FsOp::kWrite: return "cannot write the file";
-        case FsOp::kReplace: return "cannot replace the file";
-        case FsOp::kRemove: return "cannot remove the file";
-        case FsOp::kList: return "cannot list the folder";
-        case FsOp::kStat: return "cannot read its details";
-        case FsOp::kMakeFolder: return "cannot make the folder";
+        case FsOp::kRead:
+            return "cannot read the file";
+        case FsOp::kWrite:
+            return "cannot write the file";
+        case FsOp::kReplace:
+            return "cannot replace the file";
+        case FsOp::kRemove:
+            return "cannot remove the file";
+        case FsOp::kList:
+            return "cannot list the folder";
+        case FsOp::kStat:
+            return "cannot read its details";
+        case FsOp::kMakeFolder:
+            return "cannot make the folder";
     }
     return "failed";
 }
@@ -112,7 +119,8 @@ Status MemoryFileSystem::WriteAll(std::string_view path, std::string_view bytes,
 }
 
 Status MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
-    if (auto kind = TakeFailure(FsOp::kReplace)) return Failure(to, FsOp::kReplace, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kReplace))
+        return Failure(to, FsOp::kReplace, "the test made it fail", *kind);
     const auto source = files_.find(Key(from));
     if (source == files_.end()) return Failure(from, FsOp::kReplace, "no such file", ErrorKind::kNotFound);
     if (FolderExists(Key(to))) return Failure(to, FsOp::kReplace, "is a folder, not a file");
@@ -124,13 +132,15 @@ Status MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
 }
 
 Status MemoryFileSystem::Remove(std::string_view path) {
-    if (auto kind = TakeFailure(FsOp::kRemove)) return Failure(path, FsOp::kRemove, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kRemove))
+        return Failure(path, FsOp::kRemove, "the test made it fail", *kind);
     if (files_.erase(Key(path)) == 0) return Failure(path, FsOp::kRemove, "no such file", ErrorKind::kNotFound);
     return {};
 }
 
 Result<std::vector<FolderEntry>> MemoryFileSystem::List(std::string_view folder) {
-    if (auto kind = TakeFailure(FsOp::kList)) return Failure(folder, FsOp::kList, "the test made it fail", *kind);
+    if (auto kind = TakeFailure(FsOp::kList))
+        return Failure(folder, FsOp::kList, "the test made it fail", *kind);
     const std::string key = Key(folder);
     if (files_.count(key) != 0) return Failure(folder, FsOp::kList, "is a file, not a folder");
     if (!FolderExists(key)) return Failure(folder, FsOp::kList, "no such folder", ErrorKind::kNotFound);
@@ -157,7 +167,8 @@ Result<FileInfo> MemoryFileSystem::Stat(std::string_view path) {
     if (auto kind = TakeFailure(FsOp::kStat)) return Failure(path, FsOp::kStat, "the test made it fail", *kind);
     const std::string key = Key(path);
     const auto found = files_.find(key);
-    if (found != files_.end()) return FileInfo{false, found->second.bytes.size(), found->second.modifiedUnixMs};
+    if (found != files_.end())
+        return FileInfo{false, found->second.bytes.size(), found->second.modifiedUnixMs};
     if (FolderExists(key)) return FileInfo{true, 0, 0};
     return Failure(path, FsOp::kStat, "not found", ErrorKind::kNotFound);
 }

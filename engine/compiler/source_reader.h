@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace engine::compiler {
 
 enum ReaderError : int32_t {
@@ -47,7 +49,7 @@ constexpr bool IsBlank(char c) {  // blank or tab
 // "A"-"Z" as "a"-"z", every other character as it is: names and keywords
 // are compared through it.
 constexpr char FoldLetter(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return base::AsciiLower(c);
 }
 
 // Whether a table's stored name is name, letters compared without case. The

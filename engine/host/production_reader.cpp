@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
@@ -71,10 +72,7 @@ int32_t TakeFirstScriptEntry(PqArchive* archive) {
 bool SamePathNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) {
-            if (c == '/') return '\\';
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
+        const auto fold = [](char c) { return c == '/' ? '\\' : base::AsciiLower(c); };
         if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;

@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "engine/support/support.h"
 
 namespace support {
 namespace {
 
 inline unsigned char FoldAsciiLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+    return static_cast<unsigned char>(base::AsciiLower(static_cast<char>(c)));
 }
 
 // Reading both bytes as signed 8-bit numbers keeps the result an order

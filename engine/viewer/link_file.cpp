@@ -4,23 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/ascii.h"
 #include "system/system.h"
 
 namespace viewer {
 
 namespace {
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
-    }
-    return true;
-}
 
 struct CacheClose {
     void operator()(CacheFile* file) const { CacheFileClose(file); }
@@ -30,7 +19,7 @@ using CacheFilePtr = std::unique_ptr<CacheFile, CacheClose>;
 }  // namespace
 
 bool IsWebAddress(std::string_view name) {
-    return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "https://");
+    return base::AsciiStartsWithNoCase(name, "http://") || base::AsciiStartsWithNoCase(name, "https://");
 }
 
 std::string LinkTarget(std::string_view head) {
@@ -39,7 +28,7 @@ std::string LinkTarget(std::string_view head) {
     bool found = false;
     const size_t scanEnd = std::min(head.size(), static_cast<size_t>(kLinkScanBytes));
     for (size_t at = 0; at < scanEnd; ++at) {
-        if (!StartsWithNoCase(head.substr(at), kKey)) continue;
+        if (!base::AsciiStartsWithNoCase(head.substr(at), kKey)) continue;
         const size_t from = at + kKey.size();
         size_t to = from;
         while (to < head.size() && head[to] != '\n' && head[to] != '\r' && head[to] != '\0') ++to;

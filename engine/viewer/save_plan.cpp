@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ascii.h"
 #include "system/system.h"
 
 namespace viewer {
@@ -12,8 +13,7 @@ namespace {
 constexpr uint32_t kKeepSourceFlag = 0x10000;
 
 char Fold(char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    return c == '\\' ? '/' : c;
+    return c == '\\' ? '/' : base::AsciiLower(c);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

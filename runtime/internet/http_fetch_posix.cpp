@@ -6,11 +6,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "internet/http_fetch.h"
 
 namespace pqnet {
@@ -40,9 +40,7 @@ struct Address {
 bool ParseAddress(std::string_view url, Address& out) {
     constexpr std::string_view kScheme = "http://";
     if (url.size() < kScheme.size()) return false;
-    for (size_t i = 0; i < kScheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    }
+    if (!base::AsciiStartsWithNoCase(url, kScheme)) return false;
     url.remove_prefix(kScheme.size());
     const size_t pathStart = url.find_first_of("/?#");
     std::string_view authority = url.substr(0, pathStart);
@@ -104,10 +102,7 @@ std::string HeaderValue(std::string_view head, std::string_view name) {
         const size_t end = head.find("\r\n", start);
         const std::string_view line = head.substr(start, end - start);
         if (line.size() > name.size() && line[name.size()] == ':') {
-            bool same = true;
-            for (size_t i = 0; i < name.size() && same; ++i)
-                same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
-            if (same) {
+            if (base::AsciiStartsWithNoCase(line, name)) {
                 std::string_view value = line.substr(name.size() + 1);
                 while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
                 return std::string(value);

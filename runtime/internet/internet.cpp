@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "internet/http_fetch.h"
 
 namespace {
@@ -14,18 +15,8 @@ namespace {
 std::mutex g_mutex;
 char g_baseAddress[kPqMaxPath] = {};
 
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != start[i]) return false;
-    }
-    return true;
-}
-
 bool IsWebAddress(std::string_view name) {
-    return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "https://");
+    return base::AsciiStartsWithNoCase(name, "http://") || base::AsciiStartsWithNoCase(name, "https://");
 }
 
 // The address to fetch for name, or "" when name is not to be fetched.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "system/container.h"
 #include "system/platform.h"
 #include "system/system.h"
@@ -38,16 +39,7 @@ namespace {
 std::atomic<int32_t> gOptions{0};
 
 bool IsUrl(std::string_view name) {
-    const auto startsWith = [&](std::string_view prefix) {
-        if (name.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            const char c = name[i];
-            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            if (lower != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
+    return base::AsciiStartsWithNoCase(name, "http://") || base::AsciiStartsWithNoCase(name, "https://");
 }
 
 std::unique_ptr<CacheFile> OpenLocal(const std::string& path) {
@@ -103,10 +95,8 @@ public:
     void Add(std::string_view name) {
         std::lock_guard lock(mutex_);
         std::string key(name);
-        std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-            if (c == '\\') return '/';
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        });
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](char c) { return c == '\\' ? '/' : base::AsciiLower(c); });
         if (seen_.count(key) != 0) return;
         if (!Grow()) return;
         auto* copy = static_cast<char*>(AllocateMemory(static_cast<int32_t>(name.size() + 1)));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "system/container.h"
 #include "system/platform.h"
 #include "system/system.h"
@@ -240,9 +241,7 @@ uint32_t Fnv1a(std::string_view text) {
 }
 
 char FoldNameChar(char c) {
-    if (c == '\\') return '/';
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    return c;
+    return c == '\\' ? '/' : base::AsciiLower(c);
 }
 
 }  // namespace

@@ -1,17 +1,30 @@
 // The file exports of system.h, the same on every host: the checks of the
 // caller's arguments and the export boundary live here, the file system
-// work in the host's back-end (platform.h).
+// work in the host's back-end (platform.h) and, for replacing writes, in
+// the suite's file-system seam.
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/file_system.h"
 #include "system/export_guard.h"
 #include "system/platform.h"
 #include "system/system.h"
 
 using pqsys::GuardExport;
+
+namespace pqsys {
+
+bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes) {
+    const std::string target = NativePath(path);
+    if (target.empty()) return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return base::SaveReplacing(base::RealFileSystem(), target, text).IsOk();
+}
+
+}  // namespace pqsys
 
 extern "C" {
 

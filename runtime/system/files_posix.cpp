@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "system/export_guard.h"
 #include "system/host.h"
 #include "system/platform.h"
@@ -35,41 +35,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int Get() const { return fd_; }
-    // Closes now and reports whether the close succeeded: a write can fail
-    // only at close on some file systems.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Creates a new sibling of target that no other writer uses. The file is
-// made with 0666 so the process umask decides its rights, as for any new file.
-int CreateTemporarySibling(const std::string& target, std::string& tempPath) {
-    static std::atomic<uint32_t> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -113,19 +82,6 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     return true;
 }
 
-bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes) {
-    const std::string target = NativePath(path);
-    if (target.empty()) return false;
-    std::string tempPath;
-    FileDescriptor temp(CreateTemporarySibling(target, tempPath));
-    if (temp.Get() < 0) return false;
-    bool ok = WriteAll(temp.Get(), bytes) && ::fsync(temp.Get()) == 0;
-    ok = temp.Close() && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());  // best effort; the target is as it was
-    return ok;
-}
-
 bool FileExists(std::string_view path) {
     struct stat info {};
     return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -154,10 +110,6 @@ namespace {
 constexpr uint32_t kAttributeFolder = 0x10;
 constexpr uint32_t kAttributeNormal = 0x80;
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // "*" matches any run of characters, "?" exactly one; letters match without
 // case, as the Windows file system does.
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
@@ -165,7 +117,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0;
     size_t starAt = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || base::AsciiLower(pattern[p]) == base::AsciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -29,37 +28,10 @@ public:
     }
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE Get() const { return handle_; }
-    bool Close() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return ::CloseHandle(handle) != 0;
-    }
 
 private:
     HANDLE handle_;
 };
-
-bool WriteAll(HANDLE file, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes = bytes.subspan(written);
-    }
-    return true;
-}
-
-HANDLE CreateTemporarySibling(const std::string& target, std::string& tempPath) {
-    static std::atomic<uint32_t> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath =
-            target + ".tmp" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
-        const HANDLE file = ::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
 
 }  // namespace
 
@@ -87,22 +59,6 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     data.resize(filled);
     out = std::move(data);
     return true;
-}
-
-bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes) {
-    const std::string target(path);
-    if (target.empty()) return false;
-    std::string tempPath;
-    FileHandle temp(CreateTemporarySibling(target, tempPath));
-    if (!temp.IsOpen()) return false;
-    bool ok = WriteAll(temp.Get(), bytes) && ::FlushFileBuffers(temp.Get());
-    ok = temp.Close() && ok;
-    if (ok) {
-        ok = ::MoveFileExA(tempPath.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-    if (!ok) ::DeleteFileA(tempPath.c_str());  // best effort; the target is as it was
-    return ok;
 }
 
 bool FileExists(std::string_view path) {

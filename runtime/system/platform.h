@@ -29,7 +29,8 @@ bool ReadWholeFile(std::string_view path, std::string& out);
 
 // Writes the bytes to a sibling temporary file, flushes and closes it, then
 // moves it over path. On any failure the old file is untouched and the
-// temporary is removed.
+// temporary is removed. The same on every host (files.cpp), through
+// base::SaveReplacing.
 bool WriteFileReplacing(std::string_view path, std::span<const std::byte> bytes);
 
 bool FileExists(std::string_view path);  // a regular file, not a folder

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/ascii.h"
 #include "ui/harness/png_writer.h"
 #include "ui/win/application_win.h"
 
@@ -180,7 +181,7 @@ HWND FindThreadWindow(std::string_view className, std::string_view title) {
             auto* s = reinterpret_cast<Search*>(data);
             if (!IsWindowVisible(hwnd)) return TRUE;
             if (!s->className.empty() &&
-                _stricmp(ClassNameOf(hwnd).c_str(), std::string(s->className).c_str()) != 0)
+                !base::AsciiEqualNoCase(ClassNameOf(hwnd), s->className))
                 return TRUE;
             if (!s->title.empty() && WindowText(hwnd) != s->title) return TRUE;
             s->found = hwnd;
@@ -201,7 +202,7 @@ HWND FindChildWindow(HWND parent, std::string_view className, std::string_view t
         [](HWND hwnd, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (!s->className.empty() &&
-                _stricmp(ClassNameOf(hwnd).c_str(), std::string(s->className).c_str()) != 0)
+                !base::AsciiEqualNoCase(ClassNameOf(hwnd), s->className))
                 return TRUE;
             if (!s->text.empty() && WindowText(hwnd) != s->text) return TRUE;
             s->found = hwnd;

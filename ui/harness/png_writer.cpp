@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdio>
 
 namespace ui::harness {
 namespace {
@@ -72,25 +71,15 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
     return png;
 }
 
-bool WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgb) {
+base::Status WritePngFile(base::FileSystem& fs, const std::string& path, int width, int height,
+                          std::span<const uint8_t> rgb) {
     const std::vector<uint8_t> png = EncodePng(width, height, rgb);
-    if (png.empty()) return false;
-    const std::string temp = path + ".new";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    // rename does not replace an existing file on Windows.
-    std::remove(path.c_str());
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (png.empty()) return base::Status::Error(path + ": no picture of that size in those pixels");
+    return base::SaveReplacing(fs, path, png);
+}
+
+bool WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgb) {
+    return WritePngFile(base::RealFileSystem(), path, width, height, rgb).IsOk();
 }
 
 }  // namespace ui::harness

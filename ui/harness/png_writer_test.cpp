@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "base/testing/memory_file_system.h"
+#include "base/testing/scratch_folder.h"
 
 namespace ui::harness {
 namespace {
@@ -78,24 +80,24 @@ TEST(EncodePng, RefusesSizesThatDoNotMatchTheBuffer) {
 }
 
 TEST(WritePngFile, ReplacesAFileWholeAndLeavesItOnFailure) {
-    const std::string path = testing::TempDir() + "shot.png";
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << "old";
-    }
+    base::testing::ScratchFolder scratch;
+    const std::string path = scratch.Write("shot.png", "old");
     const std::vector<uint8_t> rgb(3, 200);
     EXPECT_FALSE(WritePngFile(path, 2, 2, rgb));  // wrong size: nothing written
-    std::ifstream kept(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
-    kept.close();
+    EXPECT_EQ(scratch.Read("shot.png"), "old");
 
     ASSERT_TRUE(WritePngFile(path, 1, 1, rgb));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, EncodePng(1, 1, rgb));
-    in.close();
-    EXPECT_FALSE(std::ifstream(path + ".new").good());
-    std::remove(path.c_str());
+    const std::string bytes = scratch.Read("shot.png");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), EncodePng(1, 1, rgb));
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"shot.png"});
+
+    // A move that fails keeps the old picture, and no temporary stays.
+    base::testing::MemoryFileSystem fs;
+    fs.Put("shots\\form.png", "old");
+    fs.FailNext(base::testing::FsOp::kReplace);
+    EXPECT_FALSE(WritePngFile(fs, "shots\\form.png", 1, 1, rgb));
+    EXPECT_EQ(fs.Get("shots\\form.png"), "old");
+    EXPECT_EQ(fs.Files(), std::vector<std::string>{"shots\\form.png"});
 }
 
 }  // namespace

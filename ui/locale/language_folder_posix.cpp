@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "ui/locale/locale.h"
 
 namespace locale {
@@ -21,14 +22,7 @@ namespace {
 constexpr std::string_view kExtension = ".txt";
 
 bool HasExtension(std::string_view fileName) {
-    if (fileName.size() <= kExtension.size()) return false;
-    const std::string_view tail = fileName.substr(fileName.size() - kExtension.size());
-    for (size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kExtension[i]) return false;
-    }
-    return true;
+    return fileName.size() > kExtension.size() && base::AsciiEndsWithNoCase(fileName, kExtension);
 }
 
 class TextLibrary final : public LanguageLibrary {

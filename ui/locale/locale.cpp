@@ -5,19 +5,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ascii.h"
 #include "ui/locale/res_lang.h"
 
 namespace locale {
 namespace {
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Case-insensitive order, with the spelling as the tie-break so the order
 // never depends on the order the folder listed the files in.
 bool LanguageBefore(const std::string& a, const std::string& b) {
-    const auto folded = [](char x, char y) { return FoldAscii(x) < FoldAscii(y); };
+    const auto folded = [](char x, char y) { return base::AsciiLower(x) < base::AsciiLower(y); };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
     return a < b;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ascii.h"
+
 namespace locale {
 namespace {
 
@@ -331,14 +333,6 @@ constexpr MenuCaption kMenuCaptions[] = {
 // synchronization, DBF table editor, Publish.
 constexpr std::array<int, 5> kToolsEntries = {117, 122, 192, 116, 190};
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
 const std::string kNoText;
 
 }  // namespace
@@ -361,12 +355,12 @@ std::vector<std::string> MakeLanguages(std::vector<std::string> libraryLanguages
     std::vector<std::string> languages{std::string(kEnglish)};
     for (std::string& name : libraryLanguages) {
         const bool known = std::ranges::any_of(
-            languages, [&](const std::string& present) { return SameIgnoringCase(present, name); });
+            languages, [&](const std::string& present) { return base::AsciiEqualNoCase(present, name); });
         if (!known) languages.push_back(std::move(name));
     }
     std::ranges::sort(languages, [](const std::string& a, const std::string& b) {
         return std::ranges::lexicographical_compare(
-            a, b, [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
+            a, b, [](char x, char y) { return base::AsciiLower(x) < base::AsciiLower(y); });
     });
     return languages;
 }
@@ -379,7 +373,7 @@ MainLanguage::MainLanguage(Locale& locale) : locale_(locale), languages_{std::st
 void MainLanguage::Start(std::string_view storedLanguage) {
     languages_ = MakeLanguages(locale_.GetLanguageList());
     const auto stored = std::ranges::find_if(
-        languages_, [&](const std::string& name) { return SameIgnoringCase(name, storedLanguage); });
+        languages_, [&](const std::string& name) { return base::AsciiEqualNoCase(name, storedLanguage); });
     languageIndex_ = stored == languages_.end() ? 0 : static_cast<int>(stored - languages_.begin());
     LoadLocale(languages_[static_cast<size_t>(languageIndex_)]);
 }

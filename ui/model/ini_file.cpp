@@ -2,8 +2,6 @@
 #include "ui/model/ini_file.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -26,39 +24,15 @@ IniFile::IniFile() : text_(kDialect) {}
 
 IniFile::IniFile(std::string_view text) : text_(kDialect, text) {}
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) return IniFile();
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return IniFile(text);
+base::Result<IniFile> IniFile::Load(base::FileSystem& fs, std::string_view path) {
+    base::Result<std::string> text = fs.ReadAll(path);
+    if (text) return IniFile(*text);
+    if (text.IsNotFound()) return IniFile();
+    return text.GetStatus();
 }
 
-bool IniFile::Save(const std::string& path) const {
-    const std::string text = Text();
-    const std::string temp = path + ".new";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::remove(path.c_str());  // rename does not replace a file on Windows
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+base::Status IniFile::Save(base::FileSystem& fs, std::string_view path) const {
+    return base::SaveReplacing(fs, path, Text());
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/ini_text.h"
+#include "base/status.h"
 
 namespace ui {
 
@@ -22,11 +24,11 @@ public:
     explicit IniFile(std::string_view text);
 
     // Reads the file; a missing file is an empty ini (as the system's
-    // profile functions see it), an unreadable one is nullopt.
-    static std::optional<IniFile> Load(const std::string& path);
-    // Writes to a sibling temporary file and moves it over path; false (and
-    // the old file untouched) on any failure.
-    [[nodiscard]] bool Save(const std::string& path) const;
+    // profile functions see it), an unreadable one an error.
+    static base::Result<IniFile> Load(base::FileSystem& fs, std::string_view path);
+    // Replaces the file whole through base::SaveReplacing; on failure the
+    // old file is untouched.
+    base::Status Save(base::FileSystem& fs, std::string_view path) const;
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view fallback = {}) const;

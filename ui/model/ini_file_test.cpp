@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/testing/memory_file_system.h"
+#include "base/testing/scratch_folder.h"
 
 namespace ui {
 namespace {
@@ -57,21 +60,41 @@ TEST(IniFile, RefusesNamesAndValuesItCouldNotReadBack) {
 }
 
 TEST(IniFile, SavesWholeAndLoadsBack) {
-    const std::string path = testing::TempDir() + "orbelin-ed.ini";
-    std::remove(path.c_str());
-    auto missing = IniFile::Load(path);
-    ASSERT_TRUE(missing.has_value());
+    base::testing::ScratchFolder scratch;
+    base::FileSystem& fs = base::RealFileSystem();
+    const std::string path = scratch.File("orbelin-ed.ini");
+    auto missing = IniFile::Load(fs, path);
+    ASSERT_TRUE(missing) << missing.Message();
     EXPECT_TRUE(missing->ReadSections().empty());
-    EXPECT_FALSE(std::ifstream(path).good());  // loading a missing file creates nothing
+    EXPECT_TRUE(scratch.Names().empty());  // loading a missing file creates nothing
 
     IniFile ini(kEditorIni);
-    ASSERT_TRUE(ini.Save(path));
-    auto loaded = IniFile::Load(path);
-    ASSERT_TRUE(loaded.has_value());
+    ASSERT_TRUE(ini.Save(fs, path));
+    auto loaded = IniFile::Load(fs, path);
+    ASSERT_TRUE(loaded) << loaded.Message();
     EXPECT_EQ(loaded->Text(), ini.Text());
-    EXPECT_FALSE(std::ifstream(path + ".new").good());
-    EXPECT_FALSE(ini.Save(testing::TempDir() + "no-such-folder/x.ini"));
-    std::remove(path.c_str());
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"orbelin-ed.ini"});
+    EXPECT_FALSE(ini.Save(fs, scratch.File("no-such-folder/x.ini")));
+}
+
+TEST(IniFile, KeepsTheOldFileWhenTheSaveFails) {
+    base::testing::MemoryFileSystem fs;
+    fs.Put("c:\\ed\\orbelin-ed.ini", kEditorIni);
+    IniFile ini(kEditorIni);
+    ASSERT_TRUE(ini.WriteString("Rfiles", "File3", "c:\\s\\c.pq"));
+    for (const base::testing::FsOp failing : {base::testing::FsOp::kWrite, base::testing::FsOp::kReplace}) {
+        fs.FailNext(failing);
+        const base::Status status = ini.Save(fs, "c:\\ed\\orbelin-ed.ini");
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.Message().find("orbelin-ed.ini"), std::string::npos) << status.Message();
+        EXPECT_EQ(fs.Get("c:\\ed\\orbelin-ed.ini"), kEditorIni);
+        EXPECT_EQ(fs.Files(), std::vector<std::string>{"c:\\ed\\orbelin-ed.ini"});
+    }
+
+    // An ini that cannot be read is not taken for an empty one, which a
+    // later save would write over the user's lists.
+    fs.FailNext(base::testing::FsOp::kRead);
+    EXPECT_FALSE(IniFile::Load(fs, "c:\\ed\\orbelin-ed.ini"));
 }
 
 }  // namespace

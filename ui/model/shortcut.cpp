@@ -3,7 +3,8 @@
 #include "ui/model/shortcut.h"
 
 #include <array>
-#include <cctype>
+
+#include "base/ascii.h"
 
 namespace ui {
 namespace {
@@ -31,23 +32,14 @@ constexpr std::array<NamedKey, 15> kNamedKeys{{
     {vk::kDelete, "Del"},
 }};
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::optional<uint16_t> KeyFromName(std::string_view name) {
     if (name.size() == 1) {
-        const auto c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[0])));
+        const auto c = static_cast<unsigned char>(base::AsciiUpper(name[0]));
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint16_t>(c);
         return std::nullopt;
     }
     for (const NamedKey& k : kNamedKeys) {
-        if (EqualsNoCase(k.name, name)) return k.key;
+        if (base::AsciiEqualNoCase(k.name, name)) return k.key;
     }
     if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
         int n = 0;
@@ -85,11 +77,11 @@ std::optional<Shortcut> ParseShortcut(std::string_view text) {
         // always the key.
         if (plus == std::string_view::npos || plus + 1 == text.size()) break;
         const std::string_view word = text.substr(0, plus);
-        if (EqualsNoCase(word, "Ctrl")) {
+        if (base::AsciiEqualNoCase(word, "Ctrl")) {
             result.shift.ctrl = true;
-        } else if (EqualsNoCase(word, "Shift")) {
+        } else if (base::AsciiEqualNoCase(word, "Shift")) {
             result.shift.shift = true;
-        } else if (EqualsNoCase(word, "Alt")) {
+        } else if (base::AsciiEqualNoCase(word, "Alt")) {
             result.shift.alt = true;
         } else {
             return std::nullopt;

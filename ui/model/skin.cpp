@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "base/ascii.h"
+
 namespace ui {
 namespace {
 
@@ -15,9 +17,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::string Skin::Key(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return base::AsciiToLower(name);
 }
 
 std::optional<std::string> Skin::Property(std::string_view object, std::string_view property) const {

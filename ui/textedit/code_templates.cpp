@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "ui/textedit/text_rules.h"
 
 namespace textedit {
@@ -12,12 +13,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 // Splits at every CR, LF or pair of them.
@@ -94,7 +89,7 @@ std::vector<std::string> TemplateStore::SaveLines() const {
 
 const CodeTemplate* TemplateStore::Find(std::string_view name) const {
     for (const CodeTemplate& t : templates_) {
-        if (SameName(t.name, name)) return &t;
+        if (base::AsciiEqualNoCase(t.name, name)) return &t;
     }
     return nullptr;
 }

@@ -3,22 +3,16 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace textedit {
 namespace {
-
-std::string Fold(std::string_view word) {
-    std::string folded(word);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
 
 }  // namespace
 
 bool KeywordTable::Add(std::string_view word, TokenClass tokenClass) {
     if (word.empty()) return false;
-    std::string folded = Fold(word);
+    std::string folded = base::AsciiToLower(word);
     auto at = std::lower_bound(words_.begin(), words_.end(), folded,
                                [](const Entry& e, const std::string& w) { return e.folded < w; });
     if (at != words_.end() && at->folded == folded) return false;
@@ -44,13 +38,10 @@ std::optional<TokenClass> KeywordTable::Find(std::string_view word) const {
     std::string longWord;
     std::string_view folded;
     if (word.size() <= sizeof buffer) {
-        for (size_t i = 0; i < word.size(); ++i) {
-            const char c = word[i];
-            buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        for (size_t i = 0; i < word.size(); ++i) buffer[i] = base::AsciiLower(word[i]);
         folded = std::string_view(buffer, word.size());
     } else {
-        longWord = Fold(word);
+        longWord = base::AsciiToLower(word);
         folded = longWord;
     }
     auto at = std::lower_bound(words_.begin(), words_.end(), folded,

@@ -3,21 +3,18 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "ui/textedit/text_rules.h"
 
 namespace textedit {
 namespace {
-
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool MatchesAt(std::string_view line, size_t at, std::string_view text, const FindOptions& options) {
     if (at + text.size() > line.size()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char a = line[at + i];
         const char b = text[i];
-        if (options.matchCase ? a != b : Fold(a) != Fold(b)) return false;
+        if (options.matchCase ? a != b : base::AsciiLower(a) != base::AsciiLower(b)) return false;
     }
     if (!options.wholeWord) return true;
     const bool wordBefore = at > 0 && IsWordCharacter(line[at - 1]);
