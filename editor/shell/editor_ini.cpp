@@ -33,6 +33,10 @@ std::string CaretText(int lineNo, int columnNo, int topLineNo) {
 }
 
 void WriteEditorIni(ui::IniFile& ini, const IniToWrite& lists) {
+    // Each list is written whole: a shorter list than last time must not
+    // leave the old tail behind to come back at the next start.
+    for (std::string_view section : {"Rfiles", "Ofiles", "ExtPrg", "Rprojects", "Oprojects", "Bstatus"})
+        ini.EraseSection(section);
     const int recentFiles = std::min<int>(static_cast<int>(lists.recentFiles.size()), kMaxRecent);
     for (int n = 1; n <= recentFiles; ++n) {
         ini.WriteString("Rfiles", Key(n), lists.recentFiles[static_cast<size_t>(n - 1)].path);

@@ -1,8 +1,8 @@
 // The lists the editor keeps in "orbelin-ed.ini" between runs: recent
 // files and projects, the pages and project open at exit, the external
-// tools and the file browser's expanded folders. Writing sets keys one by
-// one and never deletes a section or a key (tool pages and plug-ins share
-// the file); reading takes what is there.
+// tools and the file browser's expanded folders. Writing replaces each of
+// these six sections whole and leaves every other section as it was (tool
+// pages and plug-ins share the file); reading takes what is there.
 #ifndef ORBELIN_EDITOR_SHELL_EDITOR_INI_H
 #define ORBELIN_EDITOR_SHELL_EDITOR_INI_H
 

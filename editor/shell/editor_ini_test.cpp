@@ -43,16 +43,20 @@ TEST(EditorIni, RecentListsKeepTheirGapsAndOlderKeys) {
     EXPECT_EQ(read.recentFiles[2].path, "");
     EXPECT_EQ(read.recentFiles[4].path, "e.pq");
 
-    // A shorter list written later leaves the higher keys of the older one,
-    // which are read again: keys are never deleted.
+    // A shorter list written later replaces the longer one whole, so removed
+    // entries do not come back; the sections of tool pages stay.
+    ASSERT_TRUE(ini.WriteString("AVOedit", "zoom", "2"));
     IniToWrite longer;
     longer.recentProjects = {"1.pqp", "2.pqp", "3.pqp"};
+    longer.recentFiles = {{"a.pq", ""}, {"b.pq", ""}};
     WriteEditorIni(ini, longer);
     IniToWrite shorter;
     shorter.recentProjects = {"new.pqp"};
     WriteEditorIni(ini, shorter);
-    EXPECT_EQ(ReadEditorIni(ini).recentProjects, (std::vector<std::string>{"new.pqp", "2.pqp", "3.pqp"}));
+    EXPECT_EQ(ReadEditorIni(ini).recentProjects, (std::vector<std::string>{"new.pqp"}));
+    EXPECT_TRUE(ReadEditorIni(ini).recentFiles.empty());
     EXPECT_EQ(ini.ReadString("Oprojects", "0"), "0");
+    EXPECT_EQ(ini.ReadString("AVOedit", "zoom"), "2");
 }
 
 TEST(EditorIni, CountsComeFromTheFileAndDamagedNumbersStayHarmless) {

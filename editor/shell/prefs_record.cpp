@@ -144,7 +144,7 @@ std::optional<Prefs> DecodePrefs(int32_t version, std::string_view bytes, const 
         default:
             return std::nullopt;
     }
-    if (bytes.size() > size) return std::nullopt;
+    bytes = bytes.substr(0, size);  // a longer value: its version's part
     // The stored bytes over the new record's: a short value, or an older
     // layout, leaves the rest at the new values.
     std::string image = EncodePrefs(fresh);

@@ -99,8 +99,8 @@ Prefs NewPrefs(std::string_view editorFolder);
 std::string EncodePrefs(const Prefs& prefs);
 // Reads a stored value of the given layout version over a new record:
 // version 4 and 5 records get the later fields' new values and the two
-// reserved bytes set to 1. Nothing for another version or a value longer
-// than its version's size; a shorter value fills only its own bytes.
+// reserved bytes set to 1. Nothing for another version; a shorter value
+// fills only its own bytes, a longer one gives its version's part.
 std::optional<Prefs> DecodePrefs(int32_t version, std::string_view bytes, const Prefs& fresh);
 
 // What LoadPrefs found: the record (read, or new values), whether one was

@@ -88,14 +88,16 @@ TEST(PrefsRecord, OlderVersionsLoadWithTheLaterFieldsNew) {
     EXPECT_EQ(v5->memberListDelay, 999);
     EXPECT_EQ(v5->reserved2, 1);
 
-    // A short value fills only its own bytes; an unknown version or a value
-    // too long for its version is not read.
+    // A short value fills only its own bytes, a long one gives its
+    // version's part; an unknown version is not read.
     const auto shortOne = DecodePrefs(6, std::string_view(bytes).substr(0, 277), fresh);
     ASSERT_TRUE(shortOne);
     EXPECT_EQ(shortOne->markerColumn, 40);
     EXPECT_EQ(shortOne->preset, 1);
     EXPECT_FALSE(DecodePrefs(7, bytes, fresh));
-    EXPECT_FALSE(DecodePrefs(4, bytes, fresh));
+    const auto longOne = DecodePrefs(4, bytes, fresh);
+    ASSERT_TRUE(longOne);
+    EXPECT_EQ(*longOne, *v4);
 }
 
 TEST(PrefsRecord, LoadAndWriteThroughTheRegistry) {

@@ -1,6 +1,7 @@
 // Start-up and shutdown rules: see startup_rules.h.
 #include "editor/shell/startup_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -126,7 +127,13 @@ std::optional<UsageStats> ParseStats(std::string_view text) {
     return UsageStats{values[0], values[1], values[2], values[3], values[4], values[5]};
 }
 
-std::string FormatStats(const UsageStats& s) {
+std::string FormatStats(const UsageStats& stats) {
+    // A counter that outgrew its field stays at the field's largest number,
+    // so the text keeps its 54 characters and is read again next time.
+    const auto clamp = [](int64_t value, int64_t largest) { return std::clamp<int64_t>(value, 0, largest); };
+    const UsageStats s{clamp(stats.seconds, 999'999'999),     clamp(stats.newScripts, 999'999'999),
+                       clamp(stats.runs, 999'999'999),        clamp(stats.runErrors, 999'999'999),
+                       clamp(stats.keys, 999'999'999'999),    clamp(stats.uses, 999'999)};
     char text[128];
     std::snprintf(text, sizeof text, "%9" PRId64 "%9" PRId64 "%9" PRId64 "%9" PRId64 "%12" PRId64 "%6" PRId64,
                   s.seconds, s.newScripts, s.runs, s.runErrors, s.keys, s.uses);

@@ -75,6 +75,10 @@ TEST(StartupRules, UsageCountersAddUpAcrossRuns) {
     ASSERT_TRUE(AddRunToStats(settings, {5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ParseStats(*settings.ReadString(kEditorKey, "stats")), (UsageStats{5, 0, 0, 0, 0, 1}));
 
+    // Counters that outgrow their fields stay at the largest that fits.
+    EXPECT_EQ(FormatStats({1'500'000'000, 1, 1, 1, 5'000'000'000'000, 2'000'000}),
+              "999999999        1        1        1999999999999999999");
+
     EXPECT_EQ(RunLengthSeconds(100, 3600, 100, 3700), 100);
     EXPECT_EQ(RunLengthSeconds(100, 86000, 101, 400), 800);  // over midnight
 }
