@@ -72,6 +72,7 @@ TEST_F(ToolTipFixture, TheTextShowsWhenTheMouseRestsOnTheControl) {
     PostMessageA(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(37, 21));
     EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(tips.Handle()) != FALSE; }, 3000));
     EXPECT_EQ(harness::WindowText(tips.Handle()), "Runs the script");
+    EXPECT_TRUE(harness::SaveScreenshot(tips.Handle(), std::string(ORBELIN_SCREENSHOT_DIR) + "/tooltip.png"));
     SetCursorPos(0, 0);
 }
 
