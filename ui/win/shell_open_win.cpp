@@ -38,20 +38,22 @@ std::string ShellErrorText(INT_PTR code) {
     }
 }
 
-ShellOpenResult ShellOpen(HWND owner, std::string_view target, int showCommand) {
+base::Status ShellOpen(HWND owner, std::string_view target, int showCommand) {
     const std::string path(target);
-    if (path.empty()) return {false, "cannot open an empty name"};
+    if (path.empty()) return base::Status::Error("cannot open an empty name");
     // The system would stop at the NUL and open another file than named.
     if (path.find('\0') != std::string::npos)
-        return {false, "cannot open \"" + std::string(path.c_str()) + "\": the name holds a NUL byte"};
+        return base::Status::Error(std::string(path.c_str()) + ": cannot open: the name holds a NUL byte");
     // Some shell extensions that open documents need COM on the calling
     // thread; an initialisation of our own is undone again.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const auto code = reinterpret_cast<INT_PTR>(
         ShellExecuteA(owner, "open", path.c_str(), nullptr, nullptr, showCommand));
     if (SUCCEEDED(com)) CoUninitialize();
-    if (code > 32) return {true, {}};
-    return {false, "cannot open \"" + path + "\": " + ShellErrorText(code)};
+    if (code > 32) return base::Status::Ok();
+    const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    return base::Status::Error(path + ": cannot open: " + ShellErrorText(code),
+                               missing ? base::ErrorKind::kNotFound : base::ErrorKind::kFailed);
 }
 
 }  // namespace ui

@@ -9,19 +9,16 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+#include "base/status.h"
 
-struct ShellOpenResult {
-    bool opened = false;
-    // Why not, when not opened: the target and the system's reason.
-    std::string error;
-    explicit operator bool() const { return opened; }
-};
+namespace ui {
 
 // The shell's "open" verb on a path or an address, with no parameters and
 // no working folder. owner (may be null) parents any message the shell
 // shows; showCommand is how the started program's window shows (SW_*).
-[[nodiscard]] ShellOpenResult ShellOpen(HWND owner, std::string_view target, int showCommand = SW_SHOWNORMAL);
+// A failure names the target and the system's reason; a missing file or
+// folder is kNotFound.
+base::Status ShellOpen(HWND owner, std::string_view target, int showCommand = SW_SHOWNORMAL);
 
 // The words for a result of ShellExecute of 32 or below.
 std::string ShellErrorText(INT_PTR code);

@@ -12,27 +12,28 @@ namespace ui {
 namespace {
 
 TEST(ShellOpen, StartsTheProgramAssociatedWithTheTarget) {
-    const ShellOpenResult result = ShellOpen(nullptr, "C:\\windows\\system32\\hostname.exe", SW_HIDE);
-    EXPECT_TRUE(result) << result.error;
-    EXPECT_EQ(result.error, "");
+    const base::Status status = ShellOpen(nullptr, "C:\\windows\\system32\\hostname.exe", SW_HIDE);
+    EXPECT_TRUE(status) << status.Message();
 }
 
 TEST(ShellOpen, FailuresSayWhatAndWhy) {
     using namespace std::string_literals;
     const struct {
         std::string target;
-        std::string error;
+        std::string message;
+        bool notFound;
     } cases[] = {
-        {"C:\\no such folder\\a.txt", "cannot open \"C:\\no such folder\\a.txt\": the "},
-        {"", "cannot open an empty name"},
+        {"C:\\no such folder\\a.txt", "C:\\no such folder\\a.txt: cannot open: the ", true},
+        {"", "cannot open an empty name", false},
         {"C:\\windows\\system32\\hostname.exe\0.txt"s,
-         "cannot open \"C:\\windows\\system32\\hostname.exe\": the name holds a NUL byte"},
+         "C:\\windows\\system32\\hostname.exe: cannot open: the name holds a NUL byte", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        const ShellOpenResult result = ShellOpen(nullptr, c.target, SW_HIDE);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.error.substr(0, c.error.size()), c.error);
+        const base::Status status = ShellOpen(nullptr, c.target, SW_HIDE);
+        EXPECT_FALSE(status);
+        EXPECT_EQ(status.Message().substr(0, c.message.size()), c.message);
+        EXPECT_EQ(status.IsNotFound(), c.notFound);
     }
 }
 
