@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "ui/locale/form_texts.h"
 
 namespace locale {
 namespace {
@@ -386,9 +387,8 @@ void MainLanguage::LoadLocale(std::string_view language) {
     }
     languageRow_ = 1;
     for (int index = 0; index < kMainStringCount; ++index) {
-        std::string text = locale_.GetLocaleString(language, kMainSection, index);
         const auto at = static_cast<size_t>(index);
-        stringTable_[1][at] = text.empty() ? stringTable_[0][at] : std::move(text);
+        stringTable_[1][at] = Localize(locale_, language, kMainSection, index, stringTable_[0][at]);
     }
 }
 

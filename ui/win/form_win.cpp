@@ -35,7 +35,7 @@ DWORD StyleOf(const Form::CreateArgs& args) {
     return style;
 }
 
-DWORD ExStyleOf(const Form::CreateArgs& args) {
+DWORD BorderExStyleOf(const Form::CreateArgs& args) {
     // A form without an owner form is owned by the hidden application
     // window, which would keep it out of the task bar; one with a caption
     // keeps its task-bar button.
@@ -51,6 +51,13 @@ DWORD ExStyleOf(const Form::CreateArgs& args) {
         default:
             return WS_EX_CONTROLPARENT | taskBar;
     }
+}
+
+DWORD ExStyleOf(const Form::CreateArgs& args) {
+    DWORD exStyle = BorderExStyleOf(args);
+    if (args.stayOnTop) exStyle |= WS_EX_TOPMOST;
+    if (args.noActivate) exStyle |= WS_EX_NOACTIVATE;
+    return exStyle;
 }
 
 // The controls of a form in tab order (creation order, depth first) that
@@ -71,7 +78,8 @@ Form::Form(const CreateArgs& args)
       keyPreview(args.keyPreview),
       className_(args.className),
       owner_(args.owner),
-      position_(args.position) {
+      position_(args.position),
+      noActivate_(args.noActivate) {
     RegisterOwnClass(className_, CS_DBLCLKS);
     HWND ownerHandle = owner_ != nullptr ? owner_->Handle() : Application::Get().Handle();
     CreateHandle(className_.c_str(), args.caption, StyleOf(args), ExStyleOf(args), ownerHandle);
@@ -130,9 +138,22 @@ void Form::Show() {
     }
     SyncMenu();
     const bool wasVisible = Visible();
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
+    if (noActivate_) {
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    } else {
+        ShowWindow(Handle(), SW_SHOW);
+        SetForegroundWindow(Handle());
+    }
     if (!wasVisible && onShow) onShow();
+}
+
+bool Form::StaysOnTop() const {
+    return (GetWindowLongPtrA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void Form::SetStayOnTop(bool stayOnTop) {
+    SetWindowPos(Handle(), stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Form::Hide() {
@@ -349,6 +370,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (handler) handler();
             break;
         }
+        case WM_MOUSEACTIVATE:
+            if (noActivate_) return MA_NOACTIVATE;
+            break;
         case WM_ACTIVATEAPP:
             Application::Get().NoteAppActivation(wParam != FALSE);
             break;

@@ -59,6 +59,12 @@ public:
         Form* owner = nullptr;  // stays above its owner; centred on it for OwnerFormCenter
         bool minimizeBox = true;
         bool maximizeBox = true;
+        // Above every window that does not stay on top itself.
+        bool stayOnTop = false;
+        // Shown without taking the activation or the focus, and not
+        // activated by a click: for pop-ups that follow the caret of another
+        // window.
+        bool noActivate = false;
     };
 
     explicit Form(const CreateArgs& args);
@@ -85,6 +91,8 @@ public:
     // first showing).
     void ApplyPosition();
     const std::string& ClassName() const { return className_; }
+    bool StaysOnTop() const;
+    void SetStayOnTop(bool stayOnTop);
     Form* Owner() const { return owner_; }
 
     // Shows the model as the form's menu bar; nullptr removes it. The model
@@ -131,6 +139,7 @@ private:
     std::string className_;
     Form* owner_;
     FormPosition position_;
+    bool noActivate_;
     bool positioned_ = false;
     bool modal_ = false;
     ModalResult modalResult_ = ModalResult::None;

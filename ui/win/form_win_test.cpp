@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +291,69 @@ TEST_F(MainFormFixture, TheApplicationShortcutHookComesFirst) {
     PressKey(edit_->Handle(), vk::kF1 + 5);
     PumpUntilIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"hook F5", "menu", "hook F6"}));
+}
+
+// The windows of this thread from the top of the z-order down.
+std::vector<HWND> ZOrder() {
+    std::vector<HWND> order;
+    for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) order.push_back(h);
+    }
+    return order;
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+    const std::vector<HWND> order = ZOrder();
+    const auto up = std::find(order.begin(), order.end(), upper);
+    const auto low = std::find(order.begin(), order.end(), lower);
+    return up != order.end() && low != order.end() && up < low;
+}
+
+TEST_F(MainFormFixture, APopupThatStaysOnTopShowsWithoutTakingTheFocus) {
+    Form::CreateArgs args;
+    args.className = "TOrbelinTestHint";
+    args.clientSize = {300, 20};
+    args.borderStyle = BorderStyle::None;
+    args.stayOnTop = true;
+    args.noActivate = true;
+    Form hint(args);
+    edit_->SetFocus();
+    PumpUntilIdle();
+    ASSERT_EQ(GetFocus(), edit_->Handle());
+
+    hint.Show();
+    harness::ClickAt(hint.Handle(), 5, 5);
+    PumpUntilIdle();
+    EXPECT_TRUE(hint.Visible());
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(GetFocus(), edit_->Handle());
+
+    EXPECT_TRUE(hint.StaysOnTop());
+    form_->Show();  // brings the main form to the front
+    PumpUntilIdle();
+    EXPECT_TRUE(IsAbove(hint.Handle(), form_->Handle()));
+
+    hint.SetStayOnTop(false);
+    EXPECT_FALSE(hint.StaysOnTop());
+    form_->Show();
+    SetWindowPos(form_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpUntilIdle();
+    EXPECT_TRUE(IsAbove(form_->Handle(), hint.Handle()));
+    hint.SetStayOnTop(true);
+    EXPECT_TRUE(IsAbove(hint.Handle(), form_->Handle()));
+    hint.Hide();
+}
+
+TEST_F(MainFormFixture, TheHiddenApplicationWindowOwnsFormsWithoutAnOwnerForm) {
+    HWND app = Application::Get().Handle();
+    ASSERT_TRUE(IsWindow(app));
+    EXPECT_FALSE(IsWindowVisible(app));
+    EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app);
+    Form::CreateArgs args;
+    args.className = "TOrbelinTestOwned";
+    args.owner = form_;
+    Form owned(args);
+    EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), form_->Handle());
 }
 
 }  // namespace
