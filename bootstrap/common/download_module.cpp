@@ -86,6 +86,7 @@ public:
     explicit DownloadSlot(Downloads& module) : module_(module) {}
 
     void OnPhase(uint32_t internetStatus) override {
+        if (phasesOver_) return;
         const std::string_view text = PhaseText(internetStatus);
         if (!text.empty()) module_.Show(text);
     }
@@ -108,6 +109,9 @@ public:
     std::atomic<bool> finished_{false};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> readingStarted_{false};
+    // Set before the request closes: the closing phases would otherwise
+    // replace the final progress or the error the program shows.
+    std::atomic<bool> phasesOver_{false};
     std::atomic<uint64_t> contentBytes_{0};  // 0: not announced
 
     std::mutex requestMutex_;  // the request, so the consumer can cancel it
@@ -165,6 +169,7 @@ void DownloadSlot::Run() {
     } catch (...) {
         Fail("Download failed");
     }
+    phasesOver_ = true;
     {
         const std::lock_guard lock(requestMutex_);
         request_.reset();
@@ -333,7 +338,7 @@ void Downloads::ResetSlot(DownloadSlot& slot) {
     slot.url_.clear();
     slot.address_ = {};
     slot.inUse_ = slot.closedByConsumer_ = false;
-    slot.finished_ = slot.readingStarted_ = slot.cancelled_ = false;
+    slot.finished_ = slot.readingStarted_ = slot.cancelled_ = slot.phasesOver_ = false;
 }
 
 DownloadSlot* Downloads::StartDownload(std::string_view url) {

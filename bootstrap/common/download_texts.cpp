@@ -81,7 +81,8 @@ SplitAddress SplitUrl(std::string_view url) {
     }
     // A user name and password go to the connection from the cracked
     // address, never into the host name.
-    if (const size_t at = rest.substr(0, rest.find_first_of("/\\")).rfind('@'); at != std::string_view::npos) {
+    if (const size_t at = rest.substr(0, rest.find_first_of("/\\")).rfind('@');
+        at != std::string_view::npos) {
         rest.remove_prefix(at + 1);
     }
     SplitAddress address;
