@@ -385,7 +385,10 @@ size_t Downloads::ReadDownload(DownloadSlot* slot, std::span<std::byte> buffer) 
             if (wanted == 0) return 0;
         }
         if (received - slot->handedOutBytes_ >= wanted || finished) break;
-        view_.PumpMessages();
+        if (!view_.PumpMessages()) {
+            wanted = 0;
+            break;
+        }
         clock_.SleepMs(kConsumerWaitMs);
     }
     const BusyFlag busy(slot->busy_);

@@ -26,13 +26,14 @@ namespace bootstrap {
 inline constexpr uint64_t kMaxDownloadBytes = uint64_t{1} << 30;
 
 // The dialog as the module sees it. ShowStatus and SetProgress come from the
-// worker thread too; PumpMessages only from the user-interface thread.
+// worker thread too; PumpMessages only from the user-interface thread, and
+// false from it means the user has asked to quit.
 class DownloadView {
 public:
     virtual ~DownloadView() = default;
     virtual void ShowStatus(std::string_view text) = 0;
     virtual void SetProgress(int percent) = 0;
-    virtual void PumpMessages() = 0;
+    virtual bool PumpMessages() = 0;
 };
 
 class Clock {
@@ -62,7 +63,8 @@ public:
     // Starts fetching url on a worker thread; nullptr for a local path.
     DownloadSlot* StartDownload(std::string_view url);
     // Copies the next bytes of the body into buffer, waiting for them while
-    // the view's messages are pumped; fewer than buffer.size() means the end.
+    // the view's messages are pumped; fewer than buffer.size() means the end,
+    // or that the user asked to quit while it waited.
     size_t ReadDownload(DownloadSlot* slot, std::span<std::byte> buffer);
     // Marks the slot done with by its consumer; false for a slot not ours.
     bool CloseDownload(DownloadSlot* slot);

@@ -20,7 +20,7 @@ public:
         const std::lock_guard lock(mutex_);
         percents_.push_back(percent);
     }
-    void PumpMessages() override {}
+    bool PumpMessages() override { return true; }
 
     std::vector<std::string> Texts() {
         const std::lock_guard lock(mutex_);
