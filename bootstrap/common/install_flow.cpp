@@ -33,7 +33,8 @@ private:
 };
 
 std::string TempFileName(const Product& product, Clock& clock) {
-    return std::string(product.tempFilePrefix) + std::to_string(static_cast<uint32_t>(clock.NowMs())) + ".exe";
+    return std::string(product.tempFilePrefix) + std::to_string(static_cast<uint32_t>(clock.NowMs())) +
+           ".exe";
 }
 
 std::string FolderOf(std::string_view path) {
@@ -160,10 +161,14 @@ InstallOutcome DownloadAndInstall(InstallServices& s, const Product& product) {
     for (;;) {
         std::string failureText;
         switch (DownloadOnce(s, product, url, publisher, failureText)) {
-            case Attempt::kDownloaded: return RunPackage(s);
-            case Attempt::kError: return InstallOutcome::kFailed;
-            case Attempt::kUserStopped: return InstallOutcome::kUserStopped;
-            case Attempt::kFailedDownload: break;
+            case Attempt::kDownloaded:
+                return RunPackage(s);
+            case Attempt::kError:
+                return InstallOutcome::kFailed;
+            case Attempt::kUserStopped:
+                return InstallOutcome::kUserStopped;
+            case Attempt::kFailedDownload:
+                break;
         }
         const std::string question =
             "      Installation error :  \n " + failureText + "\nWould you like to try again ";

@@ -6,7 +6,8 @@ namespace {
 
 constexpr std::string_view kEditorProgram = "OrbelinEditor.exe";
 constexpr std::string_view kInstallQuestion =
-    "Orbelin Editor is not Currently install on your computer. \n        Would you like to download and install it ?";
+    "Orbelin Editor is not Currently install on your computer. \n        Would you like to download and "
+    "install it ?";
 constexpr std::string_view kCannotStartEditor = "Error cannot execute Orbelin Editor";
 
 }  // namespace
@@ -26,9 +27,12 @@ int RunSprigmoor(InstallServices& s) {
     if (!editor) {
         if (!s.ui.Ask(kInstallQuestion, "Warning", Box::kWarningYesNo)) return 0;
         switch (DownloadAndInstall(s, kEditorPackage)) {
-            case InstallOutcome::kFailed: return 1;
-            case InstallOutcome::kUserStopped: return 0;
-            case InstallOutcome::kInstalled: break;
+            case InstallOutcome::kFailed:
+                return 1;
+            case InstallOutcome::kUserStopped:
+                return 0;
+            case InstallOutcome::kInstalled:
+                break;
         }
         editor = InstalledEditor(s.settings, s.files);
         if (!editor) {
@@ -36,7 +40,8 @@ int RunSprigmoor(InstallServices& s) {
             return 1;
         }
     }
-    const std::string commandLine = "\"" + *editor + "\" " + std::string(ArgumentsAfterProgram(s.host.CommandLine()));
+    const std::string commandLine =
+        "\"" + *editor + "\" " + std::string(ArgumentsAfterProgram(s.host.CommandLine()));
     if (!s.host.StartProgram(*editor, commandLine, {})) {
         s.ui.Tell(kCannotStartEditor, "ERROR", Box::kError);
         return 1;

@@ -73,7 +73,9 @@ struct FakeAnswer {
 
 class FakeTransport final : public HttpTransport {
 public:
-    void Answer(const std::string& url, FakeAnswer answer) { answers_[url] = std::move(answer); }
+    // Adds the answer for the next request of url; the last one added keeps
+    // answering once the earlier ones are used up.
+    void Answer(const std::string& url, FakeAnswer answer) { answers_[url].push_back(std::move(answer)); }
     void FailSession(uint32_t error) { sessionError_ = error; }
 
     std::vector<RequestTarget> Targets() {
@@ -98,8 +100,10 @@ public:
         }
         const auto found = answers_.find(target.url);
         if (found == answers_.end()) return 12007;  // as an unknown host
-        if (found->second.openError != 0) return found->second.openError;
-        request = std::make_unique<Request>(*this, found->second, listener);
+        FakeAnswer answer = found->second.front();
+        if (found->second.size() > 1) found->second.pop_front();
+        if (answer.openError != 0) return answer.openError;
+        request = std::make_unique<Request>(*this, std::move(answer), listener);
         return 0;
     }
 
@@ -110,8 +114,8 @@ private:
             : owner_(owner),
               answer_(answer),
               listener_(listener),
-              pieces_(answer.pieces.begin(), answer.pieces.end()),
-              pendingLeft_(answer.pendingBeforeEach) {}
+              pieces_(answer_.pieces.begin(), answer_.pieces.end()),
+              pendingLeft_(answer_.pendingBeforeEach) {}
 
         uint32_t Send() override {
             if (answer_.sendError != 0) return answer_.sendError;
@@ -177,7 +181,7 @@ private:
 
     private:
         FakeTransport& owner_;
-        const FakeAnswer& answer_;
+        const FakeAnswer answer_;
         PhaseListener& listener_;
         std::deque<std::string> pieces_;
         size_t sendings_ = 0;
@@ -188,7 +192,7 @@ private:
         std::condition_variable held_;
     };
 
-    std::map<std::string, FakeAnswer> answers_;
+    std::map<std::string, std::deque<FakeAnswer>> answers_;
     uint32_t sessionError_ = 0;
     std::atomic<bool> sessionOpen_{false};
     std::atomic<int> sessionsOpened_{0};
