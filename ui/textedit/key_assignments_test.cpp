@@ -61,8 +61,18 @@ TEST(KeyAssignments, DamagedBytesAreRefusedWithTheirReason) {
     EXPECT_TRUE(KeyAssignments::FromBytes("\x08Kelmar6:"));  // an empty table
 }
 
+// A store whose string values cannot be written, as when the registry
+// refuses the second of two writes.
+struct StringsFail : base::testing::MemorySettingsStore {
+    bool failStrings = false;
+    base::Status WriteString(std::string_view key, std::string_view name, std::string_view value) override {
+        if (failStrings) return base::Status::Error("refused");
+        return MemorySettingsStore::WriteString(key, name, value);
+    }
+};
+
 TEST(KeyAssignments, TheCustomPresetsTwoValuesAreWrittenAndReadTogether) {
-    base::testing::MemorySettingsStore settings;
+    StringsFail settings;
     const ParserStyle builtIn = BuiltInPreset(4);
     EXPECT_TRUE(LoadCustomPreset(settings, kKey, builtIn).IsNotFound());
 
@@ -76,13 +86,19 @@ TEST(KeyAssignments, TheCustomPresetsTwoValuesAreWrittenAndReadTogether) {
     EXPECT_EQ(loaded->style, preset.style);
     EXPECT_EQ(loaded->keys, preset.keys);
 
-    // A failed second write puts the first value back.
+    // Neither a failed first nor a failed second write leaves the two
+    // values disagreeing: the key table goes back to the old one.
     CustomPreset changed = preset;
     changed.keys.Assign({'Q', false, true, false}, {EditorCommand::kRedo});
+    changed.style.fontSize = 31;
     settings.FailNextChange();
-    ASSERT_FALSE(SaveCustomPreset(settings, kKey, changed));  // the key table itself fails
+    ASSERT_FALSE(SaveCustomPreset(settings, kKey, changed));
+    settings.failStrings = true;
+    ASSERT_FALSE(SaveCustomPreset(settings, kKey, changed));
+    settings.failStrings = false;
     ASSERT_TRUE(LoadCustomPreset(settings, kKey, builtIn));
     EXPECT_EQ(LoadCustomPreset(settings, kKey, builtIn)->keys, preset.keys);
+    EXPECT_EQ(LoadCustomPreset(settings, kKey, builtIn)->style, preset.style);
 
     ASSERT_TRUE(settings.WriteBinary(kKey, "Key Assignments - ORBELIN", "junk"));
     EXPECT_EQ(LoadCustomPreset(settings, kKey, builtIn).Message(),

@@ -66,7 +66,7 @@ void Pump() {
 
 double OpenInView(View& view, const std::string& path) {
     const Clock::time_point start = Clock::now();
-    if (!LoadTextFile(view.document(), path)) return -1;
+    if (!LoadTextFile(base::RealFileSystem(), view.document(), path)) return -1;
     view.editor().MoveDocumentEnd(false);
     view.ScrollToCaret();
     UpdateWindow(view.Handle());

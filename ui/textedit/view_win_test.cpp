@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ViewFixture, TypingUndoFindMarksAndAScreenshot) {
     Document& doc = view_->document();
-    ASSERT_TRUE(LoadTextFile(doc, kSample)) << kSample;
+    ASSERT_TRUE(LoadTextFile(base::RealFileSystem(), doc, kSample)) << kSample;
     ASSERT_EQ(doc.LineCount(), 20);  // the last line end starts an empty line
     view_->SetTopLine(0);
 
