@@ -5,52 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <wincrypt.h>
-
-#include <fstream>
-#include <iterator>
+#include "bootstrap/testing/trusted_test_root_win.h"
 
 namespace bootstrap {
 namespace {
 
 using ::testing::HasSubstr;
 
-constexpr char kTestPublisher[] = "Orbelin Test Publisher";
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string BuildFile(const char* name) {
-    return std::string(ORBELIN_BOOTSTRAP_SIGNED_DIR) + "/" + name;
-}
-
-// Trusts the test certificate as a root for the current user while a test
-// runs, as a machine trusts the publisher's certificate authority.
-class TrustedTestRoot {
-public:
-    TrustedTestRoot() {
-        const std::string der = ReadFileBytes(BuildFile("test_publisher.der"));
-        store_ = ::CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, "Root");
-        if (store_ != nullptr) {
-            ::CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                               static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                               &added_);
-        }
-    }
-    TrustedTestRoot(const TrustedTestRoot&) = delete;
-    TrustedTestRoot& operator=(const TrustedTestRoot&) = delete;
-    ~TrustedTestRoot() {
-        if (added_ != nullptr) ::CertDeleteCertificateFromStore(added_);  // frees the context too
-        if (store_ != nullptr) ::CertCloseStore(store_, 0);
-    }
-    bool Added() const { return added_ != nullptr; }
-
-private:
-    HCERTSTORE store_ = nullptr;
-    const CERT_CONTEXT* added_ = nullptr;
-};
+using testing::BuildFile;
+using testing::kTestPublisher;
+using testing::ReadFileBytes;
+using testing::TrustedTestRoot;
 
 base::Status Check(WinPackageFile& file, const std::string& bytes, const char* publisher) {
     EXPECT_TRUE(file.Create("OrbelinEditor1.exe"));
@@ -63,7 +28,8 @@ TEST(WinPackageFile, AcceptsThePublishersSignatureAndHoldsTheFileUntilReleased) 
     const TrustedTestRoot root;
     ASSERT_TRUE(root.Added());
     WinPackageFile file;
-    const base::Status verdict = Check(file, ReadFileBytes(BuildFile("stub_installer_signed.exe")), kTestPublisher);
+    const base::Status verdict =
+        Check(file, ReadFileBytes(BuildFile("stub_installer_signed.exe")), kTestPublisher);
     EXPECT_TRUE(verdict) << verdict.Message();
     const std::string path = file.Path();
     EXPECT_THAT(path, HasSubstr("\\OrbelinSetup"));
