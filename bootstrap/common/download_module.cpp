@@ -22,6 +22,7 @@ constexpr uint32_t kConsumerWaitMs = 5;
 // At most this many error dialogs for one answer other than 200.
 constexpr int kMaxStatusRetries = 3;
 constexpr uint64_t kFirstGrowthBytes = 64 * 1024;
+constexpr uint64_t kReadAheadBytes = 64 * 1024;
 
 class SteadyClock final : public Clock {
 public:
@@ -70,6 +71,17 @@ private:
     std::atomic_flag& flag_;
 };
 
+// What one read asks for: at least what is waiting, and up to a block of
+// kReadAheadBytes (within the announced length), as the network library
+// reports a few kilobytes at a time and a read per report would cost more
+// than the copy.
+uint32_t ReadSize(uint32_t availableBytes, uint64_t receivedBytes, uint64_t contentBytes) {
+    uint64_t size = kReadAheadBytes;
+    if (contentBytes > receivedBytes) size = std::min(size, contentBytes - receivedBytes);
+    size = std::min(size, kMaxDownloadBytes - std::min(receivedBytes, kMaxDownloadBytes));
+    return std::max(availableBytes, static_cast<uint32_t>(size));
+}
+
 }  // namespace
 
 Clock& SystemClock() {
@@ -86,7 +98,9 @@ public:
     explicit DownloadSlot(Downloads& module) : module_(module) {}
 
     void OnPhase(uint32_t internetStatus) override {
-        if (phasesOver_) return;
+        // Once the body flows the network library reports a phase per
+        // read; the status line then belongs to the progress.
+        if (phasesOver_ || readingStarted_) return;
         const std::string_view text = PhaseText(internetStatus);
         if (!text.empty()) module_.Show(text);
     }
@@ -261,8 +275,13 @@ void DownloadSlot::ReadBody(HttpRequest& request) {
                 Fail("Download too large");
                 return;
             }
+            const uint32_t asked = ReadSize(available, receivedBytes_, contentBytes);
+            if (!Grow(receivedBytes_ + asked)) {
+                Fail("Download too large");
+                return;
+            }
             uint32_t got = 0;
-            const std::span<std::byte> into(buffer_.get() + receivedBytes_, available);
+            const std::span<std::byte> into(buffer_.get() + receivedBytes_, asked);
             error = WhilePending([&] { return request.Read(into, got); });
             if (cancelled_) return;
             if (error != kErrorSuccess) {
