@@ -156,8 +156,8 @@ uint32_t DownloadSlot::WhilePending(const std::function<uint32_t()>& call) {
 }
 
 void DownloadSlot::Run() {
-    if (module_.options_.onWorkerStart) module_.options_.onWorkerStart();
     try {
+        if (module_.options_.onWorkerStart) module_.options_.onWorkerStart();
         std::unique_ptr<HttpRequest> request;
         uint32_t error = module_.transport_.OpenSession();
         if (error == kErrorSuccess) {

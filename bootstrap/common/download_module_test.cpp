@@ -168,7 +168,7 @@ TEST_F(DownloadsTest, ASessionThatCannotOpenEndsTheDownload) {
     EXPECT_EQ(downloads.LastStatusText(), "ERROR_INTERNET_OUT_OF_HANDLES");
 }
 
-TEST_F(DownloadsTest, StallledDownloadsAreStoppedAndTheSecondSlotServesMeanwhile) {
+TEST_F(DownloadsTest, StalledDownloadsAreStoppedAndTheSecondSlotServesMeanwhile) {
     transport_.Answer("http://h/stall.exe", FakeAnswer().Pieces({"part"}).Hold());
     transport_.Answer("http://h/f.exe", FakeAnswer().Length("3").Pieces({"abc"}));
     testing::FakeClock clock;
