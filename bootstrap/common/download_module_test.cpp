@@ -35,6 +35,29 @@ std::string ReadAll(Downloads& downloads, DownloadSlot* slot, size_t chunkBytes 
     }
 }
 
+struct Fetched {
+    std::string body;
+    bool failed;
+    std::string lastText;
+    int dialogs;
+};
+
+// One download of a server that gives answer.
+Fetched FetchOnce(const FakeAnswer& answer) {
+    testing::FakeTransport transport;
+    transport.Answer("http://h/f.exe", answer);
+    testing::RecordingView view;
+    testing::FakeClock clock;
+    Downloads downloads(transport, view, clock);
+    DownloadSlot* slot = downloads.StartDownload("http://h/f.exe");
+    Fetched fetched{ReadAll(downloads, slot), false, {}, 0};
+    downloads.CloseDownloads();
+    fetched.failed = downloads.ErrorFlag();
+    fetched.lastText = downloads.LastStatusText();
+    fetched.dialogs = transport.DialogsShown();
+    return fetched;
+}
+
 class DownloadsTest : public ::testing::Test {
 protected:
     testing::FakeTransport transport_;
@@ -100,15 +123,10 @@ TEST_F(DownloadsTest, FailedDownloadsSetTheErrorFlagWithTheirText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::FakeTransport transport;
-        transport.Answer("http://h/f.exe", c.answer);
-        testing::FakeClock clock;
-        Downloads downloads(transport, view_, clock);
-        DownloadSlot* slot = downloads.StartDownload("http://h/f.exe");
-        EXPECT_EQ(ReadAll(downloads, slot), c.body);
-        downloads.CloseDownloads();
-        EXPECT_TRUE(downloads.ErrorFlag());
-        EXPECT_EQ(downloads.LastStatusText(), c.text);
+        const Fetched fetched = FetchOnce(c.answer);
+        EXPECT_EQ(fetched.body, c.body);
+        EXPECT_TRUE(fetched.failed);
+        EXPECT_EQ(fetched.lastText, c.text);
     }
 }
 
@@ -132,16 +150,10 @@ TEST_F(DownloadsTest, AnswersOtherThan200GoThroughTheErrorDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::FakeTransport transport;
-        transport.Answer("http://h/f.exe", c.answer);
-        testing::FakeClock clock;
-        Downloads downloads(transport, view_, clock);
-        DownloadSlot* slot = downloads.StartDownload("http://h/f.exe");
-        const std::string body = ReadAll(downloads, slot);
-        downloads.CloseDownloads();
-        EXPECT_EQ(downloads.ErrorFlag(), !c.ok);
-        EXPECT_EQ(body.empty(), !c.ok);
-        EXPECT_EQ(transport.DialogsShown(), c.dialogs);
+        const Fetched fetched = FetchOnce(c.answer);
+        EXPECT_EQ(fetched.failed, !c.ok);
+        EXPECT_EQ(fetched.body.empty(), !c.ok);
+        EXPECT_EQ(fetched.dialogs, c.dialogs);
     }
 }
 
