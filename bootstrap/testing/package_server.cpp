@@ -53,8 +53,12 @@ bool Readable(Socket s, int waitMs) {
 
 bool SendAll(Socket s, std::string_view bytes) {
     while (!bytes.empty()) {
-        const int chunk = static_cast<int>(std::min<size_t>(bytes.size(), 1 << 20));
-        const auto sent = ::send(s, bytes.data(), chunk, kSendFlags);
+        const size_t chunk = std::min<size_t>(bytes.size(), 1 << 20);
+#if defined(_WIN32)
+        const int sent = ::send(s, bytes.data(), static_cast<int>(chunk), kSendFlags);
+#else
+        const ssize_t sent = ::send(s, bytes.data(), chunk, kSendFlags);
+#endif
         if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(sent));
     }
