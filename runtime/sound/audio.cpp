@@ -1,0 +1,221 @@
+// The C functions of the sound library over one shared Library that plays
+// in real time. Files are read whole here and handed to the readers.
+#include "sound/audio.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/export_guard.h"
+#include "sound/library.h"
+
+namespace {
+
+sound::Library& TheLibrary() {
+    static sound::Library library(sound::Output::kRealTime);
+    return library;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+    if (path == nullptr) return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    bool ok = true;
+    uint8_t buffer[65536];
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < sizeof buffer) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+template <typename T, typename Load>
+T* LoadFile(const char* path, int32_t memoryLength, Load&& load) {
+    return base::GuardExport(static_cast<T*>(nullptr), [&]() -> T* {
+        std::vector<uint8_t> bytes;
+        if (memoryLength != 0 || !ReadWholeFile(path, bytes)) return nullptr;
+        std::string error;
+        return load(std::span<const uint8_t>(bytes), error);
+    });
+}
+
+template <typename Body>
+int32_t Guard(Body&& body) {
+    return base::GuardExport(int32_t{0}, [&] { return static_cast<int32_t>(body()); });
+}
+
+// A song query: value of the song's place, or 0 for a bad handle.
+template <typename Read>
+int32_t PlaceOf(SoundModule* module, Read&& read) {
+    return Guard([&]() -> int32_t {
+        const auto place = TheLibrary().Place(module);
+        return place ? static_cast<int32_t>(read(*place)) : 0;
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+SOUND_API float SOUND_CALL FSOUND_GetVersion(void) { return 3.70f; }
+
+SOUND_API int32_t SOUND_CALL FSOUND_Init(int32_t mixRateHz, int32_t maxChannels, uint32_t) {
+    return Guard([&] { return TheLibrary().Init(mixRateHz, maxChannels); });
+}
+
+SOUND_API void SOUND_CALL FSOUND_Close(void) {
+    base::GuardExport([] { TheLibrary().Close(); });
+}
+
+SOUND_API void SOUND_CALL FSOUND_SetSFXMasterVolume(int32_t volume) {
+    base::GuardExport([&] { TheLibrary().SetSfxMasterVolume(volume); });
+}
+
+SOUND_API SoundSample* SOUND_CALL FSOUND_Sample_Load(int32_t index, const char* path, uint32_t mode,
+                                                     int32_t memoryLength) {
+    return LoadFile<SoundSample>(path, memoryLength, [&](std::span<const uint8_t> bytes, std::string& error) {
+        return TheLibrary().LoadSample(index, bytes, mode, error);
+    });
+}
+
+SOUND_API void SOUND_CALL FSOUND_Sample_Free(SoundSample* sample) {
+    base::GuardExport([&] { TheLibrary().FreeSample(sample); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_PlaySound(int32_t channel, SoundSample* sample) {
+    return base::GuardExport(int32_t{-1}, [&] { return static_cast<int32_t>(TheLibrary().PlaySound(channel, sample)); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_StopSound(int32_t channel) {
+    return Guard([&] { return TheLibrary().StopSound(channel); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_SetVolume(int32_t channel, int32_t volume) {
+    return Guard([&] { return TheLibrary().SetVolume(channel, volume); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_SetPan(int32_t channel, int32_t pan) {
+    return Guard([&] { return TheLibrary().SetPan(channel, pan); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_SetPaused(int32_t channel, int32_t paused) {
+    return Guard([&] { return TheLibrary().SetPaused(channel, paused != 0); });
+}
+
+SOUND_API SoundStream* SOUND_CALL FSOUND_Stream_OpenFile(const char* path, uint32_t mode, int32_t memoryLength) {
+    return LoadFile<SoundStream>(path, memoryLength, [&](std::span<const uint8_t> bytes, std::string& error) {
+        return TheLibrary().OpenStream(bytes, mode, error);
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_Stream_Play(int32_t channel, SoundStream* stream) {
+    return base::GuardExport(int32_t{-1}, [&] { return static_cast<int32_t>(TheLibrary().PlayStream(channel, stream)); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_Stream_Stop(SoundStream* stream) {
+    return Guard([&] { return TheLibrary().StopStream(stream); });
+}
+
+SOUND_API int32_t SOUND_CALL FSOUND_Stream_Close(SoundStream* stream) {
+    return Guard([&] { return TheLibrary().CloseStream(stream); });
+}
+
+SOUND_API SoundModule* SOUND_CALL FMUSIC_LoadSong(const char* path) {
+    return LoadFile<SoundModule>(path, 0, [&](std::span<const uint8_t> bytes, std::string& error) {
+        return TheLibrary().LoadSong(bytes, error);
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_FreeSong(SoundModule* module) {
+    return Guard([&] { return TheLibrary().FreeSong(module); });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_PlaySong(SoundModule* module) {
+    return Guard([&] { return TheLibrary().PlaySong(module); });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_StopSong(SoundModule* module) {
+    return Guard([&] { return TheLibrary().StopSong(module); });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_SetPaused(SoundModule* module, int32_t paused) {
+    return Guard([&] { return TheLibrary().SetSongPaused(module, paused != 0); });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_SetMasterVolume(SoundModule* module, int32_t volume) {
+    return Guard([&] { return TheLibrary().SetSongMasterVolume(module, volume); });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_SetRowCallback(SoundModule* module, SoundRowCallback callback, int32_t rowStep) {
+    return Guard([&] { return TheLibrary().SetRowCallback(module, callback, rowStep); });
+}
+
+SOUND_API const char* SOUND_CALL FMUSIC_GetName(SoundModule* module) {
+    return base::GuardExport("", [&] {
+        const sound::Song* song = TheLibrary().SongOf(module);
+        return song ? song->name.c_str() : "";
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetType(SoundModule* module) {
+    return Guard([&] {
+        const sound::Song* song = TheLibrary().SongOf(module);
+        return song ? static_cast<int32_t>(song->type) : 0;
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetOrder(SoundModule* module) {
+    return PlaceOf(module, [](const auto& p) { return p.order; });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetRow(SoundModule* module) {
+    return PlaceOf(module, [](const auto& p) { return p.row; });
+}
+
+SOUND_API uint32_t SOUND_CALL FMUSIC_GetTime(SoundModule* module) {
+    return base::GuardExport(uint32_t{0}, [&] {
+        const auto place = TheLibrary().Place(module);
+        return place ? place->timeMs : 0u;
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetSpeed(SoundModule* module) {
+    return PlaceOf(module, [](const auto& p) { return p.speed; });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetBPM(SoundModule* module) {
+    return PlaceOf(module, [](const auto& p) { return p.tempo; });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetPattern(SoundModule* module) {
+    return PlaceOf(module, [](const auto& p) { return p.pattern; });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetNumOrders(SoundModule* module) {
+    return Guard([&] {
+        const sound::Song* song = TheLibrary().SongOf(module);
+        return song ? static_cast<int32_t>(song->orders.size()) : 0;
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetNumPatterns(SoundModule* module) {
+    return Guard([&] {
+        const sound::Song* song = TheLibrary().SongOf(module);
+        return song ? static_cast<int32_t>(song->patterns.size()) : 0;
+    });
+}
+
+SOUND_API int32_t SOUND_CALL FMUSIC_GetPatternLength(SoundModule* module, int32_t order) {
+    return Guard([&] {
+        const sound::Song* song = TheLibrary().SongOf(module);
+        if (song == nullptr || order < 0 || static_cast<size_t>(order) >= song->orders.size()) return 0;
+        const uint16_t pattern = song->orders[static_cast<size_t>(order)];
+        return pattern < song->patterns.size() ? song->patterns[pattern].rows : 64;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,142 @@
+// The sound library's state behind its C functions: the users' count, the
+// sample channels, the loaded samples, streams and songs, and the mix. One
+// mutex guards it all; the thread that mixes drops it only while a row
+// callback runs, so the callback may query, stop or free its own song.
+#ifndef ORBELIN_RUNTIME_SOUND_LIBRARY_H
+#define ORBELIN_RUNTIME_SOUND_LIBRARY_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sound/audio.h"
+#include "sound/module_player.h"
+#include "sound/pcm_clip.h"
+
+struct SoundSample {
+    std::shared_ptr<const sound::PcmClip> clip;
+    int slot = 0;
+    uint32_t mode = 0;
+};
+
+struct SoundStream {
+    std::shared_ptr<const sound::PcmClip> clip;
+    uint32_t mode = 0;
+};
+
+struct SoundModule {
+    SoundModule(std::shared_ptr<const sound::Song> song, int mixRateHz) : player(std::move(song), mixRateHz) {}
+    sound::ModulePlayer player;
+    bool playing = false;
+    bool paused = false;
+    SoundRowCallback callback = nullptr;
+    int rowStep = 1;
+    int callbacksRunning = 0;
+};
+
+namespace sound {
+
+enum class Output {
+    kRealTime,  // a playback thread feeds the machine's output, or the clock when there is none
+    kBuffer,    // nothing plays until Render is called (tests)
+};
+
+class Library {
+public:
+    explicit Library(Output output) : output_(output) {}
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // The first user's call sets the rate and channel count; every call
+    // counts one user more.
+    bool Init(int mixRateHz, int maxChannels);
+    // One user fewer; the last one stops the output and every sound, but
+    // frees nothing: handles live until their owners free them.
+    void Close();
+    int Users() const;
+    void SetSfxMasterVolume(int volume);
+
+    // Loads return null and say why in error.
+    SoundSample* LoadSample(int slot, std::span<const uint8_t> file, uint32_t mode, std::string& error);
+    bool FreeSample(SoundSample* sample);
+    int PlaySound(int channel, SoundSample* sample);
+    bool StopSound(int channel);
+    bool SetVolume(int channel, int volume);
+    bool SetPan(int channel, int pan);
+    bool SetPaused(int channel, bool paused);
+    bool IsPlaying(int channel) const;
+
+    SoundStream* OpenStream(std::span<const uint8_t> file, uint32_t mode, std::string& error);
+    int PlayStream(int channel, SoundStream* stream);
+    bool StopStream(SoundStream* stream);
+    bool CloseStream(SoundStream* stream);
+
+    SoundModule* LoadSong(std::span<const uint8_t> file, std::string& error);
+    bool FreeSong(SoundModule* module);
+    bool PlaySong(SoundModule* module);
+    bool StopSong(SoundModule* module);
+    bool SetSongPaused(SoundModule* module, bool paused);
+    bool SetSongMasterVolume(SoundModule* module, int volume);
+    bool SetRowCallback(SoundModule* module, SoundRowCallback callback, int rowStep);
+
+    // A snapshot of a song's place; nullopt for a bad handle.
+    struct SongPlace {
+        int order, row, pattern, speed, tempo;
+        uint32_t timeMs;
+    };
+    std::optional<SongPlace> Place(SoundModule* module) const;
+    // The song's fixed facts; null for a bad handle. Valid until freed.
+    const Song* SongOf(SoundModule* module) const;
+
+    // Mixes the next stereo frames (left, right, ...). The playback thread
+    // calls it; with Output::kBuffer tests do.
+    void Render(std::span<int16_t> stereoFrames);
+    int MixRate() const;
+
+private:
+    struct Channel {
+        std::shared_ptr<const PcmClip> clip;
+        const void* owner = nullptr;  // the sample or stream playing
+        VoiceCursor cursor;
+        uint64_t step = 0;
+        VoiceSource source;
+        int volume = 255;
+        int pan = 128;  // or SOUND_PAN_FULL_STEREO
+        bool paused = false;
+    };
+
+    Channel* ChannelAt(int channel);
+    int StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_t mode, const void* owner);
+    void StopOwner(const void* owner);
+    std::shared_ptr<SoundModule> FindSong(const SoundModule* module) const;
+    void WaitForCallbacks(std::unique_lock<std::mutex>& lock, const SoundModule& module);
+    void MixChannels(int32_t* out, size_t frames);
+    void MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SoundModule>& song, int32_t* out,
+                 size_t frames);
+    void StopPlaybackThread(std::unique_lock<std::mutex>& lock);
+
+    const Output output_;
+    mutable std::mutex mutex_;
+    std::condition_variable callbacksDone_;
+    int users_ = 0;
+    int mixRate_ = 44100;
+    int sfxVolume_ = 255;
+    std::vector<Channel> channels_;
+    std::vector<std::unique_ptr<SoundSample>> samples_;
+    std::vector<std::unique_ptr<SoundStream>> streams_;
+    std::vector<std::shared_ptr<SoundModule>> songs_;
+    std::thread::id callbackThread_;
+    std::thread playback_;
+    bool stopping_ = false;
+};
+
+}  // namespace sound
+
+#endif
