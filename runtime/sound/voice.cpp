@@ -12,11 +12,12 @@ uint64_t MixRun(const int16_t* frames, uint64_t position, uint64_t step, int32_t
     if (gainLeft == 0 && gainRight == 0) return kBackwards ? position - step * count : position + step * count;
     for (size_t i = 0; i < count; ++i) {
         const auto index = static_cast<size_t>(position >> 32);
-        const auto fraction = static_cast<int32_t>((position >> 16) & 0xFFFF);
+        // 15 bits, so a full-range step times the fraction stays inside 32 bits.
+        const auto fraction = static_cast<int32_t>((position >> 17) & 0x7FFF);
         const int16_t* at = frames + index * kChannels;
-        const int32_t left = at[0] + (((at[kChannels] - at[0]) * fraction) >> 16);
+        const int32_t left = at[0] + (((at[kChannels] - at[0]) * fraction) >> 15);
         int32_t right = left;
-        if constexpr (kChannels == 2) right = at[1] + (((at[3] - at[1]) * fraction) >> 16);
+        if constexpr (kChannels == 2) right = at[1] + (((at[3] - at[1]) * fraction) >> 15);
         out[2 * i] += (left * gainLeft) >> kGainShift;
         out[2 * i + 1] += (right * gainRight) >> kGainShift;
         position = kBackwards ? position - step : position + step;
