@@ -16,14 +16,22 @@ bool StartsWith(std::span<const uint8_t> bytes, const char* text) {
     return bytes.size() >= length && std::memcmp(bytes.data(), text, length) == 0;
 }
 
-template <typename T>
-bool Owns(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-    return item != nullptr && std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+// Handles are numbers dressed as the C pointer types; 0 is none.
+template <typename Handle>
+uint32_t IdOf(Handle* handle) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    return value <= UINT32_MAX ? static_cast<uint32_t>(value) : 0;
 }
 
-template <typename T>
-void Erase(std::vector<std::unique_ptr<T>>& list, const T* item) {
-    std::erase_if(list, [item](const auto& p) { return p.get() == item; });
+template <typename Handle>
+Handle* HandleOf(uint32_t id) {
+    return reinterpret_cast<Handle*>(static_cast<uintptr_t>(id));
+}
+
+template <typename Map, typename Handle>
+auto Find(Map& map, Handle* handle) {
+    const uint32_t id = IdOf(handle);
+    return id == 0 ? map.end() : map.find(id);
 }
 
 // The sample's mode bits over the file's own loop.
@@ -58,7 +66,7 @@ bool Library::Init(int mixRateHz, int maxChannels) {
     if (mixRateHz < 4000 || mixRateHz > 192000 || maxChannels < 1 || maxChannels > 1024) return false;
     mixRate_ = mixRateHz;
     channels_.assign(static_cast<size_t>(maxChannels), Channel{});
-    for (const std::shared_ptr<SoundModule>& song : songs_) song->player.SetMixRate(mixRate_);
+    for (const auto& [id, song] : songs_) song->player.SetMixRate(mixRate_);
     users_ = 1;
     stopping_ = false;
     if (output_ == Output::kRealTime) {
@@ -100,7 +108,7 @@ void Library::Close() {
     StopPlaybackThread(lock);
     if (users_ > 0) return;  // a user came back while the thread ended
     for (Channel& channel : channels_) channel = Channel{};
-    for (const std::shared_ptr<SoundModule>& song : songs_) {
+    for (const auto& [id, song] : songs_) {
         song->playing = false;
         WaitForCallbacks(lock, *song);
     }
@@ -130,37 +138,39 @@ SoundSample* Library::LoadSample(int slot, std::span<const uint8_t> file, uint32
     std::unique_ptr<PcmClip> clip = ReadWav(file, error);
     if (!clip) return nullptr;
     std::lock_guard lock(mutex_);
+    auto holds = [this](int s) {
+        return std::any_of(samples_.begin(), samples_.end(), [s](const auto& entry) { return entry.second.slot == s; });
+    };
     if (slot < 0) {
         slot = 0;
-        while (std::any_of(samples_.begin(), samples_.end(), [slot](const auto& s) { return s->slot == slot; })) ++slot;
+        while (holds(slot)) ++slot;
     }
-    for (const std::unique_ptr<SoundSample>& old : samples_) {
-        if (old->slot == slot) StopOwner(old.get());
-    }
-    std::erase_if(samples_, [slot](const auto& s) { return s->slot == slot; });
-    auto sample = std::make_unique<SoundSample>();
-    sample->clip = std::move(clip);
-    sample->slot = slot;
-    sample->mode = mode;
-    samples_.push_back(std::move(sample));
-    return samples_.back().get();
+    std::erase_if(samples_, [this, slot](const auto& entry) {
+        if (entry.second.slot != slot) return false;
+        StopOwner(entry.first);
+        return true;
+    });
+    const uint32_t id = ++lastHandle_;
+    samples_[id] = SampleEntry{std::move(clip), slot, mode};
+    return HandleOf<SoundSample>(id);
 }
 
 bool Library::FreeSample(SoundSample* sample) {
     std::lock_guard lock(mutex_);
-    if (!Owns(samples_, sample)) return false;
-    StopOwner(sample);
-    Erase(samples_, sample);
+    const auto found = Find(samples_, sample);
+    if (found == samples_.end()) return false;
+    StopOwner(found->first);
+    samples_.erase(found);
     return true;
 }
 
-void Library::StopOwner(const void* owner) {
+void Library::StopOwner(uint32_t owner) {
     for (Channel& channel : channels_) {
         if (channel.owner == owner) channel = Channel{};
     }
 }
 
-int Library::StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_t mode, const void* owner) {
+int Library::StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_t mode, uint32_t owner) {
     if (channel == SOUND_ANY) {
         const auto free = std::find_if(channels_.begin(), channels_.end(),
                                        [](const Channel& c) { return !c.cursor.active; });
@@ -180,8 +190,9 @@ int Library::StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_
 
 int Library::PlaySound(int channel, SoundSample* sample) {
     std::lock_guard lock(mutex_);
-    if (!Owns(samples_, sample)) return -1;
-    return StartClip(channel, sample->clip, sample->mode, sample);
+    const auto found = Find(samples_, sample);
+    if (found == samples_.end()) return -1;
+    return StartClip(channel, found->second.clip, found->second.mode, found->first);
 }
 
 bool Library::StopSound(int channel) {
@@ -226,31 +237,32 @@ SoundStream* Library::OpenStream(std::span<const uint8_t> file, uint32_t mode, s
     std::unique_ptr<PcmClip> clip = StartsWith(file, "RIFF") ? ReadWav(file, error) : DecodeMpegAudio(file, error);
     if (!clip) return nullptr;
     std::lock_guard lock(mutex_);
-    auto stream = std::make_unique<SoundStream>();
-    stream->clip = std::move(clip);
-    stream->mode = mode;
-    streams_.push_back(std::move(stream));
-    return streams_.back().get();
+    const uint32_t id = ++lastHandle_;
+    streams_[id] = StreamEntry{std::move(clip), mode};
+    return HandleOf<SoundStream>(id);
 }
 
 int Library::PlayStream(int channel, SoundStream* stream) {
     std::lock_guard lock(mutex_);
-    if (!Owns(streams_, stream)) return -1;
-    return StartClip(channel, stream->clip, stream->mode, stream);
+    const auto found = Find(streams_, stream);
+    if (found == streams_.end()) return -1;
+    return StartClip(channel, found->second.clip, found->second.mode, found->first);
 }
 
 bool Library::StopStream(SoundStream* stream) {
     std::lock_guard lock(mutex_);
-    if (!Owns(streams_, stream)) return false;
-    StopOwner(stream);
+    const auto found = Find(streams_, stream);
+    if (found == streams_.end()) return false;
+    StopOwner(found->first);
     return true;
 }
 
 bool Library::CloseStream(SoundStream* stream) {
     std::lock_guard lock(mutex_);
-    if (!Owns(streams_, stream)) return false;
-    StopOwner(stream);
-    Erase(streams_, stream);
+    const auto found = Find(streams_, stream);
+    if (found == streams_.end()) return false;
+    StopOwner(found->first);
+    streams_.erase(found);
     return true;
 }
 
@@ -258,35 +270,36 @@ SoundModule* Library::LoadSong(std::span<const uint8_t> file, std::string& error
     std::shared_ptr<const Song> song = ReadModule(file, error);
     if (!song) return nullptr;
     std::lock_guard lock(mutex_);
-    songs_.push_back(std::make_shared<SoundModule>(std::move(song), mixRate_));
-    return songs_.back().get();
+    const uint32_t id = ++lastHandle_;
+    auto entry = std::make_shared<SongEntry>(std::move(song), mixRate_);
+    entry->handle = HandleOf<SoundModule>(id);
+    songs_[id] = std::move(entry);
+    return HandleOf<SoundModule>(id);
 }
 
-std::shared_ptr<SoundModule> Library::FindSong(const SoundModule* module) const {
-    for (const std::shared_ptr<SoundModule>& song : songs_) {
-        if (song.get() == module) return song;
-    }
-    return nullptr;
+std::shared_ptr<SongEntry> Library::FindSong(SoundModule* module) const {
+    const auto found = Find(songs_, module);
+    return found == songs_.end() ? nullptr : found->second;
 }
 
-void Library::WaitForCallbacks(std::unique_lock<std::mutex>& lock, const SoundModule& module) {
-    if (module.callbacksRunning > 0 && callbackThread_ == std::this_thread::get_id()) return;
-    callbacksDone_.wait(lock, [&module] { return module.callbacksRunning == 0; });
+void Library::WaitForCallbacks(std::unique_lock<std::mutex>& lock, const SongEntry& song) {
+    if (song.callbacksRunning > 0 && callbackThread_ == std::this_thread::get_id()) return;
+    callbacksDone_.wait(lock, [&song] { return song.callbacksRunning == 0; });
 }
 
 bool Library::FreeSong(SoundModule* module) {
     std::unique_lock lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->playing = false;
     WaitForCallbacks(lock, *song);
-    std::erase(songs_, song);
+    songs_.erase(IdOf(module));
     return true;
 }
 
 bool Library::PlaySong(SoundModule* module) {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->player.Restart();
     song->playing = true;
@@ -296,7 +309,7 @@ bool Library::PlaySong(SoundModule* module) {
 
 bool Library::StopSong(SoundModule* module) {
     std::unique_lock lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->playing = false;
     WaitForCallbacks(lock, *song);
@@ -305,7 +318,7 @@ bool Library::StopSong(SoundModule* module) {
 
 bool Library::SetSongPaused(SoundModule* module, bool paused) {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->paused = paused;
     return true;
@@ -313,7 +326,7 @@ bool Library::SetSongPaused(SoundModule* module, bool paused) {
 
 bool Library::SetSongMasterVolume(SoundModule* module, int volume) {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->player.SetMasterVolume(std::clamp(volume, 0, 256));
     return true;
@@ -321,7 +334,7 @@ bool Library::SetSongMasterVolume(SoundModule* module, int volume) {
 
 bool Library::SetRowCallback(SoundModule* module, SoundRowCallback callback, int rowStep) {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return false;
     song->callback = callback;
     song->rowStep = std::max(1, rowStep);
@@ -330,7 +343,7 @@ bool Library::SetRowCallback(SoundModule* module, SoundRowCallback callback, int
 
 std::optional<Library::SongPlace> Library::Place(SoundModule* module) const {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     if (!song) return std::nullopt;
     const ModulePlayer& p = song->player;
     return SongPlace{p.Order(), p.Row(), p.Pattern(), p.Speed(), p.Tempo(), p.TimeMs()};
@@ -338,7 +351,7 @@ std::optional<Library::SongPlace> Library::Place(SoundModule* module) const {
 
 const Song* Library::SongOf(SoundModule* module) const {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<SoundModule> song = FindSong(module);
+    const std::shared_ptr<SongEntry> song = FindSong(module);
     return song ? &song->player.GetSong() : nullptr;
 }
 
@@ -355,7 +368,7 @@ void Library::MixChannels(int32_t* out, size_t frames) {
     }
 }
 
-void Library::MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SoundModule>& song, int32_t* out,
+void Library::MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SongEntry>& song, int32_t* out,
                       size_t frames) {
     size_t done = 0;
     while (done < frames && song->playing && !song->paused) {
@@ -368,7 +381,7 @@ void Library::MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<
         callbackThread_ = std::this_thread::get_id();
         lock.unlock();
         try {
-            callback(song.get(), row);
+            callback(song->handle, row);
         } catch (...) {
             // A callback's failure must not end the playback thread.
         }
@@ -385,8 +398,9 @@ void Library::Render(std::span<int16_t> stereoFrames) {
     std::vector<int32_t> mix(frames * 2, 0);
     MixChannels(mix.data(), frames);
     // A copy, as a callback may load or free songs while the lock is down.
-    const std::vector<std::shared_ptr<SoundModule>> songs = songs_;
-    for (const std::shared_ptr<SoundModule>& song : songs) {
+    std::vector<std::shared_ptr<SongEntry>> songs;
+    for (const auto& [id, song] : songs_) songs.push_back(song);
+    for (const std::shared_ptr<SongEntry>& song : songs) {
         if (song->playing && !song->paused) MixSong(lock, song, mix.data(), frames);
     }
     for (size_t i = 0; i < frames * 2; ++i) {

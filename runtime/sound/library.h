@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,28 +20,32 @@
 #include "sound/module_player.h"
 #include "sound/pcm_clip.h"
 
-struct SoundSample {
-    std::shared_ptr<const sound::PcmClip> clip;
+namespace sound {
+
+// A handle is the number of what it names, issued once and never again, so
+// a handle kept after its free can never reach a later sample, stream or
+// song.
+struct SampleEntry {
+    std::shared_ptr<const PcmClip> clip;
     int slot = 0;
     uint32_t mode = 0;
 };
 
-struct SoundStream {
-    std::shared_ptr<const sound::PcmClip> clip;
+struct StreamEntry {
+    std::shared_ptr<const PcmClip> clip;
     uint32_t mode = 0;
 };
 
-struct SoundModule {
-    SoundModule(std::shared_ptr<const sound::Song> song, int mixRateHz) : player(std::move(song), mixRateHz) {}
-    sound::ModulePlayer player;
+struct SongEntry {
+    SongEntry(std::shared_ptr<const Song> song, int mixRateHz) : player(std::move(song), mixRateHz) {}
+    SoundModule* handle = nullptr;
+    ModulePlayer player;
     bool playing = false;
     bool paused = false;
     SoundRowCallback callback = nullptr;
     int rowStep = 1;
     int callbacksRunning = 0;
 };
-
-namespace sound {
 
 enum class Output {
     kRealTime,  // a playback thread feeds the machine's output, or the clock when there is none
@@ -103,7 +108,7 @@ public:
 private:
     struct Channel {
         std::shared_ptr<const PcmClip> clip;
-        const void* owner = nullptr;  // the sample or stream playing
+        uint32_t owner = 0;  // the sample or stream playing
         VoiceCursor cursor;
         uint64_t step = 0;
         VoiceSource source;
@@ -113,12 +118,12 @@ private:
     };
 
     Channel* ChannelAt(int channel);
-    int StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_t mode, const void* owner);
-    void StopOwner(const void* owner);
-    std::shared_ptr<SoundModule> FindSong(const SoundModule* module) const;
-    void WaitForCallbacks(std::unique_lock<std::mutex>& lock, const SoundModule& module);
+    int StartClip(int channel, std::shared_ptr<const PcmClip> clip, uint32_t mode, uint32_t owner);
+    void StopOwner(uint32_t owner);
+    std::shared_ptr<SongEntry> FindSong(SoundModule* module) const;
+    void WaitForCallbacks(std::unique_lock<std::mutex>& lock, const SongEntry& song);
     void MixChannels(int32_t* out, size_t frames);
-    void MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SoundModule>& song, int32_t* out,
+    void MixSong(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SongEntry>& song, int32_t* out,
                  size_t frames);
     void StopPlaybackThread(std::unique_lock<std::mutex>& lock);
 
@@ -129,9 +134,10 @@ private:
     int mixRate_ = 44100;
     int sfxVolume_ = 255;
     std::vector<Channel> channels_;
-    std::vector<std::unique_ptr<SoundSample>> samples_;
-    std::vector<std::unique_ptr<SoundStream>> streams_;
-    std::vector<std::shared_ptr<SoundModule>> songs_;
+    uint32_t lastHandle_ = 0;
+    std::map<uint32_t, SampleEntry> samples_;
+    std::map<uint32_t, StreamEntry> streams_;
+    std::map<uint32_t, std::shared_ptr<SongEntry>> songs_;
     std::thread::id callbackThread_;
     std::thread playback_;
     bool stopping_ = false;
