@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kSignatureOffset = 1080;
 constexpr size_t kPatternsOffset = 1084;
-constexpr int kSampleCount = 31;
+constexpr size_t kSampleCount = 31;
 
 int ChannelsFromSignature(std::span<const uint8_t> tag) {
     const std::string text(tag.begin(), tag.end());
@@ -57,7 +57,7 @@ std::unique_ptr<Song> ReadProtracker(std::span<const uint8_t> bytes, std::string
     struct Header { uint32_t lengthBytes, loopStart, loopLength; };
     std::array<Header, kSampleCount> headers{};
     song->samples.resize(kSampleCount);
-    for (int i = 0; i < kSampleCount; ++i) {
+    for (size_t i = 0; i < kSampleCount; ++i) {
         reader.Skip(22);
         headers[i].lengthBytes = reader.U16BigEndian() * 2u;
         const int fineTune = ((reader.U8() & 15) ^ 8) - 8;
@@ -98,7 +98,7 @@ std::unique_ptr<Song> ReadProtracker(std::span<const uint8_t> bytes, std::string
         }
     }
 
-    for (int i = 0; i < kSampleCount; ++i) {
+    for (size_t i = 0; i < kSampleCount; ++i) {
         SampleData& sample = song->samples[i];
         if (!ReadSampleFrames(reader, headers[i].lengthBytes, {}, sample)) {
             error = "the sample data is cut short";
@@ -112,7 +112,7 @@ std::unique_ptr<Song> ReadProtracker(std::span<const uint8_t> bytes, std::string
         FinishSample(sample);
     }
     song->channelPan.resize(static_cast<size_t>(song->channels));
-    for (int ch = 0; ch < song->channels; ++ch) song->channelPan[ch] = (ch % 4 == 0 || ch % 4 == 3) ? 64 : 192;
+    for (size_t ch = 0; ch < song->channelPan.size(); ++ch) song->channelPan[ch] = (ch % 4 == 0 || ch % 4 == 3) ? 64 : 192;
     return song;
 }
 
