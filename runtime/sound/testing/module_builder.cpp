@@ -100,7 +100,7 @@ std::vector<uint8_t> WriteProtracker(const ModuleSpec& spec) {
     b.U8(static_cast<int>(spec.orders.size()));
     b.U8(127);
     for (size_t i = 0; i < 128; ++i) b.U8(i < spec.orders.size() ? spec.orders[i] : 0);
-    char tag[8];
+    char tag[16];
     if (spec.channels == 4) std::snprintf(tag, sizeof tag, "M.K.");
     else if (spec.channels < 10) std::snprintf(tag, sizeof tag, "%dCHN", spec.channels);
     else std::snprintf(tag, sizeof tag, "%02dCH", spec.channels);
