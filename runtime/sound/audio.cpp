@@ -1,8 +1,7 @@
 // The C functions of the sound library over one shared Library that plays
-// in real time. Files are read whole here and handed to the readers.
+// in real time and reads the machine's files.
 #include "sound/audio.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "base/export_guard.h"
@@ -15,32 +14,10 @@ sound::Library& TheLibrary() {
     return library;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-    if (path == nullptr) return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    bool ok = true;
-    uint8_t buffer[65536];
-    for (;;) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
-}
-
-template <typename T, typename Load>
-T* LoadFile(const char* path, int32_t memoryLength, Load&& load) {
-    return base::GuardExport(static_cast<T*>(nullptr), [&]() -> T* {
-        std::vector<uint8_t> bytes;
-        if (memoryLength != 0 || !ReadWholeFile(path, bytes)) return nullptr;
-        std::string error;
-        return load(std::span<const uint8_t>(bytes), error);
-    });
+// A handle, or null when the load was refused.
+template <typename T>
+T* HandleOrNull(const base::Result<T*>& loaded) {
+    return loaded ? *loaded : nullptr;
 }
 
 template <typename Body>
@@ -77,8 +54,9 @@ SOUND_API void SOUND_CALL FSOUND_SetSFXMasterVolume(int32_t volume) {
 
 SOUND_API SoundSample* SOUND_CALL FSOUND_Sample_Load(int32_t index, const char* path, uint32_t mode,
                                                      int32_t memoryLength) {
-    return LoadFile<SoundSample>(path, memoryLength, [&](std::span<const uint8_t> bytes, std::string& error) {
-        return TheLibrary().LoadSample(index, bytes, mode, error);
+    return base::GuardExport(static_cast<SoundSample*>(nullptr), [&]() -> SoundSample* {
+        if (path == nullptr || memoryLength != 0) return nullptr;
+        return HandleOrNull(TheLibrary().LoadSampleFile(index, path, mode));
     });
 }
 
@@ -107,8 +85,9 @@ SOUND_API int32_t SOUND_CALL FSOUND_SetPaused(int32_t channel, int32_t paused) {
 }
 
 SOUND_API SoundStream* SOUND_CALL FSOUND_Stream_OpenFile(const char* path, uint32_t mode, int32_t memoryLength) {
-    return LoadFile<SoundStream>(path, memoryLength, [&](std::span<const uint8_t> bytes, std::string& error) {
-        return TheLibrary().OpenStream(bytes, mode, error);
+    return base::GuardExport(static_cast<SoundStream*>(nullptr), [&]() -> SoundStream* {
+        if (path == nullptr || memoryLength != 0) return nullptr;
+        return HandleOrNull(TheLibrary().OpenStreamFile(path, mode));
     });
 }
 
@@ -125,8 +104,8 @@ SOUND_API int32_t SOUND_CALL FSOUND_Stream_Close(SoundStream* stream) {
 }
 
 SOUND_API SoundModule* SOUND_CALL FMUSIC_LoadSong(const char* path) {
-    return LoadFile<SoundModule>(path, 0, [&](std::span<const uint8_t> bytes, std::string& error) {
-        return TheLibrary().LoadSong(bytes, error);
+    return base::GuardExport(static_cast<SoundModule*>(nullptr), [&]() -> SoundModule* {
+        return path != nullptr ? HandleOrNull(TheLibrary().LoadSongFile(path)) : nullptr;
     });
 }
 

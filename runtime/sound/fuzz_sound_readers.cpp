@@ -14,9 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    std::string error;
-    if (std::unique_ptr<sound::Song> song = sound::ReadModule(bytes, error)) {
-        sound::ModulePlayer player(std::move(song), 8000);
+    if (auto song = sound::ReadModule(bytes)) {
+        sound::ModulePlayer player(std::move(*song), 8000);
         std::vector<int32_t> out(2 * 1024);
         for (int block = 0; block < 16; ++block) {
             size_t done = 0;
@@ -26,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    if (std::unique_ptr<sound::PcmClip> clip = sound::ReadWav(bytes, error)) {
+    if (auto clip = sound::ReadWav(bytes)) {
         static volatile int sink = 0;
-        for (const int16_t v : clip->frames) sink = sink + v;
+        for (const int16_t v : (*clip)->frames) sink = sink + v;
     }
     return 0;
 }

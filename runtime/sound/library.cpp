@@ -134,9 +134,31 @@ Library::Channel* Library::ChannelAt(int channel) {
                                                                             : nullptr;
 }
 
-SoundSample* Library::LoadSample(int slot, std::span<const uint8_t> file, uint32_t mode, std::string& error) {
-    std::unique_ptr<PcmClip> clip = ReadWav(file, error);
-    if (!clip) return nullptr;
+// Reads the file whole, then loads its bytes; a refusal names the path.
+template <typename Load>
+auto LoadFromFile(base::FileSystem& fs, std::string_view path, Load&& load) -> decltype(load(std::span<const uint8_t>())) {
+    const base::Result<std::string> bytes = fs.ReadAll(path);
+    if (!bytes) return bytes.GetStatus();
+    auto loaded = load(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (!loaded) return base::Status::Error(std::string(path) + ": " + loaded.Message());
+    return loaded;
+}
+
+base::Result<SoundSample*> Library::LoadSampleFile(int slot, std::string_view path, uint32_t mode) {
+    return LoadFromFile(fs_, path, [&](std::span<const uint8_t> bytes) { return LoadSample(slot, bytes, mode); });
+}
+
+base::Result<SoundStream*> Library::OpenStreamFile(std::string_view path, uint32_t mode) {
+    return LoadFromFile(fs_, path, [&](std::span<const uint8_t> bytes) { return OpenStream(bytes, mode); });
+}
+
+base::Result<SoundModule*> Library::LoadSongFile(std::string_view path) {
+    return LoadFromFile(fs_, path, [&](std::span<const uint8_t> bytes) { return LoadSong(bytes); });
+}
+
+base::Result<SoundSample*> Library::LoadSample(int slot, std::span<const uint8_t> file, uint32_t mode) {
+    base::Result<std::unique_ptr<PcmClip>> clip = ReadWav(file);
+    if (!clip) return clip.GetStatus();
     std::lock_guard lock(mutex_);
     auto holds = [this](int s) {
         return std::any_of(samples_.begin(), samples_.end(), [s](const auto& entry) { return entry.second.slot == s; });
@@ -151,8 +173,8 @@ SoundSample* Library::LoadSample(int slot, std::span<const uint8_t> file, uint32
         return true;
     });
     const uint32_t id = ++lastHandle_;
-    samples_[id] = SampleEntry{std::move(clip), slot, mode};
-    return HandleOf<SoundSample>(id);
+    samples_[id] = SampleEntry{std::move(*clip), slot, mode};
+    return base::Result<SoundSample*>(HandleOf<SoundSample>(id));
 }
 
 bool Library::FreeSample(SoundSample* sample) {
@@ -233,13 +255,13 @@ bool Library::IsPlaying(int channel) const {
            channels_[static_cast<size_t>(channel)].cursor.active;
 }
 
-SoundStream* Library::OpenStream(std::span<const uint8_t> file, uint32_t mode, std::string& error) {
-    std::unique_ptr<PcmClip> clip = StartsWith(file, "RIFF") ? ReadWav(file, error) : DecodeMpegAudio(file, error);
-    if (!clip) return nullptr;
+base::Result<SoundStream*> Library::OpenStream(std::span<const uint8_t> file, uint32_t mode) {
+    base::Result<std::unique_ptr<PcmClip>> clip = StartsWith(file, "RIFF") ? ReadWav(file) : DecodeMpegAudio(file);
+    if (!clip) return clip.GetStatus();
     std::lock_guard lock(mutex_);
     const uint32_t id = ++lastHandle_;
-    streams_[id] = StreamEntry{std::move(clip), mode};
-    return HandleOf<SoundStream>(id);
+    streams_[id] = StreamEntry{std::move(*clip), mode};
+    return base::Result<SoundStream*>(HandleOf<SoundStream>(id));
 }
 
 int Library::PlayStream(int channel, SoundStream* stream) {
@@ -266,15 +288,15 @@ bool Library::CloseStream(SoundStream* stream) {
     return true;
 }
 
-SoundModule* Library::LoadSong(std::span<const uint8_t> file, std::string& error) {
-    std::shared_ptr<const Song> song = ReadModule(file, error);
-    if (!song) return nullptr;
+base::Result<SoundModule*> Library::LoadSong(std::span<const uint8_t> file) {
+    base::Result<std::unique_ptr<Song>> song = ReadModule(file);
+    if (!song) return song.GetStatus();
     std::lock_guard lock(mutex_);
     const uint32_t id = ++lastHandle_;
-    auto entry = std::make_shared<SongEntry>(std::move(song), mixRate_);
+    auto entry = std::make_shared<SongEntry>(std::shared_ptr<const Song>(std::move(*song)), mixRate_);
     entry->handle = HandleOf<SoundModule>(id);
     songs_[id] = std::move(entry);
-    return HandleOf<SoundModule>(id);
+    return base::Result<SoundModule*>(HandleOf<SoundModule>(id));
 }
 
 std::shared_ptr<SongEntry> Library::FindSong(SoundModule* module) const {

@@ -13,9 +13,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "base/file_system.h"
+#include "base/status.h"
 #include "sound/audio.h"
 #include "sound/module_player.h"
 #include "sound/pcm_clip.h"
@@ -54,7 +57,8 @@ enum class Output {
 
 class Library {
 public:
-    explicit Library(Output output) : output_(output) {}
+    // Files are read through fs.
+    explicit Library(Output output, base::FileSystem& fs = base::RealFileSystem()) : output_(output), fs_(fs) {}
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -68,8 +72,10 @@ public:
     int Users() const;
     void SetSfxMasterVolume(int volume);
 
-    // Loads return null and say why in error.
-    SoundSample* LoadSample(int slot, std::span<const uint8_t> file, uint32_t mode, std::string& error);
+    // Loads from a file's bytes say why they refuse it; those from a path
+    // read the file whole first, and their reasons start with the path.
+    base::Result<SoundSample*> LoadSample(int slot, std::span<const uint8_t> file, uint32_t mode);
+    base::Result<SoundSample*> LoadSampleFile(int slot, std::string_view path, uint32_t mode);
     bool FreeSample(SoundSample* sample);
     int PlaySound(int channel, SoundSample* sample);
     bool StopSound(int channel);
@@ -78,12 +84,14 @@ public:
     bool SetPaused(int channel, bool paused);
     bool IsPlaying(int channel) const;
 
-    SoundStream* OpenStream(std::span<const uint8_t> file, uint32_t mode, std::string& error);
+    base::Result<SoundStream*> OpenStream(std::span<const uint8_t> file, uint32_t mode);
+    base::Result<SoundStream*> OpenStreamFile(std::string_view path, uint32_t mode);
     int PlayStream(int channel, SoundStream* stream);
     bool StopStream(SoundStream* stream);
     bool CloseStream(SoundStream* stream);
 
-    SoundModule* LoadSong(std::span<const uint8_t> file, std::string& error);
+    base::Result<SoundModule*> LoadSong(std::span<const uint8_t> file);
+    base::Result<SoundModule*> LoadSongFile(std::string_view path);
     bool FreeSong(SoundModule* module);
     bool PlaySong(SoundModule* module);
     bool StopSong(SoundModule* module);
@@ -128,6 +136,7 @@ private:
     void StopPlaybackThread(std::unique_lock<std::mutex>& lock);
 
     const Output output_;
+    base::FileSystem& fs_;
     mutable std::mutex mutex_;
     std::condition_variable callbacksDone_;
     int users_ = 0;

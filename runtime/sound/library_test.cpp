@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/testing/memory_file_system.h"
 #include "sound/testing/module_builder.h"
 
 namespace sound {
@@ -31,10 +32,9 @@ protected:
 
     SoundSample* LoadWav(int rate, std::span<const int16_t> frames, uint32_t mode = kMode2D, int slot = 1) {
         const std::vector<uint8_t> wav = testing::WriteWav(rate, 1, 16, frames);
-        std::string error;
-        SoundSample* sample = library_.LoadSample(slot, wav, mode, error);
-        EXPECT_NE(sample, nullptr) << error;
-        return sample;
+        const base::Result<SoundSample*> sample = library_.LoadSample(slot, wav, mode);
+        EXPECT_TRUE(sample) << sample.Message();
+        return sample ? *sample : nullptr;
     }
 
     // Frames (left, right) up to the first silent one.
@@ -91,9 +91,9 @@ TEST_F(LibraryTest, PauseStopsTheSampleAdvancing) {
 
 TEST_F(LibraryTest, StreamsRepeatUntilStoppedAndCloseForGood) {
     const std::vector<uint8_t> wav = testing::WriteWav(44100, 2, 16, Constant(2 * 400, 3000));
-    std::string error;
-    SoundStream* stream = library_.OpenStream(wav, kModeStream, error);
-    ASSERT_NE(stream, nullptr) << error;
+    const base::Result<SoundStream*> opened = library_.OpenStream(wav, kModeStream);
+    ASSERT_TRUE(opened) << opened.Message();
+    SoundStream* stream = *opened;
     ASSERT_EQ(library_.PlayStream(kChannel, stream), kChannel);
     EXPECT_EQ(SoundingFrames(Render(2000)), 2000u);
     ASSERT_TRUE(library_.StopStream(stream));
@@ -106,9 +106,9 @@ TEST_F(LibraryTest, StreamsRepeatUntilStoppedAndCloseForGood) {
 TEST_F(LibraryTest, MpegStreamsAreRefusedWithTheReasonOffWindows) {
 #if !defined(_WIN32)
     const uint8_t frame[] = {0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0};
-    std::string error;
-    EXPECT_EQ(library_.OpenStream(frame, kModeStream, error), nullptr);
-    EXPECT_EQ(error, "MP3 and MP2 sound needs the Windows audio codecs, which this build does not have");
+    const base::Result<SoundStream*> stream = library_.OpenStream(frame, kModeStream);
+    EXPECT_FALSE(stream);
+    EXPECT_EQ(stream.Message(), "MP3 and MP2 sound needs the Windows audio codecs, which this build does not have");
 #endif
 }
 
@@ -139,6 +139,28 @@ TEST_F(LibraryTest, OneUserClosingKeepsTheOthersSound) {
     EXPECT_TRUE(library_.FreeSample(sample));  // handles outlive the last close
     library_.Close();
     EXPECT_EQ(library_.Users(), 0);
+}
+
+TEST(LibraryFiles, LoadsThroughTheFileSystemAndNamesThePathOfARefusal) {
+    base::testing::MemoryFileSystem fs;
+    Library library(Output::kBuffer, fs);
+    ASSERT_TRUE(library.Init(44100, 32));
+    const std::vector<uint8_t> wav = testing::WriteWav(22050, 1, 8, Constant(100, 1000));
+    fs.Put("c:\\sounds\\beep.wav", std::string(wav.begin(), wav.end()));
+    fs.Put("c:\\sounds\\song.mod", "not a song");
+
+    const base::Result<SoundSample*> sample = library.LoadSampleFile(1, "c:\\sounds\\beep.wav", kMode2D);
+    ASSERT_TRUE(sample) << sample.Message();
+    EXPECT_EQ(library.PlaySound(kChannel, *sample), kChannel);
+    EXPECT_TRUE(library.OpenStreamFile("c:\\sounds\\beep.wav", kModeStream));
+
+    const base::Result<SoundModule*> song = library.LoadSongFile("c:\\sounds\\song.mod");
+    EXPECT_EQ(song.Message(), "c:\\sounds\\song.mod: not a module of a known kind");
+    EXPECT_TRUE(library.LoadSongFile("c:\\sounds\\none.it").IsNotFound());
+    fs.FailNext(base::testing::FsOp::kRead);
+    const base::Result<SoundSample*> failed = library.LoadSampleFile(2, "c:\\sounds\\beep.wav", kMode2D);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Message().rfind("c:\\sounds\\beep.wav", 0), 0u) << failed.Message();
 }
 
 // Row callbacks and stopping.
@@ -179,9 +201,9 @@ protected:
         pattern.cells = {{0, 0, 60, 1, testing::Fx::kNone, 0}};
         spec.patterns = {pattern};
         bytes_ = testing::WriteModule(ModuleType::kProtracker, spec);
-        std::string error;
-        module_ = library_.LoadSong(bytes_, error);
-        ASSERT_NE(module_, nullptr) << error;
+        const base::Result<SoundModule*> module = library_.LoadSong(bytes_);
+        ASSERT_TRUE(module) << module.Message();
+        module_ = *module;
         ASSERT_TRUE(library_.SetRowCallback(module_, ProbeRow, 1));
     }
     void TearDown() override { gProbe = nullptr; }

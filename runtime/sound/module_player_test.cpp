@@ -56,10 +56,9 @@ protected:
 
     SoundModule* Load(ModuleType type, const ModuleSpec& spec) {
         bytes_ = testing::WriteModule(type, spec);
-        std::string error;
-        SoundModule* module = library_.LoadSong(bytes_, error);
-        EXPECT_NE(module, nullptr) << error;
-        return module;
+        const base::Result<SoundModule*> module = library_.LoadSong(bytes_);
+        EXPECT_TRUE(module) << module.Message();
+        return module ? *module : nullptr;
     }
 
     std::vector<int16_t> RenderMs(int ms) {

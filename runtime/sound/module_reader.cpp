@@ -16,7 +16,8 @@ bool HasAt(std::span<const uint8_t> bytes, size_t offset, const char* text) {
 
 }  // namespace
 
-std::unique_ptr<Song> ReadModule(std::span<const uint8_t> bytes, std::string& error) {
+base::Result<std::unique_ptr<Song>> ReadModule(std::span<const uint8_t> bytes) {
+    std::string error;
     std::unique_ptr<Song> song;
     if (HasAt(bytes, 0, "Extended Module: ")) {
         song = ReadFastTracker2(bytes, error);
@@ -27,20 +28,17 @@ std::unique_ptr<Song> ReadModule(std::span<const uint8_t> bytes, std::string& er
     } else {
         song = ReadProtracker(bytes, error);
     }
-    if (!song) return nullptr;
+    if (!song) return base::Status::Error(error);
     // What the player relies on, whatever the kind.
     if (std::none_of(song->orders.begin(), song->orders.end(), [](uint16_t o) { return o != kOrderSkip; })) {
-        error = "the module has no orders to play";
-        return nullptr;
+        return base::Status::Error("the module has no orders to play");
     }
     if (song->channels < 1 || song->channels > 64) {
-        error = "the module has no channels";
-        return nullptr;
+        return base::Status::Error("the module has no channels");
     }
     for (const Pattern& pattern : song->patterns) {
         if (pattern.rows < 1 || pattern.cells.size() != static_cast<size_t>(pattern.rows * song->channels)) {
-            error = "a pattern is damaged";
-            return nullptr;
+            return base::Status::Error("a pattern is damaged");
         }
     }
     song->channelPan.resize(static_cast<size_t>(song->channels), 128);

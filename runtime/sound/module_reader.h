@@ -9,13 +9,16 @@
 #include <span>
 #include <string>
 
+#include "base/status.h"
 #include "sound/song.h"
 
 namespace sound {
 
-// The module in bytes, whichever kind its signature shows, or null with the
-// reason in error.
-std::unique_ptr<Song> ReadModule(std::span<const uint8_t> bytes, std::string& error);
+// The module in bytes, whichever kind its signature shows, or the reason it
+// is refused.
+base::Result<std::unique_ptr<Song>> ReadModule(std::span<const uint8_t> bytes);
+
+// The readers of each kind: null with the reason in error.
 
 std::unique_ptr<Song> ReadProtracker(std::span<const uint8_t> bytes, std::string& error);
 std::unique_ptr<Song> ReadScreamTracker3(std::span<const uint8_t> bytes, std::string& error);

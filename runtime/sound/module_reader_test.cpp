@@ -45,10 +45,10 @@ void PlayBriefly(std::unique_ptr<Song> song) {
 TEST(ReadModule, RefusesEveryCutOfEachKind) {
     for (const ModuleType kind : kKinds) {
         const std::vector<uint8_t> bytes = testing::WriteModule(kind, SmallSong());
-        std::string error;
-        ASSERT_NE(ReadModule(bytes, error), nullptr) << error;
+        const auto whole = ReadModule(bytes);
+        ASSERT_TRUE(whole) << whole.Message();
         for (size_t length = 0; length < bytes.size(); ++length) {
-            EXPECT_EQ(ReadModule(std::span<const uint8_t>(bytes).first(length), error), nullptr)
+            EXPECT_FALSE(ReadModule(std::span<const uint8_t>(bytes).first(length)))
                 << static_cast<int>(kind) << " cut at " << length;
         }
     }
@@ -62,8 +62,7 @@ TEST(ReadModule, SurvivesDamageAnywhere) {
             std::vector<uint8_t> bytes = original;
             const int flips = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-            std::string error;
-            if (std::unique_ptr<Song> song = ReadModule(bytes, error)) PlayBriefly(std::move(song));
+            if (auto song = ReadModule(bytes)) PlayBriefly(std::move(*song));
         }
     }
 }
@@ -80,9 +79,9 @@ TEST(ReadModule, NamesWhatIsWrong) {
         {{}, "not a module of a known kind"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(ReadModule(c.bytes, error), nullptr);
-        EXPECT_EQ(error, c.error);
+        const auto song = ReadModule(c.bytes);
+        EXPECT_FALSE(song);
+        EXPECT_EQ(song.Message(), c.error);
     }
 }
 
@@ -107,9 +106,9 @@ TEST(ReadModule, DecompressesImpulseTrackerSamples) {
     bytes.push_back(static_cast<uint8_t>(block.size()));
     bytes.push_back(0);
     bytes.insert(bytes.end(), block.begin(), block.end());
-    std::string error;
-    const std::unique_ptr<Song> song = ReadModule(bytes, error);
-    ASSERT_NE(song, nullptr) << error;
+    const auto read = ReadModule(bytes);
+    ASSERT_TRUE(read) << read.Message();
+    const std::unique_ptr<Song>& song = *read;
     const std::vector<int16_t> want = {10 * 256, 30 * 256, 25 * 256, 25 * 256};
     EXPECT_EQ(std::vector<int16_t>(song->samples[0].frames.begin(), song->samples[0].frames.begin() + 4), want);
 }

@@ -3,9 +3,8 @@
 
 namespace sound {
 
-std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t>, std::string& error) {
-    error = "MP3 and MP2 sound needs the Windows audio codecs, which this build does not have";
-    return nullptr;
+base::Result<std::unique_ptr<PcmClip>> DecodeMpegAudio(std::span<const uint8_t>) {
+    return base::Status::Error("MP3 and MP2 sound needs the Windows audio codecs, which this build does not have");
 }
 
 }  // namespace sound

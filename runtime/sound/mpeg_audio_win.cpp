@@ -94,12 +94,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t> bytes, std::string& error) {
+base::Result<std::unique_ptr<PcmClip>> DecodeMpegAudio(std::span<const uint8_t> bytes) {
     size_t offset = 0;
     const std::optional<FrameHeader> frame = FirstFrame(bytes, offset);
     if (!frame) {
-        error = "not a sound file of a known kind";
-        return nullptr;
+        return base::Status::Error("not a sound file of a known kind");
     }
     const WORD channels = frame->channelMode == 3 ? 1 : 2;
     MPEGLAYER3WAVEFORMAT layer3{};
@@ -136,13 +135,11 @@ std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t> bytes, std::st
     pcm.wFormatTag = WAVE_FORMAT_PCM;
     if (acmFormatSuggest(nullptr, source, &pcm, sizeof pcm, ACM_FORMATSUGGESTF_WFORMATTAG) != 0 ||
         pcm.wBitsPerSample != 16 || pcm.nChannels < 1 || pcm.nChannels > 2) {
-        error = "the Windows audio codecs cannot decode this MPEG audio";
-        return nullptr;
+        return base::Status::Error("the Windows audio codecs cannot decode this MPEG audio");
     }
     AcmStream stream;
     if (!stream.Open(source, &pcm)) {
-        error = "the Windows audio codecs cannot decode this MPEG audio";
-        return nullptr;
+        return base::Status::Error("the Windows audio codecs cannot decode this MPEG audio");
     }
     std::vector<uint8_t> decoded;
     std::span<const uint8_t> rest = bytes.subspan(offset);
@@ -151,8 +148,7 @@ std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t> bytes, std::st
         const bool last = chunk.size() == rest.size();
         size_t used = 0;
         if (!stream.Convert(chunk, last, decoded, used)) {
-            error = "the MPEG audio is damaged";
-            return nullptr;
+            return base::Status::Error("the MPEG audio is damaged");
         }
         if (used == 0) break;  // a partial frame at the end
         rest = rest.subspan(used);
@@ -166,11 +162,10 @@ std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t> bytes, std::st
     }
     clip->frames.resize(clip->frames.size() / static_cast<size_t>(clip->channels) * static_cast<size_t>(clip->channels));
     if (clip->frames.empty()) {
-        error = "the MPEG audio holds no sound";
-        return nullptr;
+        return base::Status::Error("the MPEG audio holds no sound");
     }
     FinishClip(*clip);
-    return clip;
+    return base::Result<std::unique_ptr<PcmClip>>(std::move(clip));
 }
 
 }  // namespace sound

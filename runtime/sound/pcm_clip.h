@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "sound/song.h"
 
 namespace sound {
@@ -26,12 +27,12 @@ struct PcmClip {
 void FinishClip(PcmClip& clip);
 
 // A RIFF WAVE file of PCM data, 8 to 32 bits, one or two channels, with the
-// first loop of its "smpl" chunk; null with the reason when refused.
-std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& error);
+// first loop of its "smpl" chunk, or the reason it is refused.
+base::Result<std::unique_ptr<PcmClip>> ReadWav(std::span<const uint8_t> bytes);
 
 // MPEG audio (layer 2 or 3), through the platform's codecs: Windows has
 // them, other builds refuse with the reason.
-std::unique_ptr<PcmClip> DecodeMpegAudio(std::span<const uint8_t> bytes, std::string& error);
+base::Result<std::unique_ptr<PcmClip>> DecodeMpegAudio(std::span<const uint8_t> bytes);
 
 }  // namespace sound
 

@@ -50,10 +50,9 @@ void Ours(benchmark::State& state, sound::ModuleType type, int channels) {
     const std::vector<uint8_t> file = BusySong(type, channels);
     sound::Library library(sound::Output::kBuffer);
     library.Init(kRate, 32);
-    std::string error;
-    SoundModule* song = library.LoadSong(file, error);
-    if (song == nullptr) return state.SkipWithError(error.c_str());
-    library.PlaySong(song);
+    const base::Result<SoundModule*> song = library.LoadSong(file);
+    if (!song) return state.SkipWithError(song.Message().c_str());
+    library.PlaySong(*song);
     std::vector<int16_t> block(kBlockFrames * 2);
     for (auto _ : state) {
         library.Render(block);

@@ -26,16 +26,14 @@ void FinishClip(PcmClip& clip) {
     }
 }
 
-std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& error) {
+base::Result<std::unique_ptr<PcmClip>> ReadWav(std::span<const uint8_t> bytes) {
     ByteReader reader(bytes);
     if (reader.Text(4) != "RIFF") {
-        error = "not a WAV file";
-        return nullptr;
+        return base::Status::Error("not a WAV file");
     }
     reader.Skip(4);
     if (reader.Text(4) != "WAVE") {
-        error = "not a WAV file";
-        return nullptr;
+        return base::Status::Error("not a WAV file");
     }
     auto clip = std::make_unique<PcmClip>();
     int bits = 0;
@@ -47,8 +45,7 @@ std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& er
         const uint32_t size = reader.U32();
         const std::span<const uint8_t> body = reader.Bytes(size);
         if (!reader.Ok()) {
-            error = "the WAV file is cut short";
-            return nullptr;
+            return base::Status::Error("the WAV file is cut short");
         }
         reader.Skip(std::min<size_t>(size & 1, reader.Left()));  // chunks are padded to even sizes
         ByteReader chunk(body);
@@ -63,13 +60,11 @@ std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& er
                 format = chunk.U16();
             }
             if (!chunk.Ok() || format != kFormatPcm) {
-                error = "the WAV file holds compressed sound, which is not supported";
-                return nullptr;
+                return base::Status::Error("the WAV file holds compressed sound, which is not supported");
             }
             if (clip->channels < 1 || clip->channels > 2 || rate < 1000 || rate > 192000 || bits < 8 || bits > 32 ||
                 bits % 8 != 0) {
-                error = "the WAV file's format is not supported";
-                return nullptr;
+                return base::Status::Error("the WAV file's format is not supported");
             }
             clip->rateHz = static_cast<int>(rate);
             haveFormat = true;
@@ -90,14 +85,12 @@ std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& er
         }
     }
     if (!haveFormat || !haveData) {
-        error = haveFormat ? "the WAV file has no sound data" : "the WAV file has no format chunk";
-        return nullptr;
+        return base::Status::Error(haveFormat ? "the WAV file has no sound data" : "the WAV file has no format chunk");
     }
     const size_t bytesPerFrame = static_cast<size_t>(bits / 8 * clip->channels);
     const size_t frames = data.size() / bytesPerFrame;
     if (frames > kMaxFrames) {
-        error = "the WAV file is too long";
-        return nullptr;
+        return base::Status::Error("the WAV file is too long");
     }
     clip->frames.resize(frames * static_cast<size_t>(clip->channels));
     const size_t width = static_cast<size_t>(bits / 8);
@@ -108,7 +101,7 @@ std::unique_ptr<PcmClip> ReadWav(std::span<const uint8_t> bytes, std::string& er
                                      : static_cast<int16_t>(at[width - 2] | at[width - 1] << 8);
     }
     FinishClip(*clip);
-    return clip;
+    return base::Result<std::unique_ptr<PcmClip>>(std::move(clip));
 }
 
 }  // namespace sound

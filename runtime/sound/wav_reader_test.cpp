@@ -41,9 +41,9 @@ TEST(ReadWav, ReadsEachSampleWidthToSixteenBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        std::string error;
-        const auto clip = ReadWav(Riff({{"fmt ", Format(1, c.channels, 22050, c.bits)}, {"data", c.data}}), error);
-        ASSERT_NE(clip, nullptr) << error;
+        const auto read = ReadWav(Riff({{"fmt ", Format(1, c.channels, 22050, c.bits)}, {"data", c.data}}));
+        ASSERT_TRUE(read) << read.Message();
+        const std::unique_ptr<PcmClip>& clip = *read;
         EXPECT_EQ(clip->rateHz, 22050);
         EXPECT_EQ(clip->channels, c.channels);
         EXPECT_EQ(clip->length, c.want.size() / static_cast<size_t>(c.channels));
@@ -56,9 +56,9 @@ TEST(ReadWav, TakesTheLoopOfItsSampleChunk) {
     smpl[28] = 1;                 // one loop
     smpl[36 + 8] = 10;            // start
     smpl[36 + 12] = 19;           // last frame
-    std::string error;
-    const auto clip = ReadWav(Riff({{"fmt ", Format(1, 1, 8000, 8)}, {"smpl", smpl}, {"data", std::vector<uint8_t>(40, 0x80)}}), error);
-    ASSERT_NE(clip, nullptr) << error;
+    const auto read = ReadWav(Riff({{"fmt ", Format(1, 1, 8000, 8)}, {"smpl", smpl}, {"data", std::vector<uint8_t>(40, 0x80)}}));
+    ASSERT_TRUE(read) << read.Message();
+    const std::unique_ptr<PcmClip>& clip = *read;
     EXPECT_EQ(clip->loop, LoopMode::kForward);
     EXPECT_EQ(clip->loopStart, 10u);
     EXPECT_EQ(clip->loopEnd, 20u);
@@ -75,9 +75,9 @@ TEST(ReadWav, RefusesWhatItCannotPlay) {
         {Riff({{"data", Bytes({1, 2})}}), "the WAV file has no format chunk"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(ReadWav(c.file, error), nullptr);
-        EXPECT_EQ(error, c.error);
+        const auto read = ReadWav(c.file);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.Message(), c.error);
     }
 }
 
@@ -85,8 +85,7 @@ TEST(ReadWav, RefusesEveryCutOfAFile) {
     const std::vector<int16_t> frames(50, 1234);
     const std::vector<uint8_t> wav = testing::WriteWav(44100, 1, 16, frames);
     for (size_t length = 0; length < wav.size(); ++length) {
-        std::string error;
-        EXPECT_EQ(ReadWav(std::span<const uint8_t>(wav).first(length), error), nullptr) << length;
+        EXPECT_FALSE(ReadWav(std::span<const uint8_t>(wav).first(length))) << length;
     }
 }
 
