@@ -2,16 +2,19 @@
 // in real time and reads the machine's files.
 #include "sound/audio.h"
 
-#include <vector>
+#include <memory>
 
 #include "base/export_guard.h"
 #include "sound/library.h"
 
 namespace {
 
+// Never destroyed: at process exit the playback thread may already be gone,
+// and a DLL being unloaded must not wait for a thread. The operating system
+// takes back the memory and the device.
 sound::Library& TheLibrary() {
-    static sound::Library library(sound::Output::kRealTime);
-    return library;
+    static sound::Library* const library = std::make_unique<sound::Library>(sound::Output::kRealTime).release();
+    return *library;
 }
 
 // A handle, or null when the load was refused.
