@@ -11,19 +11,14 @@
 #include "sound/module_player.h"
 #include "sound/module_reader.h"
 #include "sound/pcm_clip.h"
+#include "sound/testing/module_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     if (auto song = sound::ReadModule(bytes)) {
         sound::ModulePlayer player(std::move(*song), 8000);
         std::vector<int32_t> out(2 * 1024);
-        for (int block = 0; block < 16; ++block) {
-            size_t done = 0;
-            while (done < 1024) {
-                done += player.Render(out.data() + 2 * done, 1024 - done);
-                player.TakeRowStart();
-            }
-        }
+        for (int block = 0; block < 16; ++block) sound::testing::PlayInto(player, out);
     }
     if (auto clip = sound::ReadWav(bytes)) {
         static volatile int sink = 0;

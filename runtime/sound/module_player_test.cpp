@@ -253,12 +253,7 @@ TEST(ModulePlayer, VolumeEnvelopeAndFadeShapeTheNote) {
     ModulePlayer player(song, 44100);
     std::vector<int32_t> out(882 * 2);
     auto tickLevel = [&] {
-        std::fill(out.begin(), out.end(), 0);
-        size_t done = 0;
-        while (done < 882) {
-            done += player.Render(out.data() + 2 * done, 882 - done);
-            player.TakeRowStart();
-        }
+        testing::PlayInto(player, out);
         return out[2 * 441];
     };
     const int sustained = tickLevel();

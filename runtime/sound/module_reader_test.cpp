@@ -33,13 +33,7 @@ testing::ModuleSpec SmallSong() {
 void PlayBriefly(std::unique_ptr<Song> song) {
     ModulePlayer player(std::move(song), 11025);
     std::vector<int32_t> out(2 * 2048);
-    for (int block = 0; block < 8; ++block) {
-        size_t done = 0;
-        while (done < 2048) {
-            done += player.Render(out.data() + 2 * done, 2048 - done);
-            player.TakeRowStart();
-        }
-    }
+    for (int block = 0; block < 8; ++block) testing::PlayInto(player, out);
 }
 
 TEST(ReadModule, RefusesEveryCutOfEachKind) {

@@ -399,4 +399,13 @@ std::vector<uint8_t> WriteWav(int rateHz, int channels, int bits, std::span<cons
     return b.Take();
 }
 
+void PlayInto(ModulePlayer& player, std::span<int32_t> out) {
+    std::fill(out.begin(), out.end(), 0);
+    const size_t frames = out.size() / 2;
+    for (size_t done = 0; done < frames;) {
+        done += player.Render(out.data() + 2 * done, frames - done);
+        player.TakeRowStart();
+    }
+}
+
 }  // namespace sound::testing

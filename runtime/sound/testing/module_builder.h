@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/module_player.h"
 #include "sound/song.h"
 
 namespace sound::testing {
@@ -51,6 +52,10 @@ std::vector<int16_t> SquareWave(size_t frames, int16_t amplitude, size_t period)
 
 // A PCM WAV file; frames interleaved when channels is 2; bits 8 or 16.
 std::vector<uint8_t> WriteWav(int rateHz, int channels, int bits, std::span<const int16_t> frames);
+
+// Mixes the next stereo frames of a song into out (cleared first), passing
+// over the row starts that a library would call back at.
+void PlayInto(ModulePlayer& player, std::span<int32_t> out);
 
 }  // namespace sound::testing
 
