@@ -72,12 +72,15 @@ bool Library::Init(int mixRateHz, int maxChannels) {
     if (output_ == Output::kRealTime) {
         std::unique_ptr<AudioDevice> device = OpenPlatformDevice(mixRate_);
         if (!device) device = OpenSilentDevice(mixRate_);
-        playback_ = std::thread([this, device = std::move(device)] {
+        // A thread let go by a close from its own callback ends at its next
+        // block, even if a new first user has started another meanwhile.
+        const uint64_t generation = ++playbackGeneration_;
+        playback_ = std::thread([this, generation, device = std::move(device)] {
             std::vector<int16_t> block(kBlockFrames * 2);
             for (;;) {
                 {
                     std::lock_guard guard(mutex_);
-                    if (stopping_) break;
+                    if (stopping_ || playbackGeneration_ != generation) break;
                 }
                 Render(block);
                 device->Write(block);

@@ -150,6 +150,7 @@ private:
     std::thread::id callbackThread_;
     std::thread playback_;
     bool stopping_ = false;
+    uint64_t playbackGeneration_ = 0;
 };
 
 }  // namespace sound
