@@ -61,17 +61,35 @@ typedef void (*PqObjectUpdate)(PqObject* object);
  * zero-filled with AllocateMemory, may extend it with fields of its own
  * after these, and gives it to the manager: when the object is deleted the
  * manager calls the destructor (when set) and then frees the record that
- * info points at with FreeMemory. */
+ * info points at with FreeMemory. The picture fields describe the pixels
+ * the manager draws for the object; the manager frees pixels with
+ * FreeMemory too, so an owner that points them at memory of its own clears
+ * them in its destructor. */
 typedef struct PqObjectInfo {
     uint32_t typeLetters;          /* PQ_LETTERS_... of the manager's own kinds, else 0 */
     uint32_t sizeBytes;            /* size of the whole record, extension included */
-    PqObjectUpdate update;         /* may be null */
+    PqObjectUpdate update;         /* selects the frame before the object is drawn; may be null */
     PqObjectDestructor destructor; /* may be null */
+    uint32_t* pixels;              /* 0x00RRGGBB, top bit set: transparent; null: nothing to draw */
+    int32_t width;                 /* of the whole pixel buffer, in pixels */
+    int32_t height;
+    int32_t pitchBytes;
+    int32_t pixelKind; /* kPqPixels32 */
+    int32_t frameOffset; /* first pixel row of the frame shown */
+    int32_t imageWidth;  /* of one frame */
+    int32_t imageHeight;
+    int32_t frameCount;      /* frames of the current action */
+    float framesPerSecond;   /* of the current action */
+    int32_t reserved;
 } PqObjectInfo;
 PQMGR_STATIC_ASSERT(offsetof(PqObjectInfo, typeLetters) == 0, "PqObjectInfo layout");
 PQMGR_STATIC_ASSERT(offsetof(PqObjectInfo, sizeBytes) == 4, "PqObjectInfo layout");
 PQMGR_STATIC_ASSERT(offsetof(PqObjectInfo, destructor) == 16, "owners write the destructor at byte 16");
-PQMGR_STATIC_ASSERT(sizeof(PqObjectInfo) == 24, "PqObjectInfo layout");
+PQMGR_STATIC_ASSERT(offsetof(PqObjectInfo, pixels) == 24, "PqObjectInfo layout");
+PQMGR_STATIC_ASSERT(sizeof(PqObjectInfo) == 72, "PqObjectInfo layout");
+
+enum { kPqPixels32 = 32 };
+#define PQ_PIXEL_CLEARED 0x80000000u
 
 /* The kind word of an object: what CheckObjectType compares. The manager
  * writes 1 into its own objects (pictures, patterns, icons, surfaces, and
@@ -79,6 +97,15 @@ PQMGR_STATIC_ASSERT(sizeof(PqObjectInfo) == 24, "PqObjectInfo layout");
  * their type letters). CreateObject leaves it 0 for the owner to write; the
  * 3D plug-in's kinds start at 2. */
 enum { kPqKindPlain = 0, kPqKindPicture = 1 };
+/* Kinds of the handles that scripts receive as objects from the manager and
+ * the Sequencer: registered in the same table, so a stale or foreign value
+ * is refused like any other id. */
+enum {
+    kPqKindPickEvent = 0x100,
+    kPqKindSequence = 0x101,
+    kPqKindSequenceGroup = 0x102,
+    kPqKindSequencePlay = 0x103
+};
 
 /* Object flags of the manager; owners may use the bits above 0xFF. */
 enum { kPqObjectFrozen = 0x8 };
@@ -97,15 +124,15 @@ struct PqObject {
     int32_t frameCounter; /* frame within the action */
     int32_t display[2];   /* two display words */
     float color[4];       /* red, green, blue, alpha on the 0..255 scale */
-    void* sequence;       /* keyframe sequence */
-    void* playHandle;     /* play handle of the sequence */
+    PqObjectId sequence;   /* keyframe sequence */
+    PqObjectId playHandle; /* play handle of the sequence */
     PqObjectId ownerLink; /* ids, so a link to a deleted object resolves to nothing */
     PqObjectId nextLink;
     int32_t layer;     /* the current layer when the object was created */
     int32_t source[4]; /* source rectangle: left, top, right, bottom */
 };
 PQMGR_STATIC_ASSERT(offsetof(PqObject, info) == 16, "PqObject layout");
-PQMGR_STATIC_ASSERT(sizeof(PqObject) == 136, "PqObject layout");
+PQMGR_STATIC_ASSERT(sizeof(PqObject) == 120, "PqObject layout");
 
 /* A new zero-filled object of kind 0 without an information record; its
  * owner hangs one and writes the kind. 0 when no id is left or while
@@ -135,6 +162,151 @@ PQMGR_API int32_t DeletePqObject(PqObjectId id);
  * or its error script runs, and at the end of a run) and 0 at close; both
  * delete the same way. Ids of deleted objects stay refused afterwards. */
 PQMGR_API int32_t DeleteAllObject(int32_t mode);
+
+/* A new picture object (kind 1, type letters 0) with a width x height
+ * buffer of cleared pixels; 0 for a side outside 1 ... 8192 or no memory. */
+PQMGR_API PqObjectId CreateSurfaceObject(int32_t width, int32_t height);
+/* A new object with a copy of the object's fields and of its picture
+ * (pixels included); the copy has no destructor, callbacks or sequence.
+ * 0 when the id is not live or memory runs out. */
+PQMGR_API PqObjectId CloneObject(PqObjectId id);
+
+/* Calls fn with every live object, in table order, while it returns 1.
+ * Objects fn deletes are skipped; objects it creates are not visited.
+ * reserved1 and reserved2 are 0. Returns the number of calls. */
+typedef int32_t (*PqObjectEnumFn)(PqObject* object);
+PQMGR_API int32_t EnumObject(PqObjectEnumFn fn, int32_t reserved1, int32_t reserved2);
+
+/* References keep an object whose pixels another object uses (a texture's
+ * picture): DeletePqObject of a referenced object only marks it, and the
+ * release of its last reference deletes it. DeleteAllObject deletes every
+ * object whatever it holds. Both return the count afterwards, 0 for an id
+ * that is not live. */
+PQMGR_API int32_t AddObjectReference(PqObjectId id);
+PQMGR_API int32_t ReleaseObjectReference(PqObjectId id);
+
+/* Called with the id of every object the manager deletes, after its
+ * destructor. Others that keep per-object state (the Sequencer) drop it
+ * here. At most kPqMaxDeleteListeners; adding one twice keeps one. 1 on
+ * success. */
+typedef void (*PqObjectDeleted)(PqObjectId id);
+enum { kPqMaxDeleteListeners = 8 };
+PQMGR_API int32_t AddObjectDeleteListener(PqObjectDeleted listener);
+PQMGR_API void RemoveObjectDeleteListener(PqObjectDeleted listener);
+
+/* ---- Frame passes --------------------------------------------------------- */
+
+/* A frame runs, in order: the Sequencer's step, every update callback, every
+ * pre-render callback, every render callback, then the present step, which
+ * shows the painted layers in the player window. Update and pre-render
+ * callbacks run in the order they were added; render callbacks in ascending
+ * order of the object's first display word, objects of the same word in
+ * creation order (so meshes and scenes, 254, draw into a viewport before the
+ * viewport, 255, presents it). A callback added during a pass first runs in
+ * the next frame; one removed during a pass (or whose object is deleted)
+ * does not run again. Each callback is called with its object, which is
+ * live. mode and reserved are kept for the caller (16 and 0); an object
+ * holds any number of callbacks per pass. 1 when added, 0 for an id that is
+ * not live or a null callback. */
+typedef void (*PqObjectCallBack)(PqObject* object);
+PQMGR_API int32_t AddObjectUpdateCallBack(PqObjectId id, PqObjectCallBack fn, int32_t mode, int32_t reserved);
+PQMGR_API int32_t AddObjectPreRenderCallBack(PqObjectId id, PqObjectCallBack fn, int32_t mode,
+                                             int32_t reserved);
+PQMGR_API int32_t AddObjectRenderCallBack(PqObjectId id, PqObjectCallBack fn, int32_t mode, int32_t reserved);
+/* Remove every callback of the object in that pass. */
+PQMGR_API void ReleaseAllObjectUpdateCallBack(PqObjectId id);
+PQMGR_API void ReleaseAllObjectPreRenderCallBack(PqObjectId id);
+PQMGR_API void ReleaseAllObjectRenderCallBack(PqObjectId id);
+
+/* The callbacks that draw an object's current frame at its position into
+ * its layer (hidden objects are not drawn). reserved is 0. */
+PQMGR_API void DefaultCallBackPreRender(PqObject* object, int32_t reserved);
+PQMGR_API void DefaultCallBackRender(PqObject* object);
+/* Shows a picture object from now on at (x, y) of its layer: sets its
+ * position, clears its hidden word and gives it the default render callback
+ * (once). 1, or 0 for an id that is not live. */
+PQMGR_API int32_t DisplayObject(PqObjectId id, int32_t x, int32_t y);
+/* With refresh 1, the object's place in its layer is repainted at the next
+ * present. 1, or 0 for an id that is not live. */
+PQMGR_API int32_t SetRefresh(PqObjectId id, int32_t refresh);
+
+/* The Sequencer's step, run first in every frame with the frame's length in
+ * seconds; null for none. */
+typedef void (*PqFrameStep)(float seconds);
+PQMGR_API void SetSequencerStep(PqFrameStep step);
+/* Keeps the frame pump on while the Sequencer plays (the pump otherwise
+ * runs only while callbacks are registered). */
+PQMGR_API void SetSequencerActive(int32_t active);
+
+/* Runs one frame of secondsElapsed as described above. The Video library's
+ * pump calls it once per frame period while callbacks are registered or the
+ * Sequencer plays; tests call it by hand. A frame started from inside a
+ * frame (a callback that pumps messages) does nothing. Returns 1 when the
+ * frame ran. */
+PQMGR_API int32_t ManagerRunFrame(float secondsElapsed);
+
+/* ---- Layers --------------------------------------------------------------- */
+
+/* A drawing layer: 32-bit pixels 0x00RRGGBB; a pixel with the top bit set
+ * is cleared and lets the layers below show through. Layers are
+ * kPqLayerWidth x kPqLayerHeight and start cleared. */
+typedef struct LayerRecord {
+    uint32_t* pixels;
+    int32_t width;
+    int32_t height;
+    int32_t pitchBytes;
+    int32_t number; /* 0 ... kPqLayerCount - 1 */
+} LayerRecord;
+PQMGR_STATIC_ASSERT(offsetof(LayerRecord, width) == 8, "LayerRecord layout");
+PQMGR_STATIC_ASSERT(sizeof(LayerRecord) == 24, "LayerRecord layout");
+enum { kPqLayerWidth = 640, kPqLayerHeight = 480 };
+
+/* The current layer's record, made on first use; null when memory runs out.
+ * The record and its pixels stay where they are until ReleaseManager. */
+PQMGR_API LayerRecord* GetCurrentLayerAddr(void);
+/* The record of layer number (made on first use), or null. */
+PQMGR_API LayerRecord* GetLayerAddr(int32_t number);
+/* Marks the rectangle of the layer for the next present; the part outside
+ * the layer is ignored. Returns 1, or 0 when nothing of it lies inside. */
+PQMGR_API int32_t Paint(LayerRecord* layer, int32_t x, int32_t y, int32_t width, int32_t height);
+/* The rectangles waiting for the present, merged where they overlap (at most
+ * kPqMaxDirtyRects; beyond that they become their bounding rectangle). Fills
+ * up to capacity records of four words (x, y, width, height) and returns the
+ * count waiting. */
+enum { kPqMaxDirtyRects = 16 };
+PQMGR_API int32_t GetDirtyRects(int32_t* rects, int32_t capacity);
+/* The layers as the present step shows them: layer 0 at the bottom, cleared
+ * pixels black where no layer has a pixel. width x height pixels, rows
+ * pitchBytes apart; 1, or 0 for a buffer too small. */
+PQMGR_API int32_t ComposeLayers(uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);
+
+/* ---- Pick events -------------------------------------------------------- */
+
+/* Registers a pick event: when the mesh object (or, for a polygon pick, one
+ * of its triangles) is picked in the engine scene, label runs through the
+ * "Event" class with the value. The handle is an object of kind
+ * kPqKindPickEvent; RemoveEventPick deletes it, and deleting the mesh
+ * object deletes its pick events. label is the script's procedure record
+ * (PqScriptProc) and engineScene, engineMesh the 3D engine's items, kept by
+ * address. 0 for a mesh id that is not live or a null label. */
+PQMGR_API PqObjectId AddEventMeshPick(PqObjectId mesh, const void* label, void* engineScene, void* engineMesh,
+                                      int32_t value, int32_t flags);
+PQMGR_API PqObjectId AddEventPolyPick(PqObjectId mesh, const void* label, void* engineScene, void* engineMesh,
+                                      int32_t value, int32_t flags);
+/* 1 when the handle was a live pick event. */
+PQMGR_API int32_t RemoveEventPick(PqObjectId handle);
+
+typedef struct PqPickEvent {
+    PqObjectId mesh;
+    int32_t polygon; /* 1 for AddEventPolyPick */
+    const void* label;
+    void* engineScene;
+    void* engineMesh;
+    int32_t value;
+    int32_t flags;
+} PqPickEvent;
+/* The pick event of a handle, or null; valid until the handle goes. */
+PQMGR_API const PqPickEvent* GetEventPick(PqObjectId handle);
 
 /* ---- The manager -------------------------------------------------------- */
 
@@ -214,6 +386,21 @@ PQMGR_API void CloseFileExt(void);
 /* The file types, a null-terminated array in a fixed order; the same array
  * for the whole run, whether or not InitFileExt was called. */
 PQMGR_API const ExtensionInformation* const* GetExtensionInformationList(void);
+
+/* LoadFileExt flags. */
+enum {
+    kPqLoadFromMemory = 0x1,          /* the path is a System MemorySource (kind 0) */
+    kPqLoadKeepTransparency = 0x10000 /* the file's transparent colour stays transparent */
+};
+/* Loads a picture file into a new picture object (kind 1) of 32-bit pixels:
+ * the types of GetExtensionInformationList, which are "BMP" files of 8, 24
+ * or 32 bits per pixel, uncompressed, told by their content. With
+ * kPqLoadKeepTransparency, pixels
+ * of the colour of the top left pixel come out cleared. A relative path is found as
+ * GetFullAVOPathName finds it, in the folders of kind. 0 when the file is
+ * missing, of an unknown type or damaged; CheckForError tells whether the
+ * failure is reported on the console. */
+PQMGR_API PqObjectId LoadFileExt(const char* path, int32_t flags, const char* kind);
 
 /* ---- Search places ------------------------------------------------------ */
 
