@@ -146,29 +146,4 @@ bool RunCommand(EditModel& editor, KeyCommand command, int pageLines) {
     }
 }
 
-int DisplayColumn(std::string_view line, int column, int tabWidth) {
-    const int step = tabWidth > 0 ? tabWidth : 1;
-    int shown = 0;
-    for (int i = 0; i < column; ++i) {
-        if (i < static_cast<int>(line.size()) && line[static_cast<size_t>(i)] == '\t')
-            shown = (shown / step + 1) * step;
-        else
-            ++shown;
-    }
-    return shown;
-}
-
-int ColumnAtDisplay(std::string_view line, double displayColumn, int tabWidth) {
-    const int step = tabWidth > 0 ? tabWidth : 1;
-    if (displayColumn <= 0) return 0;
-    int shown = 0;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        const int next = line[static_cast<size_t>(i)] == '\t' ? (shown / step + 1) * step : shown + 1;
-        if (displayColumn < (shown + next) / 2.0) return i;
-        shown = next;
-    }
-    // Past the end every column counts one, so the caret may stand there.
-    return static_cast<int>(line.size()) + static_cast<int>(std::lround(displayColumn - shown));
-}
-
 }  // namespace textedit

@@ -1,0 +1,51 @@
+// A highlighting parser that pages share: one preset's look and the words it
+// colours. The main window owns four of them and points every script page at
+// the active one, so a change of a parser's look or words reaches every page
+// that uses it; a page's own options (margin, focus line, tab width and
+// option bits) stay with the page.
+#ifndef ORBELIN_UI_TEXTEDIT_PARSER_H
+#define ORBELIN_UI_TEXTEDIT_PARSER_H
+
+#include <vector>
+
+#include "ui/textedit/keywords.h"
+#include "ui/textedit/parser_style.h"
+
+namespace textedit {
+
+class ParserWatcher {
+public:
+    virtual ~ParserWatcher() = default;
+    // The look or the words changed: restyle and repaint.
+    virtual void ParserChanged() = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(ParserStyle style = BuiltInPreset(1)) : style_(std::move(style)) {}
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    ~Parser();
+
+    const ParserStyle& Style() const { return style_; }
+    void SetStyle(const ParserStyle& style);
+
+    const KeywordTable& Keywords() const { return keywords_; }
+    // Replaces the words (the engine's keyword lists arrive after start-up).
+    void SetKeywords(KeywordTable keywords);
+
+    // Watchers are not owned; they remove themselves before they go.
+    void AddWatcher(ParserWatcher* watcher);
+    void RemoveWatcher(ParserWatcher* watcher);
+
+private:
+    void NotifyAll();
+
+    ParserStyle style_;
+    KeywordTable keywords_;
+    std::vector<ParserWatcher*> watchers_;
+};
+
+}  // namespace textedit
+
+#endif  // ORBELIN_UI_TEXTEDIT_PARSER_H
