@@ -307,6 +307,13 @@ typedef struct PqPickEvent {
 } PqPickEvent;
 /* The pick event of a handle, or null; valid until the handle goes. */
 PQMGR_API const PqPickEvent* GetEventPick(PqObjectId handle);
+/* Whoever finds a pick (the 3D engine's picking) raises its event; the
+ * "Event" class takes the raised events after the engine's message pump and
+ * runs their labels there, where script may run. Raise returns 1 when
+ * queued, 0 for a handle that is not a live pick event. Take returns the
+ * oldest raised event still live, or 0. */
+PQMGR_API int32_t RaisePickEvent(PqObjectId handle);
+PQMGR_API PqObjectId TakeRaisedPickEvent(void);
 
 /* ---- The manager -------------------------------------------------------- */
 

@@ -2,6 +2,7 @@
 // is an object of its own kind, so the handle a script holds is refused once
 // the event is gone; the records live here, keyed by that handle.
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "base/export_guard.h"
@@ -21,6 +22,13 @@ struct PickEntry {
 std::vector<PickEntry>& Events() {
     static std::vector<PickEntry> events;
     return events;
+}
+
+// Raised events in the order raised; a handle deleted meanwhile is skipped
+// when taken.
+std::deque<PqObjectId>& Raised() {
+    static std::deque<PqObjectId> raised;
+    return raised;
 }
 
 void DropRecord(PqObject* object) {
@@ -87,6 +95,24 @@ PQMGR_API const PqPickEvent* GetEventPick(PqObjectId handle) {
         if (entry.handle == handle) return &entry.event;
     }
     return nullptr;
+}
+
+PQMGR_API int32_t RaisePickEvent(PqObjectId handle) {
+    if (CheckObjectType(handle, kPqKindPickEvent) == 0) return 0;
+    return GuardExport<int32_t>(0, [handle] {
+        pqmgr::Raised().push_back(handle);
+        return 1;
+    });
+}
+
+PQMGR_API PqObjectId TakeRaisedPickEvent(void) {
+    std::deque<PqObjectId>& raised = pqmgr::Raised();
+    while (!raised.empty()) {
+        const PqObjectId handle = raised.front();
+        raised.pop_front();
+        if (CheckObjectType(handle, kPqKindPickEvent) != 0) return handle;
+    }
+    return 0;
 }
 
 }  // extern "C"
