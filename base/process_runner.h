@@ -26,9 +26,9 @@ constexpr uint32_t kStillActive = 259;
 constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 
 struct StartArgs {
-    std::string program;                 // the program's path; no search of PATH
-    std::vector<std::string> arguments;  // each reaches the child's argv as it is
-    std::string currentFolder;           // empty: ours
+    std::string program{};                 // the program's path; no search of PATH
+    std::vector<std::string> arguments{};  // each reaches the child's argv as it is
+    std::string currentFolder{};           // empty: ours
     bool hidden = false;                 // its windows start hidden
     bool captureOutput = false;          // standard output and error into one pipe
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/ini_text.h"
 #include "base/status.h"
 
 namespace base {
@@ -55,6 +56,16 @@ public:
     virtual Result<std::vector<std::string>> SubKeys(std::string_view key) = 0;
 };
 
+// The checks every back-end makes first, so all refuse the same things: a
+// key path is not empty, has no empty part and no "\" at either end; no
+// name or string value holds a NUL byte.
+Status CheckSettingsKey(std::string_view key);
+Status CheckSettingsName(std::string_view key, std::string_view name);
+Status CheckSettingsString(std::string_view key, std::string_view name, std::string_view value);
+
+// "key\name", as error texts show a value.
+std::string SettingsPlace(std::string_view key, std::string_view name);
+
 // The settings in one ini file: a key is the section of its full path, a
 // value a line whose text says its type ("text" quoted with "\" escapes,
 // dword:0000002a, hex:01,ff). The file is read on every call and saved whole
@@ -75,6 +86,12 @@ public:
     Result<std::vector<std::string>> SubKeys(std::string_view key) override;
 
 private:
+    Result<IniText> Load() const;
+    Status Save(const IniText& text);
+    // The value's text as the file holds it; kNotFound when it is missing.
+    Result<std::string> ReadEncoded(std::string_view key, std::string_view name) const;
+    Status WriteEncoded(std::string_view key, std::string_view name, const std::string& encoded);
+
     FileSystem& fs_;
     std::string path_;
 };

@@ -23,7 +23,7 @@ struct ScriptedChild {
     // The output in the pieces it arrives in: one read returns at most one
     // piece (or part of one, when the piece is longer than the read wants),
     // and a read between pieces finds nothing, as while the child works.
-    std::vector<std::string> pieces;
+    std::vector<std::string> pieces{};
     uint32_t exitCode = 0;
     bool failsToStart = false;
     // Never ends on its own: Wait times out and the exit code stays
@@ -47,8 +47,9 @@ public:
 
     Result<std::unique_ptr<ChildProcess>> Start(const StartArgs& args) override;
 
+    struct State;  // one child's progress, shared by the runner and the handle
+
 private:
-    struct State;
     std::deque<ScriptedChild> scripted_;
     std::vector<RecordedStart> starts_;
     std::vector<std::shared_ptr<State>> children_;

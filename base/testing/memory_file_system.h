@@ -51,11 +51,13 @@ private:
     struct File {
         std::string bytes;
         int64_t modifiedUnixMs;
+        std::string spelling;  // the path as it was written
     };
     // Counts the call; the armed failure for op, if any.
     std::optional<ErrorKind> TakeFailure(FsOp op);
-    bool FolderExists(std::string_view path) const;
+    bool FolderExists(std::string_view key) const;
 
+    // Keyed by the path with "/" for each separator.
     std::map<std::string, File, std::less<>> files_;
     std::set<std::string, std::less<>> folders_;
     std::map<FsOp, std::vector<ErrorKind>> armed_;

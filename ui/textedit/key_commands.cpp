@@ -11,7 +11,7 @@ namespace vk = ui::vk;
 
 namespace {
 
-constexpr uint16_t kKeyA = 'A', kKeyC = 'C', kKeyV = 'V', kKeyX = 'X', kKeyZ = 'Z';
+constexpr uint16_t kKeyA = 'A', kKeyC = 'C', kKeyJ = 'J', kKeyV = 'V', kKeyX = 'X', kKeyZ = 'Z';
 
 KeyCommand MoveKey(uint16_t key, bool shift, bool ctrl) {
     switch (key) {
@@ -55,6 +55,8 @@ KeyCommand CommandForKey(uint16_t key, bool shift, bool ctrl, bool alt) {
                 return {shift ? EditorCommand::kNone : EditorCommand::kCut};
             case kKeyV:
                 return {shift ? EditorCommand::kNone : EditorCommand::kPaste};
+            case kKeyJ:
+                return {shift ? EditorCommand::kNone : EditorCommand::kExpandTemplate};
             default:
                 return {};
         }

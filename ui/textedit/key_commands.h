@@ -39,6 +39,7 @@ enum class EditorCommand {
     kCut,
     kCopy,
     kPaste,
+    kExpandTemplate,  // the code template named by the word before the caret
 };
 
 struct KeyCommand {

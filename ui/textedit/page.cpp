@@ -61,6 +61,10 @@ void Page::ApplyOptions() {
     editor_.options.tabWidth = options_.tabWidth;
 }
 
+KeyCommand Page::CommandFor(const KeyChord& chord) const {
+    return (parser_ != nullptr ? parser_->Keys() : KeyAssignments::Defaults()).CommandFor(chord);
+}
+
 bool Page::FindNext(std::string_view text, FindOptions options) {
     const auto found = FindForward(document_, text, editor_.Caret(), options);
     if (!found) return false;

@@ -73,6 +73,10 @@ public:
     // The code templates the page expands; not owned, may be null.
     const TemplateStore* templates = nullptr;
 
+    // What a key chord does on this page: its parser's table, or the
+    // built-in one on a text page.
+    KeyCommand CommandFor(const KeyChord& chord) const;
+
     // Searches forward from the caret; a match is selected.
     bool FindNext(std::string_view text, FindOptions options);
     // Expands the code template named by the word before the caret. hook,
