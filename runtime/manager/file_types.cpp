@@ -9,17 +9,13 @@
 #include "base/export_guard.h"
 #include "manager/bmp_reader.h"
 #include "manager/internal.h"
+#include "manager/avo_format.h"
 #include "manager/manager.h"
+#include "manager/typed_objects.h"
 #include "system/system.h"
 
 namespace pqmgr {
 namespace {
-
-constexpr ExtensionInformation kBitmapPictures{kPqFileKindPicture, "BMP;", "Bitmap picture"};
-
-// Static, so the array and its texts stay valid for the whole run. Only
-// types the loader below reads are listed.
-constexpr const ExtensionInformation* kFileTypes[] = {&kBitmapPictures, nullptr};
 
 struct LoaderState {
     bool ready = false;
@@ -39,6 +35,14 @@ void Report(std::string_view name, std::string_view why) {
 }
 
 PqObjectId PictureFromBytes(std::span<const uint8_t> bytes, std::string_view name, int32_t flags) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PQAV", 4) == 0) {
+        DecodedAvo decoded = DecodeAvo(bytes);
+        if (!decoded.error.empty()) {
+            Report(name, decoded.error);
+            return 0;
+        }
+        return AdoptAvo(std::move(decoded.file));
+    }
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
         Report(name, "unknown file type");
         return 0;
@@ -99,7 +103,7 @@ PQMGR_API void CloseFileExt(void) {
 }
 
 PQMGR_API const ExtensionInformation* const* GetExtensionInformationList(void) {
-    return pqmgr::kFileTypes;
+    return pqmgr::FileTypes();
 }
 
 PQMGR_API PqObjectId LoadFileExt(const char* path, int32_t flags, const char* kind) {

@@ -368,17 +368,57 @@ enum {
     kPqFileKindOtherFont = 16
 };
 
+/* The record of the manager's own typed objects (sprites, cursors, buttons,
+ * panels): the information record, then the fields of the type. */
+typedef struct PqTypeInfo {
+    PqObjectInfo info;
+    int32_t hotSpotX; /* cursors: the hot spot of the current action */
+    int32_t hotSpotY;
+    int32_t markLeft; /* panels: the reference marks, in pixels */
+    int32_t markRight;
+    int32_t markTop;
+    int32_t markBottom;
+    int32_t actionCount; /* sprites, cursors and buttons */
+    int32_t reserved;
+} PqTypeInfo;
+PQMGR_STATIC_ASSERT(offsetof(PqTypeInfo, info) == 0, "PqTypeInfo layout");
+
 /* One file type: its kind, its extensions in upper case without dots, each
- * followed by ";" ("BMP;"), and a description for file dialogs. */
+ * followed by ";" ("BMP;"), a description for file dialogs, and for the
+ * typed objects their type letters and functions; a function a type lacks
+ * is null. Every function takes the object first and refuses (0) an object
+ * of another type.
+ * - create: an empty object: a panel of (0, width, height) cleared pixels,
+ *   or an animated object of (0, frames per second, 0) with one action and
+ *   no frame. 0 on failure.
+ * - save: writes the object to path in the format of its type (the whole
+ *   file or nothing); option is 0. 1 on success.
+ * - addAction: appends an action of framesPerSecond (1 to 1000) bound to
+ *   state: a button's state 0 to 5; -1 for a cursor binds the next free
+ *   state 0 to 3; sprites ignore it. 1 on success.
+ * - addFrame: copies the frame object's shown image (the caller keeps the
+ *   object) into the action added last; every frame of an action has the
+ *   size of its first. 1 on success.
+ * - actionCount: the number of actions.
+ * - actionOfState: the action (from 1) bound to state, or 0; reserved 0.
+ * - setHotSpot: the hot spot of the current action. */
 typedef struct ExtensionInformation {
     int32_t kind;
     const char* extensions;
     const char* description;
+    uint32_t typeLetters; /* PQ_LETTERS_..., 0 for plain pictures */
+    PqObjectId (*create)(int32_t reserved, int32_t first, int32_t second);
+    int32_t (*save)(PqObjectId object, const char* path, int32_t option);
+    int32_t (*addAction)(PqObjectId object, int32_t framesPerSecond, int32_t state);
+    int32_t (*addFrame)(PqObjectId object, PqObjectId frame);
+    int32_t (*actionCount)(PqObjectId object);
+    int32_t (*actionOfState)(PqObjectId object, int32_t state, int32_t reserved);
+    int32_t (*setHotSpot)(PqObjectId object, int32_t x, int32_t y);
 } ExtensionInformation;
 PQMGR_STATIC_ASSERT(offsetof(ExtensionInformation, kind) == 0, "ExtensionInformation layout");
 PQMGR_STATIC_ASSERT(offsetof(ExtensionInformation, extensions) == 8, "ExtensionInformation layout");
 PQMGR_STATIC_ASSERT(offsetof(ExtensionInformation, description) == 16, "ExtensionInformation layout");
-PQMGR_STATIC_ASSERT(sizeof(ExtensionInformation) == 24, "ExtensionInformation layout");
+PQMGR_STATIC_ASSERT(sizeof(ExtensionInformation) == 88, "ExtensionInformation layout");
 
 /* Readies the loaders of the file types. catchPoint is the engine's catch
  * point or 0; the manager only keeps it, since its loaders report failure
@@ -393,6 +433,9 @@ PQMGR_API void CloseFileExt(void);
 /* The file types, a null-terminated array in a fixed order; the same array
  * for the whole run, whether or not InitFileExt was called. */
 PQMGR_API const ExtensionInformation* const* GetExtensionInformationList(void);
+/* The entry of the type letters "SPR", "CSR", "BTN" or "PNL" (any case), or
+ * null; reserved is 0. */
+PQMGR_API const ExtensionInformation* GetExtensionInformation(const char* letters, int32_t reserved);
 
 /* LoadFileExt flags. */
 enum {
@@ -400,8 +443,9 @@ enum {
     kPqLoadKeepTransparency = 0x10000 /* the file's transparent colour stays transparent */
 };
 /* Loads a picture file into a new picture object (kind 1) of 32-bit pixels:
- * the types of GetExtensionInformationList, which are "BMP" files of 8, 24
- * or 32 bits per pixel, uncompressed, told by their content. With
+ * the types of GetExtensionInformationList, told by their content: "BMP"
+ * files of 8, 24 or 32 bits per pixel, uncompressed, and the sprite,
+ * cursor, button and panel files of the manager's own format. With
  * kPqLoadKeepTransparency, pixels
  * of the colour of the top left pixel come out cleared. A relative path is found as
  * GetFullAVOPathName finds it, in the folders of kind. 0 when the file is
