@@ -16,6 +16,7 @@ struct DecodedPicture {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;  // width x height, rows packed
+    bool hasAlpha = false;         // transparent pixels carry the top bit
     std::string error;             // empty on success
 };
 

@@ -12,6 +12,9 @@
 #include "manager/avo_format.h"
 #include "manager/manager.h"
 #include "manager/typed_objects.h"
+#ifdef _WIN32
+#include "manager/wic_reader_win.h"
+#endif
 #include "system/system.h"
 
 namespace pqmgr {
@@ -43,22 +46,30 @@ PqObjectId PictureFromBytes(std::span<const uint8_t> bytes, std::string_view nam
         }
         return AdoptAvo(std::move(decoded.file));
     }
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+    const bool bitmap = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+#ifdef _WIN32
+    DecodedPicture decoded = bitmap ? ReadBmp(bytes, kMaxPictureSide) : ReadWithWic(bytes, kMaxPictureSide);
+#else
+    if (!bitmap) {
         Report(name, "unknown file type");
         return 0;
     }
     DecodedPicture decoded = ReadBmp(bytes, kMaxPictureSide);
+#endif
     if (!decoded.error.empty()) {
         Report(name, decoded.error);
         return 0;
     }
     PqObjectInfo* info = NewPictureInfo(decoded.width, decoded.height);
     if (info == nullptr) return 0;
+    // Pictures with an alpha channel say which pixels are transparent;
+    // others take the colour of their top left pixel as transparent.
     const uint32_t transparent = decoded.pixels.front();
     const bool keepTransparency = (flags & kPqLoadKeepTransparency) != 0;
     for (size_t i = 0; i < decoded.pixels.size(); ++i) {
         const uint32_t pixel = decoded.pixels[i];
-        info->pixels[i] = keepTransparency && pixel == transparent ? PQ_PIXEL_CLEARED : pixel;
+        const bool clear = decoded.hasAlpha ? (pixel & PQ_PIXEL_CLEARED) != 0 : pixel == transparent;
+        info->pixels[i] = keepTransparency && clear ? PQ_PIXEL_CLEARED : pixel & ~PQ_PIXEL_CLEARED;
     }
     return AdoptPicture(info);
 }

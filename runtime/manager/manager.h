@@ -440,15 +440,17 @@ PQMGR_API const ExtensionInformation* GetExtensionInformation(const char* letter
 /* LoadFileExt flags. */
 enum {
     kPqLoadFromMemory = 0x1,          /* the path is a System MemorySource (kind 0) */
-    kPqLoadKeepTransparency = 0x10000 /* the file's transparent colour stays transparent */
+    kPqLoadKeepTransparency = 0x10000 /* the file's transparent pixels stay transparent */
 };
 /* Loads a picture file into a new picture object (kind 1) of 32-bit pixels:
  * the types of GetExtensionInformationList, told by their content: "BMP"
- * files of 8, 24 or 32 bits per pixel, uncompressed, and the sprite,
- * cursor, button and panel files of the manager's own format. With
- * kPqLoadKeepTransparency, pixels
- * of the colour of the top left pixel come out cleared. A relative path is found as
- * GetFullAVOPathName finds it, in the folders of kind. 0 when the file is
+ * files of 8, 24 or 32 bits per pixel, uncompressed; the sprite, cursor,
+ * button and panel files of the manager's own format; on Windows also what
+ * the system's picture decoders read (PNG, JPEG, GIF, TIFF, icons). With
+ * kPqLoadKeepTransparency the transparent pixels come out cleared: those of
+ * a picture's alpha channel, or in a picture without one the pixels of the
+ * colour of its top left pixel (object files carry their own). A relative
+ * path is found as GetFullAVOPathName finds it, in the folders of kind. 0 when the file is
  * missing, of an unknown type or damaged; CheckForError tells whether the
  * failure is reported on the console. */
 PQMGR_API PqObjectId LoadFileExt(const char* path, int32_t flags, const char* kind);

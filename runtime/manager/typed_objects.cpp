@@ -287,8 +287,19 @@ constexpr ExtensionInformation kPanel{kPqFileKindPicture, "PNL;",  "Panel", PQ_L
                                       Save<PQ_LETTERS_PANEL>, nullptr, nullptr, nullptr,          nullptr,
                                       nullptr};
 
+#ifdef _WIN32
+// What the system's picture decoders read.
+constexpr ExtensionInformation kSystemPictures{
+    kPqFileKindPicture, "PNG;JPG;JPEG;GIF;TIF;TIFF;ICO;", "Picture", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,            nullptr};
+#endif
+
 // Static, so the array and its texts stay valid for the whole run.
-constexpr const ExtensionInformation* kFileTypes[] = {&kBitmap, &kSprite, &kCursor, &kButton, &kPanel, nullptr};
+constexpr const ExtensionInformation* kFileTypes[] = {&kBitmap,
+#ifdef _WIN32
+                                                      &kSystemPictures,
+#endif
+                                                      &kSprite, &kCursor, &kButton, &kPanel, nullptr};
 
 }  // namespace
 

@@ -1,0 +1,98 @@
+// Decoding through Windows Imaging Component: a stream over the caller's
+// bytes, the first frame converted to 32-bit BGRA, copied out row by row.
+// COM is started for the call when the thread has not started it.
+#include "manager/wic_reader_win.h"
+
+#include <objbase.h>
+#include <wincodec.h>
+
+#include "manager/manager.h"
+
+namespace pqmgr {
+namespace {
+
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    ~ComPtr() {
+        if (p_ != nullptr) p_->Release();
+    }
+    T** Out() { return &p_; }
+    T* operator->() const { return p_; }
+    T* Get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+class ComScope {
+public:
+    ComScope() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    ~ComScope() {
+        if (started_) CoUninitialize();
+    }
+
+private:
+    bool started_;  // S_OK or S_FALSE: each needs its CoUninitialize
+};
+
+DecodedPicture Fail(const char* why) {
+    DecodedPicture picture;
+    picture.error = why;
+    return picture;
+}
+
+}  // namespace
+
+DecodedPicture ReadWithWic(std::span<const uint8_t> bytes, int32_t sideLimit) {
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu) return Fail("unknown file type");
+    ComScope com;
+    ComPtr<IWICImagingFactory> factory;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.Out())))) {
+        return Fail("no picture decoders on this system");
+    }
+    ComPtr<IWICStream> stream;
+    if (FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))) {
+        return Fail("cannot read the picture");
+    }
+    ComPtr<IWICBitmapDecoder> decoder;
+    if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.Out()))) {
+        return Fail("unknown file type");
+    }
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (FAILED(decoder->GetFrame(0, frame.Out()))) return Fail("damaged picture");
+    ComPtr<IWICFormatConverter> converter;
+    if (FAILED(factory->CreateFormatConverter(converter.Out())) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom))) {
+        return Fail("damaged picture");
+    }
+    UINT width = 0;
+    UINT height = 0;
+    if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0) return Fail("damaged picture");
+    if (width > UINT(sideLimit) || height > UINT(sideLimit)) return Fail("picture too large");
+    DecodedPicture picture;
+    picture.width = static_cast<int32_t>(width);
+    picture.height = static_cast<int32_t>(height);
+    picture.pixels.resize(size_t(width) * height);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(picture.pixels.data())))) {
+        return Fail("damaged picture");
+    }
+    for (uint32_t& pixel : picture.pixels) {
+        const bool transparent = (pixel >> 24) < 0x80;
+        picture.hasAlpha = picture.hasAlpha || transparent;
+        pixel = (pixel & 0x00FFFFFFu) | (transparent ? PQ_PIXEL_CLEARED : 0u);
+    }
+    return picture;
+}
+
+}  // namespace pqmgr
