@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "manager/manager.h"
@@ -11,7 +13,10 @@
 namespace {
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = static_cast<uint8_t>(value >> (8 * i));
+    const uint8_t little[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    ASSERT_LE(at + 4, bytes.size());
+    std::copy(std::begin(little), std::end(little), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // A BMP of the given depth; pixel rows as stored in the file.

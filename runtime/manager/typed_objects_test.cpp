@@ -38,7 +38,12 @@ TEST_F(TypedObjects, TheListNamesOnlyWhatLoads) {
         listed.push_back((*type)->extensions);
         EXPECT_EQ((*type)->kind, kPqFileKindPicture);
     }
+#ifdef _WIN32
+    EXPECT_EQ(listed, (std::vector<std::string>{"BMP;", "PNG;JPG;JPEG;GIF;TIF;TIFF;ICO;", "SPR;", "CSR;", "BTN;",
+                                                "PNL;"}));
+#else
     EXPECT_EQ(listed, (std::vector<std::string>{"BMP;", "SPR;", "CSR;", "BTN;", "PNL;"}));
+#endif
     EXPECT_EQ(GetExtensionInformation("csr", 0)->typeLetters, PQ_LETTERS_CURSOR);
     EXPECT_EQ(GetExtensionInformation("BMP", 0), nullptr);
     EXPECT_EQ(GetExtensionInformation("XYZ", 0), nullptr);
