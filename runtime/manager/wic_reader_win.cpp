@@ -1,6 +1,5 @@
 // Decoding through Windows Imaging Component: a stream over the caller's
 // bytes, the first frame converted to 32-bit BGRA, copied out row by row.
-// COM is started for the call when the thread has not started it.
 #include "manager/wic_reader_win.h"
 
 #include <objbase.h>
@@ -28,18 +27,23 @@ private:
     T* p_ = nullptr;
 };
 
-class ComScope {
-public:
-    ComScope() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (started_) CoUninitialize();
+// The imaging factory straight from the codec library's class object: the
+// decoders run in this process and need none of the COM runtime, whose
+// start costs seconds on some systems. The library stays loaded.
+bool MakeFactory(IWICImagingFactory** factory) {
+    static HMODULE codecs = LoadLibraryA("windowscodecs.dll");
+    if (codecs == nullptr) return false;
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    const auto getClassObject =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(codecs, "DllGetClassObject")));
+    if (getClassObject == nullptr) return false;
+    ComPtr<IClassFactory> classFactory;
+    if (FAILED(getClassObject(CLSID_WICImagingFactory, IID_IClassFactory,
+                              reinterpret_cast<void**>(classFactory.Out())))) {
+        return false;
     }
-
-private:
-    bool started_;  // S_OK or S_FALSE: each needs its CoUninitialize
-};
+    return SUCCEEDED(classFactory->CreateInstance(nullptr, IID_IWICImagingFactory, reinterpret_cast<void**>(factory)));
+}
 
 DecodedPicture Fail(const char* why) {
     DecodedPicture picture;
@@ -51,12 +55,8 @@ DecodedPicture Fail(const char* why) {
 
 DecodedPicture ReadWithWic(std::span<const uint8_t> bytes, int32_t sideLimit) {
     if (bytes.empty() || bytes.size() > 0x7FFFFFFFu) return Fail("unknown file type");
-    ComScope com;
     ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.Out())))) {
-        return Fail("no picture decoders on this system");
-    }
+    if (!MakeFactory(factory.Out())) return Fail("no picture decoders on this system");
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))) {
