@@ -61,6 +61,16 @@ base::Status Invalid(std::string_view what) {
     return base::Status::Error("Invalid key assignments: " + std::string(what));
 }
 
+// "\"text\" then the rest", built by appending (a chain of + on a quote
+// trips a false overlap warning of the compiler).
+std::string Quoted(std::string_view text, std::string_view rest) {
+    std::string out = "\"";
+    out.append(text);
+    out += '"';
+    out.append(rest);
+    return out;
+}
+
 // One "key,modifiers,command[+];" entry, taken off the front of text.
 base::Result<KeyAssignment> ReadEntry(std::string_view& text) {
     const size_t end = text.find(';');
@@ -69,13 +79,13 @@ base::Result<KeyAssignment> ReadEntry(std::string_view& text) {
     text.remove_prefix(end + 1);
     const size_t first = entry.find(',');
     const size_t second = first == std::string_view::npos ? first : entry.find(',', first + 1);
-    if (second == std::string_view::npos) return Invalid("\"" + std::string(entry) + "\" is not key,modifiers,command");
+    if (second == std::string_view::npos) return Invalid(Quoted(entry, " is not key,modifiers,command"));
     KeyAssignment assignment;
     unsigned key = 0;
     const std::string_view keyText = entry.substr(0, first);
     const auto [at, error] = std::from_chars(keyText.data(), keyText.data() + keyText.size(), key);
     if (error != std::errc() || at != keyText.data() + keyText.size() || key == 0 || key > 0xFF)
-        return Invalid("\"" + std::string(keyText) + "\" is not a key code");
+        return Invalid(Quoted(keyText, " is not a key code"));
     assignment.chord.key = static_cast<uint16_t>(key);
     for (char letter : entry.substr(first + 1, second - first - 1)) {
         bool& flag = letter == 'S' ? assignment.chord.shift : letter == 'C' ? assignment.chord.ctrl
@@ -89,7 +99,7 @@ base::Result<KeyAssignment> ReadEntry(std::string_view& text) {
         name.remove_suffix(1);
     }
     const auto command = CommandNamed(name);
-    if (!command) return Invalid("unknown command \"" + std::string(name) + "\"");
+    if (!command) return Invalid("unknown command " + Quoted(name, ""));
     assignment.command.command = *command;
     return assignment;
 }
@@ -134,11 +144,12 @@ void KeyAssignments::Assign(const KeyChord& chord, KeyCommand command) {
 std::string KeyAssignments::ToBytes() const {
     std::string bytes(kStreamStart);
     for (const KeyAssignment& a : assignments_) {
-        bytes += std::to_string(a.chord.key) + ",";
+        bytes += std::to_string(a.chord.key);
+        bytes += ',';
         if (a.chord.shift) bytes += 'S';
         if (a.chord.ctrl) bytes += 'C';
         if (a.chord.alt) bytes += 'A';
-        bytes += ",";
+        bytes += ',';
         bytes += CommandName(a.command.command);
         if (a.command.extend) bytes += '+';
         bytes += ';';
@@ -159,11 +170,15 @@ base::Result<KeyAssignments> KeyAssignments::FromBytes(std::string_view bytes) {
 }
 
 std::string HighlightingValueName() {
-    return "Highlighting - " + std::string(kLanguageName);
+    std::string name = "Highlighting - ";
+    name.append(kLanguageName);
+    return name;
 }
 
 std::string KeyAssignmentsValueName() {
-    return "Key Assignments - " + std::string(kLanguageName);
+    std::string name = "Key Assignments - ";
+    name.append(kLanguageName);
+    return name;
 }
 
 base::Status SaveCustomPreset(base::SettingsStore& settings, std::string_view key, const CustomPreset& preset) {

@@ -1,12 +1,12 @@
 // Printing an editor page: the printer dialog, the page layout on the
 // printer's device and the drawing of each page. What goes on which page
 // is decided by print_layout.h.
+#include "ui/textedit/view_win.h"
+
 #include <commdlg.h>
 
 #include <algorithm>
 #include <string>
-
-#include "ui/textedit/view_win.h"
 
 namespace textedit {
 
