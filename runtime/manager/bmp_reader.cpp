@@ -21,42 +21,42 @@ uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-DecodedPicture Fail(const char* why) {
+}  // namespace
+
+DecodedPicture PictureError(const char* why) {
     DecodedPicture picture;
     picture.error = why;
     return picture;
 }
 
-}  // namespace
-
 DecodedPicture ReadBmp(std::span<const uint8_t> bytes, int32_t sideLimit) {
     if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') {
-        return Fail("not a BMP file");
+        return PictureError("not a BMP file");
     }
     const uint32_t pixelOffset = Read32(bytes, 10);
     const uint32_t headerSize = Read32(bytes, 14);
     if (headerSize < kInfoHeaderSize || kFileHeaderSize + headerSize > bytes.size()) {
-        return Fail("unsupported BMP header");
+        return PictureError("unsupported BMP header");
     }
     const auto width = static_cast<int32_t>(Read32(bytes, 18));
     const auto rawHeight = static_cast<int32_t>(Read32(bytes, 22));
     const uint16_t bits = Read16(bytes, 28);
     const uint32_t compression = Read32(bytes, 30);
     uint32_t paletteCount = Read32(bytes, 46);
-    if (rawHeight == INT32_MIN || width < 1 || rawHeight == 0) return Fail("bad BMP size");
+    if (rawHeight == INT32_MIN || width < 1 || rawHeight == 0) return PictureError("bad BMP size");
     const bool topDown = rawHeight < 0;
     const int32_t height = std::abs(rawHeight);
-    if (width > sideLimit || height > sideLimit) return Fail("BMP picture too large");
-    if (bits != 8 && bits != 24 && bits != 32) return Fail("unsupported BMP pixel depth");
+    if (width > sideLimit || height > sideLimit) return PictureError("BMP picture too large");
+    if (bits != 8 && bits != 24 && bits != 32) return PictureError("unsupported BMP pixel depth");
     if (compression != kUncompressed && !(compression == kBitFields && bits == 32)) {
-        return Fail("unsupported BMP compression");
+        return PictureError("unsupported BMP compression");
     }
     if (compression == kBitFields) {
         const size_t masksAt = kFileHeaderSize + kInfoHeaderSize;
-        if (masksAt + 12 > bytes.size()) return Fail("truncated BMP header");
+        if (masksAt + 12 > bytes.size()) return PictureError("truncated BMP header");
         if (Read32(bytes, masksAt) != 0x00FF0000u || Read32(bytes, masksAt + 4) != 0x0000FF00u ||
             Read32(bytes, masksAt + 8) != 0x000000FFu) {
-            return Fail("unsupported BMP colour masks");
+            return PictureError("unsupported BMP colour masks");
         }
     }
 
@@ -64,14 +64,14 @@ DecodedPicture ReadBmp(std::span<const uint8_t> bytes, int32_t sideLimit) {
     if (bits == 8) {
         if (paletteCount == 0 || paletteCount > 256) paletteCount = 256;
         const size_t paletteAt = kFileHeaderSize + headerSize;
-        if (paletteAt + size_t{paletteCount} * 4 > bytes.size()) return Fail("truncated BMP palette");
+        if (paletteAt + size_t{paletteCount} * 4 > bytes.size()) return PictureError("truncated BMP palette");
         for (uint32_t i = 0; i < paletteCount; ++i) palette[i] = Read32(bytes, paletteAt + 4 * size_t{i}) & 0x00FFFFFFu;
     }
 
     const size_t bytesPerPixel = bits / 8u;
     const size_t stride = (size_t(width) * bytesPerPixel + 3) & ~size_t{3};
     if (pixelOffset > bytes.size() || (bytes.size() - pixelOffset) / stride < size_t(height)) {
-        return Fail("truncated BMP pixels");
+        return PictureError("truncated BMP pixels");
     }
     DecodedPicture picture;
     picture.width = width;

@@ -20,6 +20,9 @@ struct DecodedPicture {
     std::string error;             // empty on success
 };
 
+// A picture that failed to read, with why.
+DecodedPicture PictureError(const char* why);
+
 // sideLimit bounds each side; a larger picture is refused as damaged would be.
 DecodedPicture ReadBmp(std::span<const uint8_t> bytes, int32_t sideLimit);
 

@@ -163,6 +163,12 @@ PQMGR_API int32_t DeletePqObject(PqObjectId id);
  * delete the same way. Ids of deleted objects stay refused afterwards. */
 PQMGR_API int32_t DeleteAllObject(int32_t mode);
 
+/* A new hidden object of kind carrying a zero-filled PqObjectInfo whose
+ * destructor is destructor: what the manager and the Sequencer hand to
+ * scripts for their own records (kPqKindPickEvent ...), so a stale handle
+ * is refused like any id. 0 when no object can be made. */
+PQMGR_API PqObjectId CreateHandleObject(int32_t kind, PqObjectDestructor destructor);
+
 /* A new picture object (kind 1, type letters 0) with a width x height
  * buffer of cleared pixels; 0 for a side outside 1 ... 8192 or no memory. */
 PQMGR_API PqObjectId CreateSurfaceObject(int32_t width, int32_t height);

@@ -117,6 +117,24 @@ PQMGR_API PqObjectId CreatePictureObject(uint32_t typeLetters) {
     });
 }
 
+PQMGR_API PqObjectId CreateHandleObject(int32_t kind, PqObjectDestructor destructor) {
+    return GuardExport<PqObjectId>(0, [&]() -> PqObjectId {
+        auto* info = static_cast<PqObjectInfo*>(AllocateMemory(static_cast<int32_t>(sizeof(PqObjectInfo))));
+        if (info == nullptr) return 0;
+        PqObject* object = pqmgr::CreateOwnedObject();
+        if (object == nullptr) {
+            FreeMemory(info);
+            return 0;
+        }
+        info->sizeBytes = sizeof(PqObjectInfo);
+        info->destructor = destructor;
+        object->info = info;
+        object->kind = kind;
+        object->hidden = 1;
+        return object->id;
+    });
+}
+
 PQMGR_API PqObjectId CreateSurfaceObject(int32_t width, int32_t height) {
     return GuardExport<PqObjectId>(0, [&]() -> PqObjectId {
         PqObjectInfo* info = pqmgr::NewPictureInfo(width, height);

@@ -8,7 +8,6 @@
 #include "base/export_guard.h"
 #include "manager/internal.h"
 #include "manager/manager.h"
-#include "system/system.h"
 
 namespace pqmgr {
 namespace {
@@ -38,20 +37,9 @@ void DropRecord(PqObject* object) {
 PqObjectId AddPick(const PqPickEvent& event) {
     if (event.label == nullptr || Objects().Find(event.mesh) == nullptr) return 0;
     Events().reserve(Events().size() + 1);  // the push below cannot fail then
-    auto* info = static_cast<PqObjectInfo*>(AllocateMemory(static_cast<int32_t>(sizeof(PqObjectInfo))));
-    if (info == nullptr) return 0;
-    PqObject* object = CreateOwnedObject();
-    if (object == nullptr) {
-        FreeMemory(info);
-        return 0;
-    }
-    info->sizeBytes = sizeof(PqObjectInfo);
-    info->destructor = DropRecord;
-    object->info = info;
-    object->kind = kPqKindPickEvent;
-    object->hidden = 1;
-    Events().push_back({object->id, event});
-    return object->id;
+    const PqObjectId handle = CreateHandleObject(kPqKindPickEvent, DropRecord);
+    if (handle != 0) Events().push_back({handle, event});
+    return handle;
 }
 
 }  // namespace

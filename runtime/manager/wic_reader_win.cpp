@@ -45,47 +45,41 @@ bool MakeFactory(IWICImagingFactory** factory) {
     return SUCCEEDED(classFactory->CreateInstance(nullptr, IID_IWICImagingFactory, reinterpret_cast<void**>(factory)));
 }
 
-DecodedPicture Fail(const char* why) {
-    DecodedPicture picture;
-    picture.error = why;
-    return picture;
-}
-
 }  // namespace
 
 DecodedPicture ReadWithWic(std::span<const uint8_t> bytes, int32_t sideLimit) {
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu) return Fail("unknown file type");
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu) return PictureError("unknown file type");
     ComPtr<IWICImagingFactory> factory;
-    if (!MakeFactory(factory.Out())) return Fail("no picture decoders on this system");
+    if (!MakeFactory(factory.Out())) return PictureError("no picture decoders on this system");
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))) {
-        return Fail("cannot read the picture");
+        return PictureError("cannot read the picture");
     }
     ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder.Out()))) {
-        return Fail("unknown file type");
+        return PictureError("unknown file type");
     }
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(0, frame.Out()))) return Fail("damaged picture");
+    if (FAILED(decoder->GetFrame(0, frame.Out()))) return PictureError("damaged picture");
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.Out())) ||
         FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom))) {
-        return Fail("damaged picture");
+        return PictureError("damaged picture");
     }
     UINT width = 0;
     UINT height = 0;
-    if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0) return Fail("damaged picture");
-    if (width > UINT(sideLimit) || height > UINT(sideLimit)) return Fail("picture too large");
+    if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0) return PictureError("damaged picture");
+    if (width > UINT(sideLimit) || height > UINT(sideLimit)) return PictureError("picture too large");
     DecodedPicture picture;
     picture.width = static_cast<int32_t>(width);
     picture.height = static_cast<int32_t>(height);
     picture.pixels.resize(size_t(width) * height);
     if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.pixels.size() * 4),
                                      reinterpret_cast<BYTE*>(picture.pixels.data())))) {
-        return Fail("damaged picture");
+        return PictureError("damaged picture");
     }
     for (uint32_t& pixel : picture.pixels) {
         const bool transparent = (pixel >> 24) < 0x80;

@@ -12,7 +12,6 @@
 
 #include "base/export_guard.h"
 #include "sequencer/key_track.h"
-#include "system/system.h"
 
 namespace pqseq {
 namespace {
@@ -86,23 +85,9 @@ void Hook() {
     AddObjectDeleteListener(OnObjectDeleted);
 }
 
-// A Manager object of the kind whose record destructor is destructor.
 PqObjectId MakeHandle(int32_t kind, PqObjectDestructor destructor) {
     Hook();
-    auto* info = static_cast<PqObjectInfo*>(AllocateMemory(static_cast<int32_t>(sizeof(PqObjectInfo))));
-    if (info == nullptr) return 0;
-    const PqObjectId id = CreateObject();
-    PqObject* object = GetPqObject(id);
-    if (object == nullptr) {
-        FreeMemory(info);
-        return 0;
-    }
-    info->sizeBytes = sizeof(PqObjectInfo);
-    info->destructor = destructor;
-    object->info = info;
-    object->kind = kind;
-    object->hidden = 1;
-    return id;
+    return CreateHandleObject(kind, destructor);
 }
 
 void DropSequence(PqObject* object) {
