@@ -3,6 +3,8 @@
 #include "manager/manager.h"
 
 #include "manager/display.h"
+#include "manager/internal.h"
+#include "manager/layers.h"
 
 namespace pqmgr {
 namespace {
@@ -20,6 +22,11 @@ ManagerState& State() {
 }
 
 }  // namespace
+
+int32_t ErrorMode() {
+    return State().errorMode;
+}
+
 }  // namespace pqmgr
 
 extern "C" {
@@ -34,6 +41,7 @@ PQMGR_API int32_t InitManager(void) {
 
 PQMGR_API void ReleaseManager(void) {
     DeleteAllObject(0);
+    pqmgr::ReleaseLayers();
     pqmgr::State() = pqmgr::ManagerState{};
 }
 

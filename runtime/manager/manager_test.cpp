@@ -28,8 +28,8 @@ PqObjectId MakeObjectWithDestructor(PqObjectDestructor destructor) {
     const PqObjectId id = CreateObject();
     PqObject* object = GetPqObject(id);
     if (object == nullptr) return 0;
-    auto* info = static_cast<PqObjectInfo*>(AllocateMemory(64));  // room for an owner's own fields
-    info->sizeBytes = 64;
+    auto* info = static_cast<PqObjectInfo*>(AllocateMemory(128));  // room for an owner's own fields
+    info->sizeBytes = 128;
     info->destructor = destructor;
     object->info = info;
     return id;

@@ -26,6 +26,9 @@ PqObject* ObjectTable::Create() {
     }
     Slot& slot = slots_[index];
     object->id = MakeId(index, slot.generation);
+    slot.serial = nextSerial_++;
+    slot.references = 0;
+    slot.deletePending = false;
     slot.object = std::move(object);
     ++liveCount_;
     return slot.object.get();
@@ -39,10 +42,38 @@ PqObject* ObjectTable::Find(PqObjectId id) const {
     return slot.object.get();
 }
 
-bool ObjectTable::Delete(PqObjectId id) {
+ObjectTable::Slot* ObjectTable::LiveSlot(PqObjectId id) {
+    if (Find(id) == nullptr) return nullptr;
+    return &slots_[id & (kMaxSlots - 1)];
+}
+
+int32_t ObjectTable::AddReference(PqObjectId id) {
+    Slot* slot = LiveSlot(id);
+    if (slot == nullptr) return 0;
+    return ++slot->references;
+}
+
+int32_t ObjectTable::ReleaseReference(PqObjectId id) {
+    Slot* slot = LiveSlot(id);
+    if (slot == nullptr || slot->references == 0) return 0;
+    const int32_t left = --slot->references;
+    if (left == 0 && slot->deletePending) Delete(id);
+    return left;
+}
+
+uint64_t ObjectTable::CreationSerial(PqObjectId id) const {
+    if (Find(id) == nullptr) return 0;
+    return slots_[id & (kMaxSlots - 1)].serial;
+}
+
+bool ObjectTable::Delete(PqObjectId id, bool force) {
     if (Find(id) == nullptr) return false;
     const uint32_t index = id & (kMaxSlots - 1);
     Slot& slot = slots_[index];
+    if (slot.references > 0 && !force) {
+        slot.deletePending = true;
+        return true;
+    }
     std::unique_ptr<PqObject> object = std::move(slot.object);
     ++slot.generation;
     // A retired slot keeps a generation no id can carry and never returns to
@@ -52,6 +83,7 @@ bool ObjectTable::Delete(PqObjectId id) {
     // The slot reference may dangle from here on: the destructor can create
     // objects and grow the table.
     Destroy(*object);
+    if (deletedHook_ != nullptr) deletedHook_(id);
     return true;
 }
 
@@ -66,7 +98,7 @@ int32_t ObjectTable::DeleteAll() {
     // destructor may delete objects further on, which the loop then skips.
     for (size_t index = 0; index < slots_.size(); ++index) {
         const Slot& slot = slots_[index];
-        if (slot.object) Delete(slot.object->id);
+        if (slot.object) Delete(slot.object->id, true);
     }
     return before - liveCount_;
 }
@@ -82,6 +114,7 @@ void ObjectTable::Destroy(PqObject& object) noexcept {
     }
     // The destructor may have replaced or cleared the record; free what is
     // hung there now.
+    if (object.info != nullptr) FreeMemory(object.info->pixels);
     FreeMemory(object.info);
     object.info = nullptr;
 }

@@ -123,7 +123,26 @@ bool Player::ProcessMessages(int32_t mode) {
         window_->Pump(PumpWaitMs(mode));
     }
     DestroyRetiredWindows();
+    if (frameTick_ != nullptr) RunFrameTick();
     return window_ != nullptr && open_;
+}
+
+void Player::SetFrameTick(VideoFrameTick tick, float periodSeconds) {
+    frameTick_ = tick;
+    const float seconds = periodSeconds > 0.001f ? periodSeconds : 0.001f;
+    framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<float>(seconds));
+    firstFrame_ = true;
+    UpdatePumpSkippable();
+}
+
+void Player::RunFrameTick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!firstFrame_ && now - lastFrame_ < framePeriod_) return;
+    const auto elapsed = firstFrame_ ? framePeriod_ : now - lastFrame_;
+    firstFrame_ = false;
+    lastFrame_ = now;
+    frameTick_(std::chrono::duration<float>(elapsed).count());
 }
 
 bool Player::SetParent(void* parent) {

@@ -125,6 +125,8 @@ public:
     // asked before anything else. (A queue empty only for a moment is left
     // to ProcessMessages, which asks the clock.)
     [[nodiscard]] bool CanSkipPump(int32_t mode) const { return mode == 0 && pumpSkippable_; }
+    // The frame tick the pumps run (video.h tells the contract).
+    void SetFrameTick(VideoFrameTick tick, float periodSeconds);
     bool SetParent(void* parent);
     [[nodiscard]] void* Parent() const { return parent_; }
     [[nodiscard]] void* Handle() const;
@@ -185,10 +187,12 @@ public:
 private:
     void CloseWindow();
     void DestroyRetiredWindows();
-    // Every change of the window, its open state, its quiet report or the
-    // retired windows ends here, so CanSkipPump reads one flag.
+    void RunFrameTick();
+    // Every change of the window, its open state, its quiet report, the
+    // retired windows or the frame tick ends here, so CanSkipPump reads one
+    // flag.
     void UpdatePumpSkippable() {
-        pumpSkippable_ = windowQuiet_ && open_ && window_ != nullptr && retired_.empty();
+        pumpSkippable_ = windowQuiet_ && open_ && window_ != nullptr && retired_.empty() && frameTick_ == nullptr;
     }
 
     WindowFactory makeWindow_;
@@ -209,6 +213,10 @@ private:
     KeyboardState keyboard_;
     ContextMenu menu_;
     std::optional<StatusIcon> icon_;
+    VideoFrameTick frameTick_ = nullptr;
+    std::chrono::steady_clock::duration framePeriod_{};
+    std::chrono::steady_clock::time_point lastFrame_;
+    bool firstFrame_ = true;
 };
 
 // The back-end the process uses: natively the headless one; on Windows the

@@ -73,6 +73,15 @@ PQVID_API void* VideoGetHandle(void);
  * window (a hosted player never goes full screen). */
 PQVID_API int32_t VideoSetFullScreen(int32_t fullScreen);
 
+/* The frame tick: while one is set, the pumps of VideoProcessMessage call
+ * it, after handling the messages, once per periodSeconds at most, with the
+ * seconds since the previous call (the period for the first). The Manager
+ * library sets it while it has frames to run; null stops it. A period below
+ * 1 ms counts as 1 ms. The tick belongs to its setter, not to the window:
+ * it stays set across VideoRelease. */
+typedef void (*VideoFrameTick)(float secondsElapsed);
+PQVID_API void VideoSetFrameTick(VideoFrameTick tick, float periodSeconds);
+
 /* ---- The picture ------------------------------------------------------- */
 
 /* The layout of the pixels VideoShowBuffer takes: 32 bits per pixel, red,

@@ -63,6 +63,10 @@ PQVID_API int32_t VideoProcessMessage(int32_t mode) {
     return PumpMessages(mode);
 }
 
+PQVID_API void VideoSetFrameTick(VideoFrameTick tick, float periodSeconds) {
+    GuardExport([tick, periodSeconds] { ThePlayer().SetFrameTick(tick, periodSeconds); });
+}
+
 PQVID_API int32_t VideoSetParent(void* parent) {
     return GuardExport(0, [parent] { return AsResult(ThePlayer().SetParent(parent)); });
 }

@@ -579,6 +579,38 @@ TEST(Player, RefusesTestEventsItCouldNotHaveSeen) {
     }
 }
 
+int32_t frameTicks = 0;
+float lastTickSeconds = 0;
+void CountTick(float seconds) {
+    ++frameTicks;
+    lastTickSeconds = seconds;
+}
+
+TEST(Player, TheFrameTickRunsFromThePumpAtMostOncePerPeriod) {
+    Player player(MakeHeadlessWindow);
+    ASSERT_TRUE(player.Init());
+    frameTicks = 0;
+    player.SetFrameTick(CountTick, 3600.0f);  // an hour: only the first pump of a tick's setting runs it
+    EXPECT_FALSE(player.CanSkipPump(0)) << "a pump with a frame tick always looks at the clock";
+    EXPECT_TRUE(player.ProcessMessages(0));
+    EXPECT_TRUE(player.ProcessMessages(1));
+    EXPECT_EQ(frameTicks, 1);
+    EXPECT_EQ(lastTickSeconds, 3600.0f) << "the first frame counts one period";
+
+    player.SetFrameTick(CountTick, 3600.0f);
+    player.ProcessMessages(0);
+    EXPECT_EQ(frameTicks, 2);
+
+    player.SetFrameTick(nullptr, 0.0f);
+    player.ProcessMessages(0);
+    EXPECT_EQ(frameTicks, 2);
+
+    player.SetFrameTick(CountTick, 3600.0f);
+    player.Release();
+    EXPECT_FALSE(player.ProcessMessages(0));
+    EXPECT_EQ(frameTicks, 2) << "no window, no frame";
+}
+
 }  // namespace
 }  // namespace pqvid
 

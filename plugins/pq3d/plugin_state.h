@@ -1,0 +1,67 @@
+// What the plug-in keeps while it is loaded: the host's services table, the
+// Track service, the default camera, the creation defaults that
+// registration sets, the viewport list and the importer's callback table.
+#ifndef ORBELIN_PLUGINS_PQ3D_PLUGIN_STATE_H
+#define ORBELIN_PLUGINS_PQ3D_PLUGIN_STATE_H
+
+#include <cstdint>
+
+#include "engine/abi/plugin_api.h"
+#include "meshfetch/meshfetch.h"
+#include "solidwerk/solidwerk.h"
+#include "track/track_service.h"
+
+namespace pq3d {
+
+// The top of the creation stacks shapes are made with.
+struct CreationStacks {
+    int32_t color[3] = {255, 255, 255};
+    float scale[3] = {1, 1, 1};
+};
+
+struct LightDefaults {
+    float color[4] = {1, 1, 1, 0};
+    float intensity = 1;
+    float nearAttenuation = 100;
+    float farAttenuation = 250;
+};
+
+struct PluginState {
+    const PluginHost* host = nullptr;
+    const TrackService* track = nullptr;  // null while no plug-in publishes "Track"
+    SwCamera* defaultCamera = nullptr;    // kept only to be deleted at unregistration
+    PqObjectId lastCamera = 0;
+    LightDefaults lightDefaults;
+    SwMaterial templateMaterial{};  // what Material.Create copies
+    SwList viewportList{};          // SwViewport* of the live viewport objects
+    int32_t viewportClearOnDelete = 0;
+    CreationStacks stacks;
+    ImporterCallbacks importer{};
+};
+
+PluginState& State();
+
+// Puts the creation stacks back to white and a scale of 1.
+void ResetCreationStacks();
+
+// The class start callbacks.
+void MeshStart();
+void DrawingStart();
+// Frees what the 2D drawing classes hold.
+void ReleaseDrawingState();
+
+// The three exports' work, callable from tests without loading the library.
+int32_t Register(const PluginHost* host);
+int32_t UnRegister();
+const PluginInfo* Information();
+
+}  // namespace pq3d
+
+// The entry points the engine binds by name (exports.cpp).
+extern "C" {
+ORBELIN_PLUGIN_EXPORT const PluginInfo* GetPluginInformation(void);
+ORBELIN_PLUGIN_EXPORT int32_t RegisterPlugin(const PluginHost* host);
+ORBELIN_PLUGIN_EXPORT int32_t UnRegisterPlugin(int32_t reserved);
+}
+
+#endif

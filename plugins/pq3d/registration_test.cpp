@@ -1,0 +1,195 @@
+// The registration through a recording host: the order of the host calls,
+// the steps that fail, the unregistration, and the object constructors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/abi/plugin_api.h"
+#include "plugins/pq3d/object_extra.h"
+#include "plugins/pq3d/plugin_state.h"
+#include "system/system.h"
+
+namespace {
+
+// The host: records every call as text and refuses the class named in
+// refuse.
+struct Recorder {
+    std::string calls;
+    std::string refuse;
+    void* trackService = nullptr;
+    std::vector<ClassDef> classes;
+};
+Recorder* recorder = nullptr;
+// Stand-ins for the entries AddClass returns; the plug-in only passes them
+// back.
+alignas(8) unsigned char fakeEntries[16][72];
+
+ClassEntry* AddClass(const ClassDef* def) {
+    recorder->calls += std::string("class ") + def->name + ";";
+    if (recorder->refuse == def->name) return nullptr;
+    recorder->classes.push_back(*def);
+    return reinterpret_cast<ClassEntry*>(fakeEntries[recorder->classes.size() % 16]);
+}
+int32_t AddInstruction(ClassEntry*, const InstructionDef* def) {
+    recorder->calls += std::string("row ") + def->name + ";";
+    return 1;
+}
+int32_t AddGlobalInstruction(const InstructionDef* def) {
+    recorder->calls += std::string("global ") + def->name + ";";
+    return 1;
+}
+int32_t AddInstructionByClassName(const char* className, const InstructionDef* def) {
+    recorder->calls += std::string("to ") + className + " " + def->name + ";";
+    return 1;
+}
+void* FindService(const char* name, uint32_t version) {
+    recorder->calls += std::string("find ") + name + " " + std::to_string(version) + ";";
+    return std::string(name) == "Track" ? recorder->trackService : nullptr;
+}
+
+const PluginHost kHost = {kPqHostVersion,      AddClass, AddInstruction, AddGlobalInstruction,
+                          AddInstructionByClassName, nullptr,  nullptr,        nullptr,
+                          nullptr,             FindService, nullptr,       nullptr};
+
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override { recorder = &record_; }
+    void TearDown() override {
+        pq3d::UnRegister();
+        DeleteAllObject(1);
+        recorder = nullptr;
+    }
+
+    Recorder record_;
+};
+
+constexpr const char* kAllClasses =
+    "class Mesh;class Camera;class Light;class Material;class Viewport;class Scene;"
+    "class Pixel;class Triangle;class Line;class Box;class Circle;class Arc;";
+
+TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
+    const PluginInfo* before = GetPluginInformation();
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    EXPECT_EQ(record_.calls, kAllClasses);
+    EXPECT_EQ(GetPluginInformation(), before);
+    EXPECT_EQ(before->identifier, 101);
+    EXPECT_EQ(before->version, 100);
+    EXPECT_STREQ(before->name, "Orbelin Script 3DO Plugin");
+    EXPECT_EQ(before->information, nullptr);
+
+    struct Want {
+        uint32_t flags;
+        bool start;
+    };
+    const Want wants[] = {{0x80, true}, {0, false},     {0, false},     {0, false},     {0x6025, false}, {0, false},
+                          {0x100, true}, {0x100, false}, {0x100, false}, {0x100, false}, {0x100, false}, {0x100, false}};
+    ASSERT_EQ(record_.classes.size(), std::size(wants));
+    for (size_t i = 0; i < record_.classes.size(); ++i) {
+        const ClassDef& def = record_.classes[i];
+        SCOPED_TRACE(def.name);
+        EXPECT_EQ(def.flags, wants[i].flags);
+        EXPECT_EQ(def.flags2, 0u);
+        EXPECT_EQ(def.reserved, 0);
+        EXPECT_EQ(def.start != nullptr, wants[i].start);
+        EXPECT_EQ(def.frame, nullptr);
+        EXPECT_EQ(def.stop, nullptr);
+    }
+
+    // What the engine, the camera, the material and the importer steps left.
+    const pq3d::PluginState& state = pq3d::State();
+    ASSERT_NE(state.defaultCamera, nullptr);
+    EXPECT_EQ(state.defaultCamera->eye[2], -1000.0f);
+    EXPECT_EQ(state.defaultCamera->fieldOfView, 60.0f);
+    EXPECT_EQ(state.defaultCamera->nearPlane, 10.0f);
+    EXPECT_EQ(state.templateMaterial.colors[1][0], 255.0f);
+    EXPECT_EQ(state.templateMaterial.renderMode, 0x700000);
+    EXPECT_EQ(state.templateMaterial.cullMode, 0x20);
+    EXPECT_EQ(state.lightDefaults.farAttenuation, 250.0f);
+    EXPECT_EQ(state.viewportClearOnDelete, 1);
+    const ImporterCallbacks* importer = ImporterGetCallbacks();
+    ASSERT_EQ(importer, &state.importer);
+    EXPECT_EQ(importer->slots[kImporterCacheOpen], reinterpret_cast<ImporterFunction>(CacheFileOpen));
+    EXPECT_EQ(importer->slots[kImporterCacheClose], reinterpret_cast<ImporterFunction>(CacheFileClose));
+    EXPECT_EQ(importer->slots[11], nullptr);
+}
+
+TEST_F(Registration, StopsAtTheClassThatIsRefused) {
+    struct Case {
+        const char* refuse;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"Mesh", "class Mesh;"},
+        {"Light", "class Mesh;class Camera;class Light;"},
+        {"Arc", kAllClasses},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refuse);
+        record_ = Recorder{};
+        record_.refuse = c.refuse;
+        pq3d::State().stacks.scale[0] = 7;  // the final reset must not run
+        EXPECT_EQ(RegisterPlugin(&kHost), 0);
+        EXPECT_EQ(record_.calls, c.calls);
+        EXPECT_EQ(ImporterGetCallbacks(), nullptr);
+        EXPECT_EQ(pq3d::State().stacks.scale[0], 7.0f);
+        pq3d::UnRegister();
+    }
+}
+
+TEST_F(Registration, TheMeshStartFindsTheTrackServiceWhenOneIsPublished) {
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    const ClassDef& mesh = record_.classes.front();
+    record_.calls.clear();
+    mesh.start();
+    EXPECT_EQ(record_.calls, "find Track 0;");
+    EXPECT_EQ(pq3d::State().track, nullptr);
+
+    TrackService service{kTrackServiceVersion, 0, nullptr};
+    record_.trackService = &service;
+    pq3d::State().stacks.color[0] = 3;
+    mesh.start();
+    EXPECT_EQ(pq3d::State().track, &service);
+    EXPECT_EQ(pq3d::State().stacks.color[0], 255);  // the creation stacks start again
+}
+
+TEST_F(Registration, UnregistrationEmptiesTheViewportListAndFreesTheCamera) {
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    int viewports[3];
+    for (int& v : viewports) AddListElement(&pq3d::State().viewportList, &v);
+    EXPECT_EQ(UnRegisterPlugin(0), 1);
+    EXPECT_EQ(pq3d::State().viewportList.count, 0);
+    EXPECT_EQ(pq3d::State().defaultCamera, nullptr);
+    EXPECT_EQ(ImporterGetCallbacks(), nullptr);
+    EXPECT_EQ(UnRegisterPlugin(0), 1);  // twice is harmless
+}
+
+TEST(ObjectConstructors, HangARecordOfTheirSizeAndSetTheDisplayWords) {
+    struct Case {
+        PqObjectId (*create)();
+        size_t size;
+    };
+    const Case cases[] = {{pq3d::Create3DObject, sizeof(pq3d::ObjectExtra)},
+                          {pq3d::CreateSceneObject, sizeof(pq3d::SceneExtra)},
+                          {pq3d::CreateDisplayObject, sizeof(pq3d::DisplayExtra)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const PqObjectId id = c.create();
+        const PqObject* object = GetPqObject(id);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->info, nullptr);
+        EXPECT_EQ(object->info->sizeBytes, c.size);
+        EXPECT_EQ(object->info->typeLetters, 0u);
+        EXPECT_EQ(object->display[0], 254);
+        EXPECT_EQ(object->display[1], 255);
+    }
+    const PqObjectId mesh = pq3d::Create3DObject();
+    GetPqObject(mesh)->kind = pq3d::kKindMesh;
+    EXPECT_NE(pq3d::ExtraOf(mesh, pq3d::kKindMesh), nullptr);
+    EXPECT_EQ(pq3d::ExtraOf(mesh, pq3d::kKindCamera), nullptr);
+    DeletePqObject(mesh);
+    EXPECT_EQ(pq3d::ExtraOf(mesh, pq3d::kKindMesh), nullptr);
+    DeleteAllObject(1);
+}
+
+}  // namespace

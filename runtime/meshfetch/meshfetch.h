@@ -1,0 +1,51 @@
+/* Meshfetch: the 3D file importer. It reads mesh, skinned mesh, bone motion
+ * and scene files and makes their items through the callbacks the 3D
+ * plug-in hands it once, so every item it makes is a script object of the
+ * plug-in. C calling convention, one thread.
+ */
+#ifndef ORBELIN_RUNTIME_MESHFETCH_MESHFETCH_H
+#define ORBELIN_RUNTIME_MESHFETCH_MESHFETCH_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The callbacks, by slot: 0-3 the System cache-file open, read, seek and
+ * close; 4 bone created; 5 mesh created; 6 hidden mesh created; 7 camera
+ * created; 8 light created; 9 material created; 10 texture load; 11 none;
+ * 12-33 the animated-field functions of bones, meshes, cameras, lights and
+ * materials, in the order of kImporterField... Each slot holds a function
+ * of its own prototype, stored as a plain function word. */
+typedef void (*ImporterFunction)(void);
+enum {
+    kImporterCacheOpen = 0,
+    kImporterCacheRead = 1,
+    kImporterCacheSeek = 2,
+    kImporterCacheClose = 3,
+    kImporterBoneCreated = 4,
+    kImporterMeshCreated = 5,
+    kImporterHiddenMeshCreated = 6,
+    kImporterCameraCreated = 7,
+    kImporterLightCreated = 8,
+    kImporterMaterialCreated = 9,
+    kImporterTextureLoad = 10,
+    kImporterFirstField = 12,
+    kImporterSlotCount = 34
+};
+typedef struct ImporterCallbacks {
+    ImporterFunction slots[kImporterSlotCount];
+} ImporterCallbacks;
+
+/* Keeps the table's address until ReleaseImporter; 1, or 0 for null. */
+int32_t InitImporter(const ImporterCallbacks* callbacks);
+void ReleaseImporter(void);
+/* The table InitImporter kept, or null. */
+const ImporterCallbacks* ImporterGetCallbacks(void);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif
+
+#endif
