@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mpeg/movie.h"
@@ -72,6 +76,46 @@ TEST(VideoDecoder, ShowsWhatTheEncoderReconstructed) {
             SCOPED_TRACE(::testing::Message() << "picture " << i);
             EXPECT_TRUE(testing::SamePicture(decoded[i], video.reconstructed[i], trip.width, trip.height));
             EXPECT_GE(testing::Psnr(decoded[i], pictures[i], trip.width, trip.height), trip.minimumPsnr);
+        }
+    }
+}
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(ORBELIN_MPEG_TESTDATA) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The streams in the tree, decoded by an independent decoder when they were
+// made: its inverse transform differs from ours in the last bit now and
+// then, nothing more.
+TEST(VideoDecoder, AgreesWithAnotherDecoderOnTheStreamsInTheTree) {
+    struct Fixture {
+        const char* name;
+        int width, height, count;
+    };
+    const Fixture fixtures[] = {{"intra", 32, 32, 2}, {"ipb", 48, 32, 8}, {"system", 32, 32, 5}};
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        const std::vector<Frame> decoded = DecodeAll(ReadFixture(std::string("streams/") + f.name + ".mpg"));
+        const std::vector<uint8_t> reference = ReadFixture(std::string("reference/") + f.name + ".yuv");
+        const size_t lumaBytes = static_cast<size_t>(f.width * f.height);
+        const size_t pictureBytes = lumaBytes * 3 / 2;
+        ASSERT_EQ(decoded.size(), static_cast<size_t>(f.count));
+        ASSERT_EQ(reference.size(), pictureBytes * decoded.size());
+        for (size_t i = 0; i < decoded.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "picture " << i);
+            Frame want;
+            want.Allocate((f.width + 15) / 16, (f.height + 15) / 16);
+            const uint8_t* bytes = reference.data() + i * pictureBytes;
+            for (int y = 0; y < f.height; ++y)
+                std::memcpy(want.y.Row(y), bytes + y * f.width, static_cast<size_t>(f.width));
+            for (int y = 0; y < f.height / 2; ++y) {
+                std::memcpy(want.cb.Row(y), bytes + lumaBytes + static_cast<size_t>(y * f.width / 2),
+                            static_cast<size_t>(f.width / 2));
+                std::memcpy(want.cr.Row(y), bytes + lumaBytes * 5 / 4 + static_cast<size_t>(y * f.width / 2),
+                            static_cast<size_t>(f.width / 2));
+            }
+            EXPECT_GE(testing::Psnr(decoded[i], want, f.width, f.height), 60.0);
         }
     }
 }
