@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/textedit/text_rules.h"
+
 namespace textedit {
 namespace {
 
@@ -16,10 +18,6 @@ bool SameName(std::string_view a, std::string_view b) {
     auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
-}
-
-bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Splits at every CR, LF or pair of them.
@@ -101,12 +99,13 @@ const CodeTemplate* TemplateStore::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool ExpandTemplate(EditModel& editor, const TemplateStore& store) {
+bool ExpandTemplate(EditModel& editor, const TemplateStore& store,
+                    const std::function<void(std::string& text)>& hook) {
     Document& document = editor.document();
     const Position caret = document.Clamp(editor.Caret());
     const std::string_view line = document.Line(caret.line);
     int start = caret.column;
-    while (start > 0 && IsNameCharacter(line[static_cast<size_t>(start - 1)])) --start;
+    while (start > 0 && IsWordCharacter(line[static_cast<size_t>(start - 1)])) --start;
     const CodeTemplate* entry =
         store.Find(line.substr(static_cast<size_t>(start), static_cast<size_t>(caret.column - start)));
     if (entry == nullptr || start == caret.column) return false;
@@ -121,8 +120,13 @@ bool ExpandTemplate(EditModel& editor, const TemplateStore& store) {
         if (i > 0) text += "\r\n" + indent;
         text += bodyLines[i];
     }
-    const size_t bar = text.find('|');
+    size_t bar = text.find('|');
     if (bar != std::string::npos) text.erase(bar, 1);
+    if (hook) {
+        hook(text);
+        if (text.empty()) return false;
+        bar = std::min(bar, text.size());
+    }
 
     const bool opened = !document.UndoGroupOpen();
     if (opened) document.BeginUndoGroup(kEditStepGroupId);

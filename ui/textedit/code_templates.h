@@ -8,6 +8,7 @@
 #ifndef ORBELIN_UI_TEXTEDIT_CODE_TEMPLATES_H
 #define ORBELIN_UI_TEXTEDIT_CODE_TEMPLATES_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,10 @@ private:
 // name, as one undo step: body lines after the first start with the caret
 // line's indent, and the caret goes to the body's first "|" (which is
 // removed) or behind the body. False, with nothing changed, when no
-// template has that name.
-bool ExpandTemplate(EditModel& editor, const TemplateStore& store);
+// template has that name. hook, when set, sees the text about to replace the
+// word (indented, without its "|") and cancels the expansion by emptying it.
+bool ExpandTemplate(EditModel& editor, const TemplateStore& store,
+                    const std::function<void(std::string& text)>& hook = {});
 
 }  // namespace textedit
 

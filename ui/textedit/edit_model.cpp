@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/textedit/text_rules.h"
+
 namespace textedit {
 namespace {
 
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -244,7 +243,7 @@ void EditModel::NewLine() {
 
 void EditModel::Tab() {
     const Position at = SelectionStart();
-    int target = (at.column / options.tabWidth + 1) * options.tabWidth;
+    int target = NextTabStop(at.column, options.tabWidth);
     if (options.smartTab) {
         // The next word start at or right of the caret column in the nearest
         // line above that has one.

@@ -11,7 +11,7 @@ namespace vk = ui::vk;
 
 namespace {
 
-constexpr uint16_t kKeyA = 'A', kKeyC = 'C', kKeyV = 'V', kKeyX = 'X', kKeyZ = 'Z';
+constexpr uint16_t kKeyA = 'A', kKeyC = 'C', kKeyJ = 'J', kKeyV = 'V', kKeyX = 'X', kKeyZ = 'Z';
 
 KeyCommand MoveKey(uint16_t key, bool shift, bool ctrl) {
     switch (key) {
@@ -55,6 +55,8 @@ KeyCommand CommandForKey(uint16_t key, bool shift, bool ctrl, bool alt) {
                 return {shift ? EditorCommand::kNone : EditorCommand::kCut};
             case kKeyV:
                 return {shift ? EditorCommand::kNone : EditorCommand::kPaste};
+            case kKeyJ:
+                return {shift ? EditorCommand::kNone : EditorCommand::kExpandTemplate};
             default:
                 return {};
         }
@@ -144,31 +146,6 @@ bool RunCommand(EditModel& editor, KeyCommand command, int pageLines) {
         default:
             return false;
     }
-}
-
-int DisplayColumn(std::string_view line, int column, int tabWidth) {
-    const int step = tabWidth > 0 ? tabWidth : 1;
-    int shown = 0;
-    for (int i = 0; i < column; ++i) {
-        if (i < static_cast<int>(line.size()) && line[static_cast<size_t>(i)] == '\t')
-            shown = (shown / step + 1) * step;
-        else
-            ++shown;
-    }
-    return shown;
-}
-
-int ColumnAtDisplay(std::string_view line, double displayColumn, int tabWidth) {
-    const int step = tabWidth > 0 ? tabWidth : 1;
-    if (displayColumn <= 0) return 0;
-    int shown = 0;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        const int next = line[static_cast<size_t>(i)] == '\t' ? (shown / step + 1) * step : shown + 1;
-        if (displayColumn < (shown + next) / 2.0) return i;
-        shown = next;
-    }
-    // Past the end every column counts one, so the caret may stand there.
-    return static_cast<int>(line.size()) + static_cast<int>(std::lround(displayColumn - shown));
 }
 
 }  // namespace textedit

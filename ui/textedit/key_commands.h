@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/textedit/edit_model.h"
+#include "ui/textedit/text_rules.h"
 
 namespace textedit {
 
@@ -38,6 +39,7 @@ enum class EditorCommand {
     kCut,
     kCopy,
     kPaste,
+    kExpandTemplate,  // the code template named by the word before the caret
 };
 
 struct KeyCommand {
@@ -54,13 +56,6 @@ KeyCommand CommandForKey(uint16_t key, bool shift, bool ctrl, bool alt);
 // Runs a caret move or an edit. pageLines is how many lines a page key
 // moves. Clipboard commands are the view's; they return false here.
 bool RunCommand(EditModel& editor, KeyCommand command, int pageLines);
-
-// The column a character column shows at once tabs step to the next
-// multiple of tabWidth; columns past the line's end count one each.
-int DisplayColumn(std::string_view line, int column, int tabWidth);
-// The character column nearest to a shown column: a click on the right
-// half of a character (or a tab) goes behind it.
-int ColumnAtDisplay(std::string_view line, double displayColumn, int tabWidth);
 
 }  // namespace textedit
 

@@ -59,19 +59,5 @@ TEST(KeyCommands, CommandsActOnTheEditModel) {
     EXPECT_TRUE(edit.options.overwrite);
 }
 
-TEST(KeyCommands, TabsShowUpToTheNextStopAndClicksFindTheirColumn) {
-    const std::string_view line = "a\tbc";  // shows as "a   bc" with stops of 4
-    EXPECT_EQ(DisplayColumn(line, 1, 4), 1);
-    EXPECT_EQ(DisplayColumn(line, 2, 4), 4);
-    EXPECT_EQ(DisplayColumn(line, 4, 4), 6);
-    EXPECT_EQ(DisplayColumn(line, 6, 4), 8);  // past the end, one each
-    EXPECT_EQ(ColumnAtDisplay(line, 0.4, 4), 0);
-    EXPECT_EQ(ColumnAtDisplay(line, 0.6, 4), 1);
-    EXPECT_EQ(ColumnAtDisplay(line, 2.0, 4), 1);  // left half of the tab
-    EXPECT_EQ(ColumnAtDisplay(line, 3.0, 4), 2);  // right half: behind it
-    EXPECT_EQ(ColumnAtDisplay(line, 8.2, 4), 6);
-    EXPECT_EQ(ColumnAtDisplay(line, -3, 4), 0);
-}
-
 }  // namespace
 }  // namespace textedit

@@ -7,18 +7,15 @@
 
 #include <algorithm>
 
+#include "ui/textedit/text_rules.h"
+
 namespace textedit {
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool StandsAlone(char c) {
+    return c == '(' || c == '.';
 }
-bool IsNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool IsNameCharacter(char c) {
-    return IsNameStart(c) || IsDigit(c);
-}
+
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -79,7 +76,7 @@ public:
     }
 
     size_t NameEnd(size_t i) const {
-        while (IsNameCharacter(At(i))) ++i;
+        while (IsWordCharacter(At(i))) ++i;
         return i;
     }
 
@@ -142,7 +139,7 @@ LexState StyleLine(std::string_view line, LexState start, const KeywordTable& ke
         } else if (c == '#' && lineStart && IsNameStart(s.At(i + 1))) {
             i = s.NameEnd(i + 1);
             s.Emit(from, i, TokenClass::kDirective);
-        } else if (SigilClass(c) != TokenClass::kDefault && IsNameCharacter(s.At(i + 1))) {
+        } else if (SigilClass(c) != TokenClass::kDefault && IsWordCharacter(s.At(i + 1))) {
             i = s.NameEnd(i + 1);
             s.Emit(from, i, SigilClass(c));
         } else if (c == '.') {
@@ -156,7 +153,7 @@ LexState StyleLine(std::string_view line, LexState start, const KeywordTable& ke
     return LexState::kNormal;
 }
 
-Lexer::Lexer(Document& document, const KeywordTable& keywords) : document_(document), keywords_(keywords) {
+Lexer::Lexer(Document& document, const KeywordTable& keywords) : document_(document), keywords_(&keywords) {
     endStates_.InsertCopies(0, document_.LineCount(), LexState::kNormal);
     document_.AddWatcher(this);
 }
@@ -196,7 +193,7 @@ void Lexer::EnsureStyled(int lastLine) {
         const int line = validThrough_;
         const LexState start = line == 0 ? LexState::kNormal : endStates_[line - 1];
         scratch_.clear();
-        const LexState end = StyleLine(document_.Line(line), start, keywords_, scratch_);
+        const LexState end = StyleLine(document_.Line(line), start, *keywords_, scratch_);
         ++linesLexed_;
         endStates_[line] = end;
         validThrough_ = line + 1;
@@ -215,7 +212,7 @@ LexState Lexer::StartStateOf(int lineIndex) {
 
 std::vector<StyleRun> Lexer::RunsOf(int lineIndex) {
     std::vector<StyleRun> runs;
-    StyleLine(document_.Line(lineIndex), StartStateOf(lineIndex), keywords_, runs);
+    StyleLine(document_.Line(lineIndex), StartStateOf(lineIndex), *keywords_, runs);
     return runs;
 }
 
@@ -223,15 +220,34 @@ Token Lexer::TokenAt(int64_t offset) {
     const Position at = document_.PositionAt(offset);
     const std::vector<StyleRun> runs = RunsOf(at.line);
     const int64_t lineStart = document_.OffsetOf({at.line, 0});
+    const std::string_view line = document_.Line(at.line);
     for (size_t i = 0; i < runs.size(); ++i) {
         const StyleRun& run = runs[i];
         const bool last = i + 1 == runs.size();
-        if (at.column < run.start + run.length || last) {
-            return {lineStart + run.start,
-                    std::string(document_.Line(at.line).substr(static_cast<size_t>(run.start),
-                                                               static_cast<size_t>(run.length))),
-                    run.tokenClass};
+        if (at.column >= run.start + run.length && !last) continue;
+        // Code assist walks dotted names and finds a call's bracket token by
+        // token, so "(" and "." stand alone even where the run of their
+        // class goes on ("((", "=(", "..").
+        const int column = std::clamp(at.column, run.start, run.start + run.length - 1);
+        int from = run.start;
+        int to = run.start + run.length;
+        if (StandsAlone(line[static_cast<size_t>(column)])) {
+            from = column;
+            to = column + 1;
+        } else {
+            for (int c = column; c > run.start; --c)
+                if (StandsAlone(line[static_cast<size_t>(c - 1)])) {
+                    from = c;
+                    break;
+                }
+            for (int c = column + 1; c < to; ++c)
+                if (StandsAlone(line[static_cast<size_t>(c)])) {
+                    to = c;
+                    break;
+                }
         }
+        return {lineStart + from, std::string(line.substr(static_cast<size_t>(from), static_cast<size_t>(to - from))),
+                run.tokenClass};
     }
     return {lineStart, std::string(), TokenClass::kDefault};
 }

@@ -49,6 +49,10 @@ public:
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
+    // Another table (the page switched parsers). Line end states depend on
+    // comments alone, so nothing known about the lines is lost.
+    void SetKeywords(const KeywordTable& keywords) { keywords_ = &keywords; }
+
     // The runs of a line; styles the lines above it first when needed.
     std::vector<StyleRun> RunsOf(int lineIndex);
     LexState StartStateOf(int lineIndex);
@@ -68,7 +72,7 @@ public:
 
 private:
     Document& document_;
-    const KeywordTable& keywords_;
+    const KeywordTable* keywords_;
     GapVector<LexState> endStates_;
     int validThrough_ = 0;
     // Lines [hintFrom_, hintTo_) kept their end states through an edit above

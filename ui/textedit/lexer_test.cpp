@@ -263,5 +263,34 @@ TEST(Lexer, TokenAtAnOffset) {
     }
 }
 
+// Runs of one class merge ("((", "=(", ".."), but code assist reads "("
+// and "." as tokens of their own; the other characters of such a run stay
+// together.
+TEST(Lexer, BracketsAndDotsAreTokensOfTheirOwnInsideLongerRuns) {
+    const KeywordTable keywords = TestKeywords();
+    Document doc;
+    const std::string text = "f((a=(b+-(c..d";
+    doc.SetText(text);
+    Lexer lexer(doc, keywords);
+    struct Case {
+        std::string_view at;  // the text from the offset looked at on
+        std::string_view token;
+        int64_t start;
+    };
+    const Case cases[] = {
+        {"((a", "(", 1}, {"(a=", "(", 2}, {"=(b", "=", 4}, {"(b+", "(", 5},
+        {"+-(", "+-", 7}, {"-(c", "+-", 7}, {"(c.", "(", 9},  {"..d", ".", 11},
+        {".d", ".", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const Token token = lexer.TokenAt(static_cast<int64_t>(text.find(c.at)));
+        EXPECT_EQ(token.text, c.token);
+        EXPECT_EQ(token.startOffset, c.start);
+    }
+    // At the line's end: the last token, itself cut at a dot.
+    EXPECT_EQ(lexer.TokenAt(static_cast<int64_t>(text.size())).text, "d");
+}
+
 }  // namespace
 }  // namespace textedit

@@ -3,25 +3,10 @@
 
 #include <algorithm>
 
+#include "ui/textedit/text_rules.h"
+
 namespace textedit {
 
-namespace {
-
-std::string ExpandTabs(std::string_view text, int tabWidth) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t') {
-            const size_t next =
-                (out.size() / static_cast<size_t>(tabWidth) + 1) * static_cast<size_t>(tabWidth);
-            out.append(next - out.size(), ' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::vector<PrintPage> LayOutPages(const Document& document, Position from, Position to,
                                    const PrintOptions& options) {
@@ -35,7 +20,7 @@ std::vector<PrintPage> LayOutPages(const Document& document, Position from, Posi
     int numberWidth = 0;
     if (options.lineNumbers) numberWidth = static_cast<int>(std::to_string(to.line + 1).size()) + 1;
     const int width = std::max(1, options.charsPerLine - numberWidth);
-    const int tabWidth = std::max(1, options.tabWidth);
+    const int tabWidth = options.tabWidth;
     std::vector<PrintLine> lines;
     for (int line = from.line; line <= to.line; ++line) {
         const std::string_view whole = document.Line(line);

@@ -1,11 +1,13 @@
-// Loading and saving a page's text as an 8-bit file through the System
-// library. Line ends are written CR LF whatever the file had; a save goes
-// through a temporary file that then replaces the old one, so a failed save
-// leaves the file as it was.
+// Loading and saving a page's text as an 8-bit file through the file
+// system seam. Line ends are written CR LF whatever the file had; a save
+// goes through a temporary file that then replaces the old one, so a failed
+// save leaves the file as it was.
 #ifndef ORBELIN_UI_TEXTEDIT_SCRIPT_FILE_H
 #define ORBELIN_UI_TEXTEDIT_SCRIPT_FILE_H
 
 #include <string>
+
+#include "base/file_system.h"
 
 #include "ui/textedit/document.h"
 
@@ -19,10 +21,11 @@ struct FileStatus {
 
 // Replaces the document's text by the file's; on failure the document is
 // left as it was.
-[[nodiscard]] FileStatus LoadTextFile(Document& document, const std::string& path);
+[[nodiscard]] FileStatus LoadTextFile(base::FileSystem& fs, Document& document, const std::string& path);
 // Writes the whole text; on success the document is unmodified and keeps its
 // undo history when keepUndo says so; on failure nothing about it changes.
-[[nodiscard]] FileStatus SaveTextFile(Document& document, const std::string& path, bool keepUndo);
+[[nodiscard]] FileStatus SaveTextFile(base::FileSystem& fs, Document& document, const std::string& path,
+                                      bool keepUndo);
 
 }  // namespace textedit
 

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
+#include "ui/textedit/text_rules.h"
+
 namespace textedit {
 namespace {
 
 char Fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 bool MatchesAt(std::string_view line, size_t at, std::string_view text, const FindOptions& options) {

@@ -113,7 +113,7 @@ void BM_Load10MegabyteScript(benchmark::State& state) {
     const KeywordTable keywords = BenchKeywords();
     for (auto _ : state) {
         Document doc;
-        if (!LoadTextFile(doc, path)) {
+        if (!LoadTextFile(base::RealFileSystem(), doc, path)) {
             state.SkipWithError("cannot read the script");
             break;
         }

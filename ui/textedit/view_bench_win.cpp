@@ -66,7 +66,7 @@ void Pump() {
 
 double OpenInView(View& view, const std::string& path) {
     const Clock::time_point start = Clock::now();
-    if (!LoadTextFile(view.document(), path)) return -1;
+    if (!LoadTextFile(base::RealFileSystem(), view.document(), path)) return -1;
     view.editor().MoveDocumentEnd(false);
     view.ScrollToCaret();
     UpdateWindow(view.Handle());
@@ -163,7 +163,9 @@ int Run(bool skipNotepad) {
     const std::string text = ScriptText(0, 10 * 1024 * 1024);
     std::ofstream(path, std::ios::binary) << text;
 
-    const KeywordTable keywords = BenchKeywords();
+    Parser parser;
+    parser.SetKeywords(BenchKeywords());
+    Page page(&parser);
     ui::Form::CreateArgs f;
     f.className = "TOrbelinViewBench";
     f.caption = "View benchmark";
@@ -171,7 +173,7 @@ int Run(bool skipNotepad) {
     ui::Form form(f);
     View::CreateArgs v;
     v.align = ui::Align::Client;
-    v.keywords = &keywords;
+    v.page = &page;
     View& view = form.Add<View>(v);
     form.Show();
     Pump();

@@ -10,6 +10,10 @@
 #include <limits>
 #include <vector>
 
+#include "ui/textedit/line_layout.h"
+#include "ui/textedit/text_rules.h"
+#include "ui/win/clipboard_win.h"
+
 namespace textedit {
 
 namespace {
@@ -22,42 +26,6 @@ constexpr UINT kAutoScrollMs = 50;
 constexpr COLORREF kBookmarkColour = RGB(0, 0, 200);
 constexpr COLORREF kMarkColour = RGB(0, 140, 0);
 constexpr COLORREF kMarginColour = RGB(192, 192, 192);
-constexpr COLORREF kFocusLineColour = RGB(255, 255, 215);
-
-// A stretch of a line drawn in one font and one pair of colours.
-struct Piece {
-    int startColumn = 0;
-    int endColumn = 0;
-    int startDisplay = 0;  // shown column of startColumn
-    std::string shown;     // the characters with tabs expanded
-    HFONT font = nullptr;
-    COLORREF text = 0;
-    COLORREF background = 0;
-};
-
-// Signs of the blanks when all characters are shown, in the 8-bit
-// character set of the editor's fonts.
-constexpr char kBlankSign = '\xB7';
-constexpr char kTabSign = '\xBB';
-constexpr char kLineEndSign = '\xB6';
-
-std::string Expand(std::string_view line, int from, int to, int startDisplay, int tabWidth, bool showAll) {
-    std::string out;
-    int shown = startDisplay;
-    for (int i = from; i < to; ++i) {
-        const char c = line[static_cast<size_t>(i)];
-        if (c == '\t') {
-            const int next = (shown / tabWidth + 1) * tabWidth;
-            out.append(static_cast<size_t>(next - shown), ' ');
-            if (showAll) out[out.size() - static_cast<size_t>(next - shown)] = kTabSign;
-            shown = next;
-        } else {
-            out.push_back(showAll && c == ' ' ? kBlankSign : c);
-            ++shown;
-        }
-    }
-    return out;
-}
 
 int TextWidth(HDC dc, HFONT font, std::string_view text) {
     if (text.empty()) return 0;
@@ -67,115 +35,33 @@ int TextWidth(HDC dc, HFONT font, std::string_view text) {
     return size.cx;
 }
 
-int LowestMark(const Document& document, int lineIndex) {
-    for (int mark = 0; mark <= kMaxLineMark; ++mark)
-        if (document.HasLineMark(lineIndex, mark)) return mark;
-    return -1;
-}
-
-bool SetClipboardText(HWND owner, const std::string& text) {
-    if (!OpenClipboard(owner)) return false;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    bool ok = false;
-    if (memory != nullptr) {
-        auto* bytes = static_cast<char*>(GlobalLock(memory));
-        std::copy(text.begin(), text.end(), bytes);
-        bytes[text.size()] = '\0';
-        GlobalUnlock(memory);
-        ok = SetClipboardData(CF_TEXT, memory) != nullptr;
-        if (!ok) GlobalFree(memory);
-    }
-    CloseClipboard();
-    return ok;
-}
-
-std::optional<std::string> ClipboardText(HWND owner) {
-    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(owner)) return std::nullopt;
-    std::optional<std::string> text;
-    if (HANDLE data = GetClipboardData(CF_TEXT); data != nullptr) {
-        if (const auto* bytes = static_cast<const char*>(GlobalLock(data)); bytes != nullptr) {
-            text = std::string(bytes);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
 }  // namespace
 
-// Splits lines into pieces of one look, for painting and for measuring
-// alike, so the caret and the mouse agree with what is shown.
+// A laid-out line with the font of each piece, for painting and for
+// measuring alike, so the caret and the mouse agree with what is shown.
+struct Piece : LayoutPiece {
+    HFONT font = nullptr;
+};
+
 class View::Painter {
 public:
     Painter(View& view, HDC dc) : view_(view), dc_(dc) {}
 
     std::vector<Piece> PiecesOf(int lineIndex) {
-        const Document& document = view_.document_;
-        const std::string_view line = document.Line(lineIndex);
-        const int length = static_cast<int>(line.size());
-        const int tab = TabWidth();
-        std::vector<StyleRun> runs;
-        if (view_.highlight_ && (view_.style_.options & kOptSyntaxHighlight) != 0)
-            runs = view_.lexer_->RunsOf(lineIndex);
-        const auto lineColours = document.LineColoursOf(lineIndex);
-        const auto [selFrom, selTo] = SelectedColumns(lineIndex);
-        // Cut points: run edges and the selection's edges.
-        std::vector<int> cuts{0, length};
-        for (const StyleRun& run : runs) {
-            cuts.push_back(run.start);
-            cuts.push_back(run.start + run.length);
-        }
-        cuts.push_back(std::clamp(selFrom, 0, length));
-        cuts.push_back(std::clamp(selTo, 0, length));
-        std::sort(cuts.begin(), cuts.end());
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        LineLook look;
+        if (view_.Highlighted()) look.runs = view_.lexer().RunsOf(lineIndex);
+        look.colours = view_.document_.LineColoursOf(lineIndex);
+        look.focusLine = view_.IsFocusLine(lineIndex);
+        look.selected = SelectedColumns(view_.editor_, lineIndex);
+        const ParserStyle& style = view_.Style();
         std::vector<Piece> pieces;
-        size_t runIndex = 0;
-        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-            const int from = cuts[i];
-            const int to = cuts[i + 1];
-            if (from >= to || from < 0 || to > length) continue;
-            while (runIndex < runs.size() && runs[runIndex].start + runs[runIndex].length <= from) ++runIndex;
-            TokenClass tokenClass = TokenClass::kDefault;
-            if (runIndex < runs.size() && runs[runIndex].start <= from)
-                tokenClass = runs[runIndex].tokenClass;
-            const TokenStyle& look = view_.style_.StyleOf(static_cast<int>(tokenClass));
+        for (LayoutPiece& laid : LayOutLine(view_.document_.Line(lineIndex), look, style, TabWidth())) {
             Piece piece;
-            piece.startColumn = from;
-            piece.endColumn = to;
-            piece.startDisplay = DisplayColumn(line, from, tab);
-            piece.shown = Expand(line, from, to, piece.startDisplay, tab, view_.ShowsAllCharacters());
-            piece.font = view_.TextFont(look);
-            piece.text = look.text;
-            piece.background = look.background;
-            if (lineColours) {
-                piece.text = lineColours->text;
-                piece.background = lineColours->background;
-            } else if (view_.IsFocusLine(lineIndex)) {
-                piece.background = kFocusLineColour;
-            }
-            if (from >= selFrom && to <= selTo) {
-                piece.text = view_.style_.selectedTextColour;
-                piece.background = view_.style_.selectionColour;
-            }
+            piece.font = view_.TextFont(style.StyleOf(static_cast<int>(laid.tokenClass)));
+            static_cast<LayoutPiece&>(piece) = std::move(laid);
             pieces.push_back(std::move(piece));
         }
         return pieces;
-    }
-
-    // Selected columns of a line: [from, to); to is past the line's end
-    // when the line end is selected too.
-    std::pair<int, int> SelectedColumns(int lineIndex) const {
-        const EditModel& editor = view_.editor_;
-        if (!editor.HasSelection()) return {0, 0};
-        const Position start = editor.SelectionStart();
-        const Position end = editor.SelectionEnd();
-        if (lineIndex < start.line || lineIndex > end.line) return {0, 0};
-        const int from = lineIndex == start.line ? start.column : 0;
-        const int to = lineIndex == end.line ? end.column : view_.document_.LineLength(lineIndex) + 1;
-        return {from, to};
     }
 
     int ColumnX(int lineIndex, int column) {
@@ -224,27 +110,33 @@ public:
         return static_cast<int>(line.size()) + std::max(0, past);
     }
 
-    int TabWidth() const { return std::max(1, view_.editor_.options.tabWidth); }
+    int TabWidth() const { return view_.page_.Options().tabWidth; }
 
 private:
     View& view_;
     HDC dc_;
 };
 
+namespace {
+
+Page& RequiredPage(Page* page) {
+    if (page == nullptr) throw std::invalid_argument("an editor view needs a page");
+    return *page;
+}
+
+}  // namespace
+
 View::View(ui::Control& parent, const CreateArgs& args)
     : Control(&parent, args),
-      editor_(document_),
-      lexer_(std::make_unique<Lexer>(document_, args.keywords != nullptr ? *args.keywords : noKeywords_)),
-      highlight_(args.keywords != nullptr),
-      style_(args.style),
-      rightMargin_(args.rightMargin),
-      showFocusLine_(args.showFocusLine) {
+      page_(RequiredPage(args.page)),
+      document_(page_.document()),
+      editor_(page_.editor()) {
     document_.AddWatcher(this);
+    page_.AddWatcher(this);
     // Moves made around the view (the shell's find, go to line) show at once.
     editor_.onCaretMoved = [this] {
         if (settleDepth_ == 0 && Handle() != nullptr) Settle(true);
     };
-    ApplyOptions();
     MakeFonts();
     RegisterOwnClass(kViewClass, CS_DBLCLKS, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM)));
     CreateHandle(kViewClass, "", WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS,
@@ -253,12 +145,17 @@ View::View(ui::Control& parent, const CreateArgs& args)
 }
 
 View::~View() {
+    editor_.onCaretMoved = nullptr;
+    page_.RemoveWatcher(this);
     document_.RemoveWatcher(this);
 }
 
 HFONT View::TextFont(const TokenStyle& look) const {
     ui::Font font;
-    font.name = style_.fontName.empty() ? "Courier New" : style_.fontName;
+    font.name = Style().fontName.empty() ? "Courier New" : Style().fontName;
+    // Script columns line up only in a fixed-pitch face, also where the
+    // named face is missing and the system picks another.
+    font.pitch = ui::FontPitch::kFixed;
     font.height = fontPx_;
     font.bold = look.bold;
     font.italic = look.italic;
@@ -269,12 +166,12 @@ HFONT View::TextFont(const TokenStyle& look) const {
 void View::MakeFonts() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    fontPx_ = std::max(6, MulDiv(std::max(1, style_.fontSize), dpi, 72));
+    fontPx_ = std::max(6, MulDiv(std::max(1, Style().fontSize), dpi, 72));
     ui::Font numbers;
-    numbers.name = style_.lineNumberFontName.empty() ? "Courier New" : style_.lineNumberFontName;
-    numbers.height = std::max(6, MulDiv(std::max(1, style_.lineNumberFontSize), dpi, 72));
+    numbers.name = Style().lineNumberFontName.empty() ? "Courier New" : Style().lineNumberFontName;
+    numbers.height = std::max(6, MulDiv(std::max(1, Style().lineNumberFontSize), dpi, 72));
     lineNumberFont_ = ui::FontHandle(numbers);
-    HGDIOBJ old = SelectObject(screen, TextFont(style_.StyleOf(0)));
+    HGDIOBJ old = SelectObject(screen, TextFont(Style().StyleOf(0)));
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen, &metrics);
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
@@ -285,14 +182,8 @@ void View::MakeFonts() {
     ReleaseDC(nullptr, screen);
 }
 
-void View::ApplyOptions() {
-    editor_.options.autoIndent = (style_.options & kOptAutoIndent) != 0;
-    editor_.options.smartTab = (style_.options & kOptTabToColumn) != 0;
-    editor_.options.caretAfterLineEnd = (style_.options & kOptCaretAfterLineEnd) != 0;
-}
-
 int View::CaretWidth() const {
-    const bool block = editor_.options.overwrite && (style_.options & kOptBlockOverwriteCursor) != 0;
+    const bool block = editor_.options.overwrite && page_.HasOption(kOptBlockOverwriteCursor);
     return block ? charWidth_ : 2;
 }
 
@@ -309,6 +200,9 @@ void View::ExecuteCommand(KeyCommand command) {
             case EditorCommand::kPaste:
                 PasteFromClipboard();
                 break;
+            case EditorCommand::kExpandTemplate:
+                page_.ExpandTemplate(onTemplate);
+                break;
             default:
                 RunCommand(editor_, command, VisibleLineCount());
                 break;
@@ -323,9 +217,7 @@ void View::ExecuteCommand(KeyCommand command) {
     }
 }
 
-void View::SetStyle(const ParserStyle& style) {
-    style_ = style;
-    ApplyOptions();
+void View::PageLookChanged() {
     MakeFonts();
     UpdateScrollBars();
     Invalidate();
@@ -333,23 +225,25 @@ void View::SetStyle(const ParserStyle& style) {
 }
 
 void View::SetShowFocusLine(bool show) {
-    showFocusLine_ = show;
-    Invalidate();
+    PageOptions options = page_.Options();
+    options.showFocusLine = show;
+    page_.SetOptions(options);
 }
 
 void View::SetRightMargin(int column) {
-    rightMargin_ = column;
-    Invalidate();
+    PageOptions options = page_.Options();
+    options.rightMargin = column;
+    page_.SetOptions(options);
 }
 
 int View::GutterWidth() const {
-    if ((style_.options & kOptShowGutter) == 0) return 0;
+    if (!page_.HasOption(kOptShowGutter)) return 0;
     int digits = 1;
     for (int n = document_.LineCount(); n >= 10; n /= 10) ++digits;
     // Room for the bookmark and mark signs left of the numbers.
     const int signs = 2 * SignSize() + 8;
-    const int numbers = (style_.options & kOptLineNumbers) != 0 ? digits * charWidth_ + 4 : 0;
-    return std::max(style_.gutterWidthPx, signs + numbers);
+    const int numbers = page_.HasOption(kOptLineNumbers) ? digits * charWidth_ + 4 : 0;
+    return std::max(Style().gutterWidthPx, signs + numbers);
 }
 
 int View::SignSize() const {
@@ -481,11 +375,11 @@ void View::InvalidateLines(int firstLine, int lastLine) {
 void View::InvalidateWhatChanged() {
     // Lines whose colouring changed because a line above now ends in
     // another state (a block comment opened or closed).
-    if (highlight_) {
+    if (Highlighted()) {
         for (size_t row = 0; row < paintedStates_.size(); ++row) {
             const int line = topLine_ + static_cast<int>(row);
             if (line >= document_.LineCount()) break;
-            if (lexer_->StartStateOf(line) != paintedStates_[row]) {
+            if (lexer().StartStateOf(line) != paintedStates_[row]) {
                 InvalidateLines(line, std::numeric_limits<int>::max());
                 break;
             }
@@ -500,7 +394,7 @@ void View::InvalidateWhatChanged() {
         if (hasSelection) InvalidateLines(start.line, end.line);
     }
     const int caretLine = editor_.Caret().line;
-    if (showFocusLine_ && caretLine != paintedCaretLine_) {
+    if (ShowFocusLine() && caretLine != paintedCaretLine_) {
         InvalidateLines(paintedCaretLine_, paintedCaretLine_);
         InvalidateLines(caretLine, caretLine);
     }
@@ -514,11 +408,17 @@ void View::UpdateEnded() {
 }
 
 bool View::FindNext(std::string_view text, FindOptions options) {
-    const auto found = FindForward(document_, text, editor_.Caret(), options);
-    if (!found) return false;
-    editor_.Select(*found, {found->line, found->column + static_cast<int>(text.size())});
-    Settle(true);
-    return true;
+    ++settleDepth_;
+    const bool found = page_.FindNext(text, options);
+    --settleDepth_;
+    if (found) Settle(true);
+    return found;
+}
+
+bool View::ExpandTemplate() {
+    bool expanded = false;
+    RunAndSettle([this, &expanded] { expanded = page_.ExpandTemplate(onTemplate); });
+    return expanded;
 }
 
 void View::ShowFindDialog() {
@@ -528,30 +428,34 @@ void View::ShowFindDialog() {
         findDialog_ = std::make_unique<ui::FindReplaceDialog>(options);
         findDialog_->onRequest = [this](const ui::FindReplaceDialog::Request& request) {
             if (request.action != ui::FindReplaceDialog::Action::FindNext) return;
-            searchText = request.findText;
-            if (!FindNext(searchText, {.matchCase = request.matchCase, .wholeWord = request.wholeWord}))
+            page_.searchText = request.findText;
+            if (!FindNext(page_.searchText, {.matchCase = request.matchCase, .wholeWord = request.wholeWord}))
                 MessageBeep(MB_ICONASTERISK);
         };
     }
     const bool oneLine =
         editor_.HasSelection() && editor_.SelectionStart().line == editor_.SelectionEnd().line;
-    findDialog_->Show(Handle(), oneLine ? editor_.SelectedText() : searchText);
+    findDialog_->Show(Handle(), oneLine ? editor_.SelectedText() : page_.searchText);
 }
 
 void View::CopyToClipboard() {
-    if (editor_.HasSelection()) SetClipboardText(Handle(), editor_.SelectedText());
+    if (editor_.HasSelection() && !ui::SetClipboardText(Handle(), editor_.SelectedText())) MessageBeep(MB_ICONHAND);
 }
 
 void View::CutToClipboard() {
     if (!editor_.HasSelection()) return;
     RunAndSettle([this] {
-        if (SetClipboardText(Handle(), editor_.SelectedText())) editor_.ReplaceSelection({});
+        // The text goes only once it is safe on the clipboard.
+        if (ui::SetClipboardText(Handle(), editor_.SelectedText()))
+            editor_.ReplaceSelection({});
+        else
+            MessageBeep(MB_ICONHAND);
     });
 }
 
 void View::PasteFromClipboard() {
     RunAndSettle([this] {
-        if (const auto text = ClipboardText(Handle())) editor_.ReplaceSelection(*text);
+        if (const auto text = ui::ClipboardText(Handle())) editor_.ReplaceSelection(*text);
     });
 }
 
@@ -572,7 +476,7 @@ void View::Paint() {
     HGDIOBJ oldFont = SelectObject(dc, lineNumberFont_);
     SetBkMode(dc, OPAQUE);
 
-    const COLORREF paper = style_.StyleOf(0).background;
+    const COLORREF paper = Style().StyleOf(0).background;
     const RECT all{0, bandTop, width, bandBottom};
     SetBkColor(dc, paper);
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
@@ -581,19 +485,19 @@ void View::Paint() {
     const int textLeft = TextLeft();
     const int firstLine = topLine_ + bandTop / lineHeight_;
     const int lastLine = std::min(document_.LineCount() - 1, topLine_ + (bandBottom - 1) / lineHeight_);
-    if (highlight_) lexer_->EnsureStyled(lastLine);
+    if (Highlighted()) lexer().EnsureStyled(lastLine);
     Painter painter(*this, dc);
     paintedGutter_ = gutter;
     paintedSelection_ = {editor_.SelectionStart(), editor_.SelectionEnd()};
     paintedCaretLine_ = editor_.Caret().line;
     paintedStates_.resize(static_cast<size_t>(height / lineHeight_ + 1));
     for (int line = firstLine; line <= lastLine; ++line) {
-        if (highlight_) paintedStates_[static_cast<size_t>(line - topLine_)] = lexer_->StartStateOf(line);
+        if (Highlighted()) paintedStates_[static_cast<size_t>(line - topLine_)] = lexer().StartStateOf(line);
         PaintLine(dc, painter, line, (line - topLine_) * lineHeight_, width);
     }
 
-    if (rightMargin_ > 0 && (style_.options & kOptShowRightMargin) != 0) {
-        const int x = textLeft - leftPx_ + rightMargin_ * charWidth_;
+    if (RightMargin() > 0 && page_.HasOption(kOptShowRightMargin)) {
+        const int x = textLeft - leftPx_ + RightMargin() * charWidth_;
         if (x > gutter) {
             HPEN pen = CreatePen(PS_SOLID, 1, kMarginColour);
             HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -641,15 +545,15 @@ void View::PaintLine(HDC dc, Painter& painter, int line, int y, int width) {
     }
     widestPx_ = std::max(widestPx_, x + leftPx_ - textLeft);
     // A selected line end shows as one selected blank.
-    const auto [selFrom, selTo] = painter.SelectedColumns(line);
+    const auto [selFrom, selTo] = SelectedColumns(editor_, line);
     if (selTo > document_.LineLength(line) && selFrom <= document_.LineLength(line)) {
-        SetBkColor(dc, style_.selectionColour);
+        SetBkColor(dc, Style().selectionColour);
         const RECT end{std::max(x, gutter), y, x + charWidth_, y + lineHeight_};
         if (end.right > end.left) ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &end, nullptr, 0, nullptr);
     }
     if (ShowsAllCharacters() && line + 1 < document_.LineCount() && x >= gutter) {
-        SelectObject(dc, TextFont(style_.StyleOf(0)));
-        SetTextColor(dc, colours ? colours->text : style_.StyleOf(0).text);
+        SelectObject(dc, TextFont(Style().StyleOf(0)));
+        SetTextColor(dc, colours ? colours->text : Style().StyleOf(0).text);
         SetBkMode(dc, TRANSPARENT);
         TextOutA(dc, x, y, &kLineEndSign, 1);
         SetBkMode(dc, OPAQUE);
@@ -657,7 +561,7 @@ void View::PaintLine(HDC dc, Painter& painter, int line, int y, int width) {
 }
 
 void View::PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLine, int lastLine) {
-    SetBkColor(dc, style_.gutterColour);
+    SetBkColor(dc, Style().gutterColour);
     const RECT strip{0, band.first, gutter, band.second};
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, nullptr, 0, nullptr);
     SelectObject(dc, lineNumberFont_);
@@ -665,30 +569,31 @@ void View::PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLi
     const int sign = SignSize();
     for (int line = firstLine; line <= lastLine; ++line) {
         const int y = (line - topLine_) * lineHeight_;
-        if ((style_.options & kOptLineNumbers) != 0) {
+        if (page_.HasOption(kOptLineNumbers)) {
             const std::string number = std::to_string(line + 1);
             SetTextColor(
-                dc, style_.lineNumberColour == style_.gutterColour ? RGB(0, 0, 0) : style_.lineNumberColour);
+                dc, Style().lineNumberColour == Style().gutterColour ? RGB(0, 0, 0) : Style().lineNumberColour);
             RECT box{0, y, gutter - 4, y + lineHeight_};
             DrawTextA(dc, number.c_str(), static_cast<int>(number.size()), &box,
                       DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         const int signTop = y + (lineHeight_ - sign) / 2;
-        if (document_.HasBookmark(line)) {
+        const GutterSigns signs = GutterSignsOf(document_, line);
+        if (signs.bookmark) {
             HBRUSH brush = CreateSolidBrush(kBookmarkColour);
             const RECT mark{2, signTop, 2 + sign, signTop + sign};
             FillRect(dc, &mark, brush);
             DeleteObject(brush);
         }
-        if (const int mark = LowestMark(document_, line); mark >= 0) {
+        if (signs.number) {
             HBRUSH brush = CreateSolidBrush(kMarkColour);
             const RECT box{4 + sign, signTop, 4 + 2 * sign, signTop + sign};
             FillRect(dc, &box, brush);
             DeleteObject(brush);
-            const std::string digit = std::to_string(mark % 10);
+            const char digit = static_cast<char>('0' + *signs.number);
             SetTextColor(dc, RGB(255, 255, 255));
             RECT textBox = box;
-            DrawTextA(dc, digit.c_str(), 1, &textBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawTextA(dc, &digit, 1, &textBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
     SetBkMode(dc, OPAQUE);
@@ -702,7 +607,7 @@ void View::PaintGutter(HDC dc, int gutter, std::pair<int, int> band, int firstLi
 
 bool View::OnKeyDownMessage(uint16_t key) {
     const ui::ShiftState shift = ui::CurrentShiftState();
-    const KeyCommand command = CommandForKey(key, shift.shift, shift.ctrl, shift.alt);
+    const KeyCommand command = page_.CommandFor({key, shift.shift, shift.ctrl, shift.alt});
     if (command.command == EditorCommand::kNone) return false;
     ExecuteCommand(command);
     return true;
@@ -949,118 +854,6 @@ LRESULT View::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Control::WndProc(msg, wParam, lParam);
-}
-
-}  // namespace textedit
-
-namespace textedit {
-
-namespace {
-
-std::string TodayText() {
-    char text[64] = {};
-    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, sizeof(text)) == 0)
-        return {};
-    return text;
-}
-
-}  // namespace
-
-HFONT View::PrintFont(HDC dc) const {
-    ui::Font font;
-    font.name = style_.fontName.empty() ? "Courier New" : style_.fontName;
-    font.height = std::max(4, MulDiv(std::max(1, style_.fontSize), GetDeviceCaps(dc, LOGPIXELSY), 72));
-    return ui::FontHandle(font);
-}
-
-std::vector<PrintPage> View::LayOutPrint(HDC dc, ui::Size area, const std::string& title,
-                                         bool selectionOnly) {
-    HGDIOBJ old = SelectObject(dc, PrintFont(dc));
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
-    const int charWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
-    PrintOptions options;
-    options.title = title;
-    options.dateText = TodayText();
-    options.fileName = (style_.options & kOptPrintFileName) != 0;
-    options.date = (style_.options & kOptPrintDate) != 0;
-    options.pageNumbers = (style_.options & kOptPrintPageNumbers) != 0;
-    options.lineNumbers = (style_.options & kOptPrintLineNumbers) != 0;
-    options.wrap = (style_.options & kOptPrintWrap) != 0;
-    options.tabWidth = editor_.options.tabWidth;
-    options.charsPerLine = std::max(1, area.width / charWidth);
-    // Two lines each for the header and the footer.
-    options.linesPerPage = std::max(1, area.height / lineHeight - 4);
-    const bool selection = selectionOnly && editor_.HasSelection();
-    return LayOutPages(document_, selection ? editor_.SelectionStart() : Position{},
-                       selection ? editor_.SelectionEnd() : Position{}, options);
-}
-
-void View::PaintPrintPage(HDC dc, const PrintPage& page, const ui::Rect& area) {
-    HGDIOBJ old = SelectObject(dc, PrintFont(dc));
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    RECT header{area.left, area.top, area.Right(), area.top + lineHeight};
-    DrawTextA(dc, page.headerLeft.c_str(), static_cast<int>(page.headerLeft.size()), &header,
-              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
-    DrawTextA(dc, page.headerRight.c_str(), static_cast<int>(page.headerRight.size()), &header,
-              DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
-    int numberWidth = 0;
-    for (const PrintLine& line : page.lines)
-        if (line.lineNumber > 0 && (style_.options & kOptPrintLineNumbers) != 0)
-            numberWidth = std::max(numberWidth, static_cast<int>(std::to_string(line.lineNumber).size()) + 1);
-    int y = area.top + 2 * lineHeight;
-    for (const PrintLine& line : page.lines) {
-        if (numberWidth > 0 && line.lineNumber > 0) {
-            const std::string number = std::to_string(line.lineNumber);
-            TextOutA(dc, area.left, y, number.c_str(), static_cast<int>(number.size()));
-        }
-        TextOutA(dc, area.left + numberWidth * metrics.tmAveCharWidth, y, line.text.c_str(),
-                 static_cast<int>(line.text.size()));
-        y += lineHeight;
-    }
-    RECT footer{area.left, area.Bottom() - lineHeight, area.Right(), area.Bottom()};
-    DrawTextA(dc, page.footer.c_str(), static_cast<int>(page.footer.size()), &footer,
-              DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-}
-
-bool View::Print(const std::string& title, bool selectionOnly) {
-    PRINTDLGA dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = Handle();
-    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | (selectionOnly ? PD_SELECTION : PD_NOSELECTION);
-    if (!PrintDlgA(&dialog) || dialog.hDC == nullptr) return false;
-    HDC dc = dialog.hDC;
-    if ((dialog.Flags & PD_SELECTION) == 0) selectionOnly = false;
-    // Half an inch of margin on every side.
-    const int marginX = GetDeviceCaps(dc, LOGPIXELSX) / 2;
-    const int marginY = GetDeviceCaps(dc, LOGPIXELSY) / 2;
-    const ui::Rect area{marginX, marginY, GetDeviceCaps(dc, HORZRES) - 2 * marginX,
-                        GetDeviceCaps(dc, VERTRES) - 2 * marginY};
-    const auto pages = LayOutPrint(dc, {area.width, area.height}, title, selectionOnly);
-    DOCINFOA info{};
-    info.cbSize = sizeof(info);
-    info.lpszDocName = title.c_str();
-    bool ok = StartDocA(dc, &info) > 0;
-    for (size_t i = 0; ok && i < pages.size(); ++i) {
-        ok = StartPage(dc) > 0;
-        if (ok) PaintPrintPage(dc, pages[i], area);
-        ok = ok && EndPage(dc) > 0;
-    }
-    if (ok)
-        EndDoc(dc);
-    else
-        AbortDoc(dc);
-    DeleteDC(dc);
-    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
-    return ok;
 }
 
 }  // namespace textedit

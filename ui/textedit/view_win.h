@@ -1,28 +1,25 @@
-// The window of an editor page: paints the text of its Document with the
-// highlighter's colours, a gutter with line numbers, bookmarks and numbered
-// marks, the right margin, the selection and the caret; scrolls; turns keys,
-// typed characters, the mouse and the clipboard into EditModel calls; and
-// answers the private messages the editor shell sends it. It owns the
-// document, the caret model and the lexer of its page and decides nothing
-// about them: the rules live in those window-free units.
+// The window of an editor page: paints the text of its page with the
+// highlighter's colours, a gutter with line numbers, the bookmark and
+// numbered marks, the right margin, the selection and the caret; scrolls;
+// turns keys, typed characters, the mouse and the clipboard into EditModel
+// calls; and answers the private messages the editor shell sends it. It
+// shows a Page it does not own (the page must outlive the view) and decides
+// nothing about it: the rules live in the window-free units, the layout of
+// a line in line_layout.h.
 #ifndef ORBELIN_UI_TEXTEDIT_VIEW_WIN_H
 #define ORBELIN_UI_TEXTEDIT_VIEW_WIN_H
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "ui/textedit/document.h"
-#include "ui/textedit/edit_model.h"
 #include "ui/textedit/key_commands.h"
-#include "ui/textedit/keywords.h"
-#include "ui/textedit/lexer.h"
-#include "ui/textedit/parser_style.h"
+#include "ui/textedit/page.h"
 #include "ui/textedit/print_layout.h"
-#include "ui/textedit/search.h"
 #include "ui/win/common_dialogs_win.h"
 #include "ui/win/control_win.h"
 
@@ -42,31 +39,27 @@ struct ViewChange {
     bool viewScrolled = false;
 };
 
-class View : public ui::Control, private DocumentWatcher {
+class View : public ui::Control, private DocumentWatcher, private PageWatcher {
 public:
     struct CreateArgs : ui::ControlArgs {
-        ParserStyle style = BuiltInPreset(1);
-        // The words to colour; must outlive the view. Without a table (text
-        // pages) nothing is highlighted.
-        const KeywordTable* keywords = nullptr;
-        int rightMargin = 0;         // column of the margin line; 0 or less: none
-        bool showFocusLine = false;  // the caret line on a background of its own
+        Page* page = nullptr;  // required; must outlive the view
     };
 
     View(ui::Control& parent, const CreateArgs& args);
     ~View() override;
 
-    Document& document() { return document_; }
-    EditModel& editor() { return editor_; }
-    Lexer& lexer() { return *lexer_; }
+    Page& page() { return page_; }
+    Document& document() { return page_.document(); }
+    EditModel& editor() { return page_.editor(); }
+    Lexer& lexer() { return page_.lexer(); }
 
-    const ParserStyle& Style() const { return style_; }
-    void SetStyle(const ParserStyle& style);
-    int RightMargin() const { return rightMargin_; }
-    // Blanks, tabs and line ends drawn as signs, as the style's option says.
-    bool ShowsAllCharacters() const { return (style_.options & kOptShowAllCharacters) != 0; }
+    const ParserStyle& Style() const { return page_.Style(); }
+    int RightMargin() const { return page_.Options().rightMargin; }
+    // Blanks, tabs and line ends drawn as signs, as the page's option says.
+    bool ShowsAllCharacters() const { return page_.HasOption(kOptShowAllCharacters); }
+    // Change the page's options, so every view of the page follows.
     void SetRightMargin(int column);
-    bool ShowFocusLine() const { return showFocusLine_; }
+    bool ShowFocusLine() const { return page_.Options().showFocusLine; }
     void SetShowFocusLine(bool show);
 
     // --- what code assist and the page list ask ---
@@ -82,8 +75,6 @@ public:
     void ScrollToCaret();
 
     // --- find ---
-    // The page's search text, kept for find next and the page switches.
-    std::string searchText;
     // Searches forward from the caret; a match is selected and shown.
     bool FindNext(std::string_view text, FindOptions options);
     // The view's own find dialog, made once and kept: it starts with the
@@ -108,6 +99,10 @@ public:
     // Draws one page of a printout on a device context, inside area.
     void PaintPrintPage(HDC dc, const PrintPage& page, const ui::Rect& area);
 
+    // Expands the code template named by the word before the caret, after
+    // onTemplate had its say; false when nothing expanded.
+    bool ExpandTemplate();
+
     // Runs a keyboard command as if its key was pressed (the shell's line
     // start, line down with the selection, delete and so on); the command
     // is reported to onCommandRecognised first.
@@ -117,6 +112,9 @@ public:
     std::function<void(const ViewChange& change)> onChange;
     // A key command is about to run.
     std::function<void(EditorCommand command)> onCommandRecognised;
+    // A code template is about to be expanded into text; emptying the text
+    // cancels the expansion.
+    std::function<void(std::string& text)> onTemplate;
 
     ui::FocusWants WantsKeys() const override { return {.tab = true, .enter = true}; }
 
@@ -130,11 +128,11 @@ private:
     void LinesChanged(const DocumentChange& change) override;
     void UpdateEnded() override;
     void LineLooksChanged(int firstLine, int lastLine) override { InvalidateLines(firstLine, lastLine); }
+    void PageLookChanged() override;
 
-    bool IsFocusLine(int lineIndex) const { return showFocusLine_ && lineIndex == editor_.Caret().line; }
+    bool IsFocusLine(int lineIndex) const { return ShowFocusLine() && lineIndex == page_.editor().Caret().line; }
+    bool Highlighted() const { return page_.Highlighted(); }
     void MakeFonts();
-    // The page options the caret model follows.
-    void ApplyOptions();
     int CaretWidth() const;
     // The text font for a device of the given vertical resolution.
     HFONT PrintFont(HDC dc) const;
@@ -172,14 +170,10 @@ private:
     // step.
     void DropSelection(Position at, bool copy);
 
-    Document document_;
-    EditModel editor_;
-    KeywordTable noKeywords_;
-    std::unique_ptr<Lexer> lexer_;
-    bool highlight_;
-    ParserStyle style_;
-    int rightMargin_;
-    bool showFocusLine_;
+    Page& page_;
+    // The page's own, named as the painting and input code reads them.
+    Document& document_;
+    EditModel& editor_;
 
     HFONT lineNumberFont_ = nullptr;
     int fontPx_ = 13;

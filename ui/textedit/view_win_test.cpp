@@ -20,16 +20,27 @@ namespace vk = ui::vk;
 
 const std::string kSample = std::string(ORBELIN_TEXTEDIT_TESTDATA) + "/sample.pq";
 
+KeywordTable TestKeywords() {
+    KeywordTable keywords;
+    keywords.Add("if", TokenClass::kInstruction);
+    keywords.Add("endif", TokenClass::kInstruction);
+    keywords.Add("while", TokenClass::kInstruction);
+    keywords.Add("proc", TokenClass::kInstruction);
+    keywords.Add("endproc", TokenClass::kInstruction);
+    keywords.Add("Mesh", TokenClass::kObject);
+    keywords.AddNameParts("mesh.position.x.get", TokenClass::kProperty);
+    return keywords;
+}
+
 class ViewFixture : public testing::Test {
 protected:
     void SetUp() override {
-        keywords_.Add("if", TokenClass::kInstruction);
-        keywords_.Add("endif", TokenClass::kInstruction);
-        keywords_.Add("while", TokenClass::kInstruction);
-        keywords_.Add("proc", TokenClass::kInstruction);
-        keywords_.Add("endproc", TokenClass::kInstruction);
-        keywords_.Add("Mesh", TokenClass::kObject);
-        keywords_.AddNameParts("mesh.position.x.get", TokenClass::kProperty);
+        parser_.SetKeywords(TestKeywords());
+        page_ = std::make_unique<Page>(&parser_);
+        PageOptions options = page_->Options();
+        options.rightMargin = 60;
+        options.tabWidth = 2;
+        page_->SetOptions(options);
 
         ui::Form::CreateArgs f;
         f.className = "TOrbelinTestScriptView";
@@ -38,8 +49,7 @@ protected:
         form_ = std::make_unique<ui::Form>(f);
         View::CreateArgs v;
         v.align = ui::Align::Client;
-        v.keywords = &keywords_;
-        v.rightMargin = 60;
+        v.page = page_.get();
         view_ = &form_->Add<View>(v);
         view_->onChange = [this](const ViewChange& change) { changes_.push_back(change); };
         form_->Show();
@@ -57,7 +67,8 @@ protected:
         return view_->CaretPoint();
     }
 
-    KeywordTable keywords_;
+    Parser parser_;
+    std::unique_ptr<Page> page_;
     std::unique_ptr<ui::Form> form_;
     View* view_ = nullptr;
     std::vector<ViewChange> changes_;
@@ -65,7 +76,7 @@ protected:
 
 TEST_F(ViewFixture, TypingUndoFindMarksAndAScreenshot) {
     Document& doc = view_->document();
-    ASSERT_TRUE(LoadTextFile(doc, kSample)) << kSample;
+    ASSERT_TRUE(LoadTextFile(base::RealFileSystem(), doc, kSample)) << kSample;
     ASSERT_EQ(doc.LineCount(), 20);  // the last line end starts an empty line
     view_->SetTopLine(0);
 
@@ -247,7 +258,7 @@ TEST_F(ViewFixture, TheOwnFindDialogSearchesAndKeepsTheSearchText) {
     view_->editor().MoveTo({0, 1});
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);  // Find Next
     PumpUntilIdle();
-    EXPECT_EQ(view_->searchText, "red");
+    EXPECT_EQ(view_->page().searchText, "red");
     EXPECT_EQ(view_->editor().SelectionStart(), (Position{1, 0}));
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     PumpUntilIdle();
@@ -346,6 +357,90 @@ TEST_F(ViewFixture, APrintoutHasItsHeaderNumberedLinesAndFooter) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// Two pages share one parser and a second view shows the first page: an
+// edit through one view shows in the other, and a change of the parser's
+// look repaints every view of every page that uses it.
+TEST_F(ViewFixture, ViewsShareAPageAndAParserChangeRepaintsEveryEditor) {
+    Page other(&parser_);
+    View::CreateArgs args;
+    args.bounds = {0, 200, 560, 160};
+    args.page = &other;
+    View& second = form_->Add<View>(args);
+    args.bounds = {280, 0, 280, 160};
+    args.page = page_.get();
+    View& sameText = form_->Add<View>(args);
+    view_->document().SetText("while x\r\nendif");
+    other.document().SetText("while y");
+    PumpUntilIdle();
+
+    view_->editor().MoveTo({1, 5});
+    ui::harness::TypeText(view_->Handle(), "!");
+    PumpUntilIdle();
+    EXPECT_EQ(sameText.document().Line(1), "endif!");
+    EXPECT_EQ(other.document().Line(0), "while y");
+
+    const COLORREF paper = RGB(10, 200, 30);
+    EXPECT_EQ(PixelsOnRow(second, 0, paper), 0);
+    ParserStyle look = parser_.Style();
+    for (TokenStyle& token : look.classes) token.background = paper;
+    parser_.SetStyle(look);
+    PumpUntilIdle();
+    EXPECT_GT(PixelsOnRow(*view_, 0, paper), 20);
+    EXPECT_GT(PixelsOnRow(second, 0, paper), 20);
+
+    // Switching a page to a parser without the words stops the colouring of
+    // that page alone.
+    Parser plain(look);
+    other.SetParser(&plain);
+    EXPECT_EQ(other.lexer().RunsOf(0).front().tokenClass, TokenClass::kIdentifier);
+    EXPECT_EQ(page_->lexer().RunsOf(0).front().tokenClass, TokenClass::kInstruction);
+    other.SetParser(nullptr);
+    form_->Destroy(second);
+    form_->Destroy(sameText);
+}
+
+TEST_F(ViewFixture, CtrlJExpandsACodeTemplateUnlessTheShellCancelsIt) {
+    TemplateStore templates;
+    templates.Load({"[abs | absolute value]", "abs (|)"});
+    page_->templates = &templates;
+    std::vector<std::string> offered;
+    view_->onTemplate = [&](std::string& text) {
+        offered.push_back(text);
+        if (view_->editor().Caret().line == 1) text.clear();  // the shell says no here
+    };
+    view_->document().SetText("  x = abs\r\n; abs");
+    view_->editor().MoveTo({0, 9});
+    ui::harness::PressKey(view_->Handle(), 'J', {.ctrl = true});
+    PumpUntilIdle();
+    EXPECT_EQ(view_->document().Line(0), "  x = abs ()");
+    EXPECT_EQ(view_->editor().Caret(), (Position{0, 11}));
+    view_->editor().MoveTo({1, 5});
+    ui::harness::PressKey(view_->Handle(), 'J', {.ctrl = true});
+    PumpUntilIdle();
+    EXPECT_EQ(view_->document().Line(1), "; abs");
+    EXPECT_EQ(offered, (std::vector<std::string>{"abs ()", "abs ()"}));
+    // Undo takes the whole expansion back.
+    view_->editor().MoveTo({0, 0});
+    SendMessageA(view_->Handle(), EM_UNDO, 0, 0);
+    EXPECT_EQ(view_->document().Line(0), "  x = abs");
+}
+
+// Script columns line up: narrow and wide letters take the same room, also
+// where the preset's face is missing and the system substitutes one.
+TEST_F(ViewFixture, TheTextIsDrawnInAFixedPitchFont) {
+    for (const char* face : {"Courier New", "No Such Face"}) {
+        SCOPED_TRACE(face);
+        ParserStyle look = parser_.Style();
+        look.fontName = face;
+        parser_.SetStyle(look);
+        view_->document().SetText("iiiiiiii\r\nWWWWWWWW\r\n........");
+        const int narrow = PointOf({0, 8}).x;
+        EXPECT_EQ(PointOf({1, 8}).x, narrow);
+        EXPECT_EQ(PointOf({2, 8}).x, narrow);
+        EXPECT_GT(narrow, PointOf({0, 0}).x + 8 * 4);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,23 @@ Form* FormOf(HWND hwnd) {
     return nullptr;
 }
 
+constexpr char kApplicationClass[] = "OrbelinApplication";
+
+HWND CreateApplicationWindow(HINSTANCE instance) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = instance;
+    wc.lpszClassName = kApplicationClass;
+    if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw WindowError("cannot register the application window class", GetLastError());
+    // A tool window is never listed in the task bar, even if shown.
+    HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kApplicationClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, nullptr);
+    if (hwnd == nullptr) throw WindowError("cannot create the application window", GetLastError());
+    return hwnd;
+}
+
 }  // namespace
 
 Application& Application::Get() {
@@ -34,6 +51,7 @@ Application::Application() : instance_(GetModuleHandleA(nullptr)) {
     icc.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
                 ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES;
     InitCommonControlsEx(&icc);
+    handle_ = CreateApplicationWindow(instance_);
 }
 
 void Application::Run() {

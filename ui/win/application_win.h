@@ -28,6 +28,11 @@ public:
     static Application& Get();
 
     HINSTANCE Instance() const { return instance_; }
+    // The application window: hidden for the life of the process, it owns
+    // every form created without an owner form and stands for the program
+    // where a window handle is wanted without a visible window (the owner
+    // of the clipboard, of shell calls, the handle plug-ins are given).
+    HWND Handle() const { return handle_; }
     Form* MainForm() const { return mainForm_; }
     // Closing the main form ends Run.
     void SetMainForm(Form* form) { mainForm_ = form; }
@@ -78,6 +83,7 @@ private:
     void FreeReleased();
 
     HINSTANCE instance_;
+    HWND handle_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
     bool active_ = false;

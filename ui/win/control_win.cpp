@@ -36,8 +36,8 @@ WindowError::WindowError(const std::string& what, DWORD code)
 HFONT FontHandle(const Font& font) {
     struct Less {
         bool operator()(const Font& a, const Font& b) const {
-            return std::tie(a.name, a.height, a.bold, a.italic, a.underline) <
-                   std::tie(b.name, b.height, b.bold, b.italic, b.underline);
+            return std::tie(a.name, a.height, a.bold, a.italic, a.underline, a.pitch, a.weight, a.width) <
+                   std::tie(b.name, b.height, b.bold, b.italic, b.underline, b.pitch, b.weight, b.width);
         }
     };
     static std::map<Font, HFONT, Less> fonts;
@@ -45,11 +45,23 @@ HFONT FontHandle(const Font& font) {
     if (it != fonts.end()) return it->second;
     LOGFONTA lf{};
     lf.lfHeight = -font.height;
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfWidth = font.width;
+    lf.lfWeight = font.weight != 0 ? font.weight : (font.bold ? FW_BOLD : FW_NORMAL);
     lf.lfItalic = font.italic ? TRUE : FALSE;
     lf.lfUnderline = font.underline ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
+    switch (font.pitch) {
+        case FontPitch::kDefault:
+            lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+            break;
+        case FontPitch::kFixed:
+            lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+            break;
+        case FontPitch::kVariable:
+            lf.lfPitchAndFamily = VARIABLE_PITCH | FF_DONTCARE;
+            break;
+    }
     lstrcpynA(lf.lfFaceName, font.name.c_str(), LF_FACESIZE);
     HFONT handle = CreateFontIndirectA(&lf);
     if (handle == nullptr) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

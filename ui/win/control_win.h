@@ -43,6 +43,11 @@ private:
     DWORD code_;
 };
 
+// How wide a font's characters are. A fixed pitch also asks for a font of
+// the modern family, so a face that is missing falls back to one whose
+// characters all have one width.
+enum class FontPitch { kDefault, kFixed, kVariable };
+
 // A font by description; the layer keeps one HFONT per description for the
 // life of the process.
 struct Font {
@@ -51,6 +56,9 @@ struct Font {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    FontPitch pitch = FontPitch::kDefault;
+    int weight = 0;  // 0: bold decides (FW_BOLD or FW_NORMAL); else the weight, 100 to 900
+    int width = 0;   // average character width in pixels; 0: the font's own
     bool operator==(const Font&) const = default;
 };
 HFONT FontHandle(const Font& font);

@@ -2,6 +2,8 @@
 // layout of aligned and anchored children when the parent resizes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ui/harness/harness_win.h"
@@ -135,6 +137,83 @@ TEST_F(ControlsFixture, MemoLinesAndLabelsThatFitTheirText) {
     label.SetCaption("a much longer caption");
     EXPECT_GT(label.Bounds().width, narrow * 5);
     EXPECT_GT(label.Bounds().height, 0);
+}
+
+TEST_F(ControlsFixture, MemoAppendsRawChunksAndKeepsTheCaretAtTheEnd) {
+    Memo::CreateArgs m;
+    m.bounds = {10, 10, 200, 30};
+    m.readOnly = true;
+    m.wordWrap = false;
+    m.scrollBars = ScrollBars::Vertical;
+    Memo& memo = Make<Memo>(m);
+    // Output arrives 64 bytes at a time, cut anywhere: inside a line and
+    // between the two bytes of a line break.
+    const std::string output = "Loading\r\nline 2 of the output\r\n**Error** demo.pq(20) Unknown\r\n";
+    const size_t cuts[] = {3, 8, 9, 30, 31};
+    size_t from = 0;
+    for (const size_t cut : cuts) {
+        memo.AppendText(output.substr(from, cut - from));
+        from = cut;
+    }
+    memo.AppendText(output.substr(from) + std::string("\0ignored", 8));
+    EXPECT_EQ(memo.Text(), output);
+    EXPECT_EQ(memo.LineCount(), 4);
+    EXPECT_EQ(memo.Line(2), "**Error** demo.pq(20) Unknown");
+    EXPECT_EQ(memo.SelStart(), static_cast<int>(output.size()));
+    EXPECT_EQ(memo.SelLength(), 0);
+    // The last line is in view.
+    EXPECT_GT(SendMessageA(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    // Past the 32 KB a memo holds by default.
+    const std::string block(40'000, 'x');
+    memo.AppendText(block);
+    EXPECT_EQ(memo.Text(), output + block);
+}
+
+TEST(FontWin, PitchWeightAndWidthAreAskedForAndKeptApart) {
+    HDC dc = GetDC(nullptr);
+    auto measure = [&](const Font& font, const char* text) {
+        HGDIOBJ old = SelectObject(dc, FontHandle(font));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+        SelectObject(dc, old);
+        return size.cx;
+    };
+    auto metrics = [&](const Font& font) {
+        HGDIOBJ old = SelectObject(dc, FontHandle(font));
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        return tm;
+    };
+    // The editor's face may be missing; a fixed pitch still gives a font
+    // whose characters all have one width.
+    for (const char* face : {"Courier New", "No Such Face"}) {
+        SCOPED_TRACE(face);
+        const Font fixed{.name = face, .height = 15, .pitch = FontPitch::kFixed};
+        EXPECT_EQ(measure(fixed, "iiii"), measure(fixed, "WWWW"));
+        EXPECT_EQ(metrics(fixed).tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the flag means variable";
+        const Font variable{.name = face, .height = 15, .pitch = FontPitch::kVariable};
+        EXPECT_LT(measure(variable, "iiii"), measure(variable, "WWWW"));
+        EXPECT_NE(FontHandle(fixed), FontHandle(variable));
+    }
+
+    const Font normal{.name = "MS Sans Serif", .height = 14};
+    Font semiBold = normal;
+    semiBold.weight = FW_SEMIBOLD;
+    EXPECT_NE(FontHandle(semiBold), FontHandle(normal));
+    EXPECT_GT(metrics(semiBold).tmWeight, metrics(normal).tmWeight);
+    Font bold = normal;
+    bold.bold = true;
+    EXPECT_EQ(metrics(bold).tmWeight, FW_BOLD);
+
+    Font narrow = normal;
+    narrow.width = 4;
+    Font wide = normal;
+    wide.width = 9;
+    EXPECT_LT(metrics(narrow).tmAveCharWidth, metrics(wide).tmAveCharWidth);
+    EXPECT_LT(measure(narrow, "abcdef"), measure(wide, "abcdef"));
+    ReleaseDC(nullptr, dc);
 }
 
 TEST(TimerWin, TicksWhileEnabled) {

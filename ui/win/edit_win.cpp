@@ -80,11 +80,16 @@ std::string Memo::Line(int lineIndex) const {
 }
 
 void Memo::AppendLine(std::string_view line) {
-    const int length = GetWindowTextLengthA(Handle());
-    std::string text = length > 0 ? "\r\n" : "";
+    std::string text = GetWindowTextLengthA(Handle()) > 0 ? "\r\n" : "";
     text += line;
+    AppendText(text);
+}
+
+void Memo::AppendText(std::string_view text) {
+    const std::string chunk(text.substr(0, text.find('\0')));
+    const int length = GetWindowTextLengthA(Handle());
     SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
-    SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(chunk.c_str()));
     SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 

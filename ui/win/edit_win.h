@@ -55,6 +55,11 @@ public:
     std::string Line(int lineIndex) const;  // 0-based
     // Adds a line at the end and scrolls it into view.
     void AppendLine(std::string_view line);
+    // Adds text at the end as it is, up to its first NUL byte, without
+    // setting the whole text again: the caret goes to the end and scrolls
+    // into view. A line break split between two chunks ("\r" ending one,
+    // "\n" starting the next) becomes one.
+    void AppendText(std::string_view text);
     void Clear() { SetText(""); }
 
     FocusWants WantsKeys() const override { return {.tab = wantTabs_, .enter = true}; }

@@ -36,14 +36,20 @@ DWORD StyleOf(const Form::CreateArgs& args) {
 }
 
 DWORD ExStyleOf(const Form::CreateArgs& args) {
+    // A form without an owner form is owned by the hidden application
+    // window, which would keep it out of the task bar; one with a caption
+    // keeps its task-bar button.
+    const DWORD taskBar = args.owner == nullptr ? WS_EX_APPWINDOW : 0;
     switch (args.borderStyle) {
         case BorderStyle::Dialog:
-            return WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+            return WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | taskBar;
         case BorderStyle::ToolWindow:
         case BorderStyle::SizeToolWindow:
             return WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-        default:
+        case BorderStyle::None:
             return WS_EX_CONTROLPARENT;
+        default:
+            return WS_EX_CONTROLPARENT | taskBar;
     }
 }
 
@@ -67,7 +73,7 @@ Form::Form(const CreateArgs& args)
       owner_(args.owner),
       position_(args.position) {
     RegisterOwnClass(className_, CS_DBLCLKS);
-    HWND ownerHandle = owner_ != nullptr ? owner_->Handle() : nullptr;
+    HWND ownerHandle = owner_ != nullptr ? owner_->Handle() : Application::Get().Handle();
     CreateHandle(className_.c_str(), args.caption, StyleOf(args), ExStyleOf(args), ownerHandle);
     RECT r{0, 0, args.clientSize.width, args.clientSize.height};
     AdjustWindowRectEx(&r, StyleOf(args), FALSE, ExStyleOf(args));

@@ -40,14 +40,54 @@ LRESULT TabSheet::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 PageControl::PageControl(Control& parent, const CreateArgs& args)
-    : Control(&parent, args), images_(args.images) {
+    : Control(&parent, args), images_(args.images), tabHeight_(args.tabHeight), tabWidth_(args.tabWidth) {
     DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     if (args.tabsAtBottom) style |= TCS_BOTTOM;
     if (args.ownerDraw) style |= TCS_OWNERDRAWFIXED;
+    if (args.tabWidth > 0) style |= TCS_FIXEDWIDTH;
+    if (args.multiLine) style |= TCS_MULTILINE;
     CreateHandle(WC_TABCONTROLA, "", style, WS_EX_CONTROLPARENT);
     if (images_ != nullptr)
         SendMessageA(Handle(), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_->Handle()));
-    if (args.tabHeight > 0) SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, args.tabHeight));
+    ApplyTabSize();
+}
+
+void PageControl::ApplyTabSize() {
+    if (tabHeight_ <= 0 && tabWidth_ <= 0) return;
+    // One message sets both sizes; a height of 0 would make the tabs
+    // vanish, so without a height of its own the control keeps its current
+    // one.
+    const LRESULT old = SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth_, tabHeight_));
+    if (tabHeight_ <= 0 && HIWORD(old) > 0)
+        SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(tabWidth_, HIWORD(old)));
+}
+
+void PageControl::SetStyleBit(DWORD bit, bool on) {
+    auto style = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE));
+    style = on ? (style | bit) : (style & ~bit);
+    SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style));
+}
+
+void PageControl::SetTabWidth(int width) {
+    tabWidth_ = width > 0 ? width : 0;
+    SetStyleBit(TCS_FIXEDWIDTH, tabWidth_ > 0);
+    ApplyTabSize();
+    PlaceSheets();
+    Invalidate();
+}
+
+bool PageControl::MultiLine() const {
+    return (GetWindowLongPtrA(Handle(), GWL_STYLE) & TCS_MULTILINE) != 0;
+}
+
+void PageControl::SetMultiLine(bool multiLine) {
+    SetStyleBit(TCS_MULTILINE, multiLine);
+    PlaceSheets();
+    Invalidate();
+}
+
+int PageControl::RowCount() const {
+    return static_cast<int>(SendMessageA(Handle(), TCM_GETROWCOUNT, 0, 0));
 }
 
 TabSheet& PageControl::AddPage(std::string_view caption, int imageIndex) {
@@ -75,6 +115,7 @@ void PageControl::DeletePage(int index) {
     sheets_.erase(sheets_.begin() + index);
     SendMessageA(Handle(), TCM_DELETEITEM, static_cast<WPARAM>(index), 0);
     Destroy(*sheet);
+    PlaceSheets();  // fewer tabs may need fewer rows
     if (sheets_.empty()) return;
     // The page after the deleted one, or the new last one, takes its place.
     int next = active;

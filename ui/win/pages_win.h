@@ -52,6 +52,8 @@ public:
         bool tabsAtBottom = false;
         bool ownerDraw = false;
         int tabHeight = 0;  // 0: the system's
+        int tabWidth = 0;   // every tab this wide; 0: each as wide as its caption
+        bool multiLine = false;  // rows of tabs instead of one row that scrolls
         ImageList* images = nullptr;
     };
 
@@ -71,6 +73,11 @@ public:
     void SetPageImage(int index, int imageIndex);
     // The tab under a point of the control's client area, -1 for none.
     int TabAt(Point p) const;
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
+    bool MultiLine() const;
+    void SetMultiLine(bool multiLine);
+    int RowCount() const;
 
     // The user is about to leave the active page; allow := false keeps it.
     std::function<void(bool& allow)> onChanging;
@@ -85,7 +92,11 @@ protected:
 private:
     void PlaceSheets();
     void ShowOnly(int index);
+    void ApplyTabSize();
+    void SetStyleBit(DWORD bit, bool on);
     ImageList* images_;
+    int tabHeight_;
+    int tabWidth_;
     std::vector<TabSheet*> sheets_;
 };
 

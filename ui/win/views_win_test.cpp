@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ui/harness/harness_win.h"
 #include "ui/harness/host_panel_fixture_win.h"
 #include "ui/win/bars_win.h"
@@ -102,6 +105,45 @@ TEST_F(ViewsFixture, PagesShowOneSheetAndAskBeforeChanging) {
     EXPECT_EQ(pages.PageCount(), 1);
     EXPECT_EQ(pages.ActivePageIndex(), 0);
     EXPECT_TRUE(pages.Page(0).Visible());
+}
+
+TEST_F(ViewsFixture, PagesWithTabsOfOneWidthInSeveralRows) {
+    PageControl::CreateArgs p;
+    p.bounds = {10, 10, 300, 200};
+    p.tabWidth = 80;
+    p.multiLine = true;
+    PageControl& pages = host_->Add<PageControl>(p);
+    const char* captions[] = {"a.pq", "a much longer name.pq", "b.pq", "c.pq", "d.pq", "e.pq"};
+    for (const char* caption : captions) pages.AddPage(caption);
+    auto tabRect = [&](int index) {
+        RECT r{};
+        SendMessageA(pages.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return FromRECT(r);
+    };
+    PumpUntilIdle();
+    // The rows are stretched to the control's width, but the long caption
+    // makes no tab wider than the others.
+    EXPECT_GE(tabRect(0).width, 80);
+    EXPECT_EQ(tabRect(1).width, tabRect(0).width);
+    EXPECT_GT(pages.RowCount(), 1);
+    // The sheet starts below every row of tabs.
+    int lowestTab = 0;
+    for (int i = 0; i < pages.PageCount(); ++i) lowestTab = std::max(lowestTab, tabRect(i).Bottom());
+    EXPECT_GE(pages.Page(0).Bounds().top, lowestTab);
+    EXPECT_TRUE(harness::SaveScreenshot(form_->Handle(),
+                                        std::string(ORBELIN_SCREENSHOT_DIR) + "/pages_multiline.png"));
+
+    pages.SetMultiLine(false);
+    pages.SetTabWidth(0);
+    PumpUntilIdle();
+    EXPECT_EQ(pages.RowCount(), 1);
+    EXPECT_GT(tabRect(1).width, tabRect(0).width);
+    EXPECT_LT(pages.Page(0).Bounds().top, lowestTab);
+
+    pages.SetTabWidth(50);
+    EXPECT_EQ(tabRect(0).width, 50);
+    EXPECT_EQ(tabRect(1).width, 50);
+    EXPECT_GT(tabRect(0).height, 0);
 }
 
 TEST_F(ViewsFixture, TreesFillNodesOnDemandAndListViewsHoldRows) {
