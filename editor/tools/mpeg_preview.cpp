@@ -67,9 +67,11 @@ bool TPqMpeg::GrabFirstPicture(void* pixels, int32_t pitchBytes, int32_t kind) {
 
 void TPqMpeg::Play(bool startPaused) {
     if (!IsOpen()) return;
+    // The surfaces come first: making the first ones can take seconds, which
+    // would otherwise pass on the video's clock and skip its start.
+    surface_.Create(info_.width, info_.height);
     MpegApiPlay(video_);
     if (startPaused) MpegApiPause(video_);
-    surface_.Create(info_.width, info_.height);
     const unsigned interval = FrameIntervalMs(info_.rate);
     if (interval == 0) return;
     timer_.SetIntervalMs(interval);

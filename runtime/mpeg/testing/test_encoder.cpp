@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 #include "mpeg/block.h"
@@ -17,6 +18,12 @@
 namespace pqmpeg::testing {
 
 namespace {
+
+// Appends byte by byte: inserting a list into a vector that may be empty
+// draws a false overflow warning from the optimiser.
+void Append(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) out.push_back(b);
+}
 
 class BitWriter {
 public:
@@ -39,7 +46,7 @@ public:
     }
     void StartCode(uint8_t code) {
         Align();
-        bytes_.insert(bytes_.end(), {0, 0, 1, code});
+        Append(bytes_, {0, 0, 1, code});
     }
     std::vector<uint8_t> Take() {
         Align();
@@ -565,40 +572,38 @@ std::vector<uint8_t> WrapInSystemStream(const std::vector<uint8_t>& video) {
         out.push_back(static_cast<uint8_t>(value >> 8));
         out.push_back(static_cast<uint8_t>(value));
     };
-    auto packHeader = [&] {
-        out.insert(out.end(), {0, 0, 1, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80, 0x00, 0x03});
-    };
+    auto packHeader = [&] { Append(out, {0, 0, 1, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80, 0x00, 0x03}); };
     packHeader();
-    out.insert(out.end(), {0, 0, 1, 0xBB});
+    Append(out, {0, 0, 1, 0xBB});
     put16(6);
-    out.insert(out.end(), {0x80, 0x00, 0x03, 0x04, 0xE1, 0xFF});
+    Append(out, {0x80, 0x00, 0x03, 0x04, 0xE1, 0xFF});
     constexpr size_t kChunk = 1500;
     for (size_t at = 0, packet = 0; at < video.size(); at += kChunk, ++packet) {
         if (packet > 0) packHeader();
         const size_t length = std::min(kChunk, video.size() - at);
-        out.insert(out.end(), {0, 0, 1, 0xE0});
+        Append(out, {0, 0, 1, 0xE0});
         if (packet == 0) {
             put16(length + 2 + 5);
-            out.insert(out.end(), {0xFF, 0xFF});                    // stuffing
-            out.insert(out.end(), {0x21, 0x00, 0x01, 0x00, 0x01});  // time stamp
+            Append(out, {0xFF, 0xFF});                    // stuffing
+            Append(out, {0x21, 0x00, 0x01, 0x00, 0x01});  // time stamp
         } else {
             put16(length + 3);
-            out.insert(out.end(), {0x40 | 0x20, 0x10});  // buffer size
-            out.push_back(0x0F);                         // no time stamp
+            Append(out, {0x40 | 0x20, 0x10});  // buffer size
+            out.push_back(0x0F);               // no time stamp
         }
         out.insert(out.end(), video.begin() + static_cast<std::ptrdiff_t>(at),
                    video.begin() + static_cast<std::ptrdiff_t>(at + length));
         if (packet % 2 == 0) {
-            out.insert(out.end(), {0, 0, 1, 0xC0});
+            Append(out, {0, 0, 1, 0xC0});
             put16(9);
-            out.insert(out.end(), {0x0F, 0x00, 0x00, 0x01, 0xB3, 0x00, 0x00, 0x01, 0x00});
+            Append(out, {0x0F, 0x00, 0x00, 0x01, 0xB3, 0x00, 0x00, 0x01, 0x00});
         } else {
-            out.insert(out.end(), {0, 0, 1, 0xBE});
+            Append(out, {0, 0, 1, 0xBE});
             put16(4);
-            out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+            Append(out, {0xFF, 0xFF, 0xFF, 0xFF});
         }
     }
-    out.insert(out.end(), {0, 0, 1, 0xB9});
+    Append(out, {0, 0, 1, 0xB9});
     return out;
 }
 
