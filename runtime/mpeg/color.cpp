@@ -51,17 +51,50 @@ inline void Store(uint8_t* row, int x, const Rgb& c) {
     }
 }
 
+// Per-sample terms of the matrix, looked up instead of multiplied, and a
+// clamp that is a lookup too; pixels are made in pairs of rows and columns
+// that share their colour differences.
+struct ConversionTables {
+    int luma[256];
+    int red[256];    // from Cr
+    int green[256];  // from Cb and Cr, both fixed point; added
+    int greenCr[256];
+    int blue[256];        // from Cb
+    uint8_t clamp[1024];  // value + 384, clamped to 0-255
+    ConversionTables() {
+        for (int i = 0; i < 256; ++i) {
+            luma[i] = kLumaWeight * (i - 16);
+            red[i] = kRedFromCr * (i - 128) + 128;
+            green[i] = -kGreenFromCb * (i - 128) + 128;
+            greenCr[i] = -kGreenFromCr * (i - 128);
+            blue[i] = kBlueFromCb * (i - 128) + 128;
+        }
+        for (int i = 0; i < 1024; ++i) clamp[i] = Clamp255(i - 384);
+    }
+};
+
+const ConversionTables& Conversion() {
+    static const ConversionTables tables;
+    return tables;
+}
+
 template <int32_t kKind>
 void ConvertRows(const Frame& frame, int width, int height, uint8_t* pixels, int32_t pitchBytes) {
+    const ConversionTables& t = Conversion();
+    const uint8_t* clamp = t.clamp + 384;
     for (int y = 0; y < height; ++y) {
         const uint8_t* luma = frame.y.Row(y);
         const uint8_t* cb = frame.cb.Row(y >> 1);
         const uint8_t* cr = frame.cr.Row(y >> 1);
         uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitchBytes;
-        for (int x = 0; x < width; x += 2) {
-            const ChromaTerms terms = TermsOf(cb[x >> 1], cr[x >> 1]);
-            Store<kKind>(row, x, Combine(luma[x], terms));
-            if (x + 1 < width) Store<kKind>(row, x + 1, Combine(luma[x + 1], terms));
+        for (int x = 0; x < width; ++x) {
+            const int u = cb[x >> 1];
+            const int v = cr[x >> 1];
+            const int l = t.luma[luma[x]];
+            // (l + term) >> 8 stays within -384..639 for any samples.
+            const Rgb c{clamp[(l + t.red[v]) >> 8], clamp[(l + t.green[u] + t.greenCr[v]) >> 8],
+                        clamp[(l + t.blue[u]) >> 8]};
+            Store<kKind>(row, x, c);
         }
     }
 }

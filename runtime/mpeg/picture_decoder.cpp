@@ -47,8 +47,8 @@ private:
     void Predict(int address, int flags, const VectorPredictor& forwardVector,
                  const VectorPredictor& backwardVector);
     bool DecodeVector(BitReader& reader, int fCode, VectorPredictor& predictor);
-    bool DecodeIntraBlock(BitReader& reader, int block, int16_t* coefficients, int* last);
-    bool DecodeNonIntraBlock(BitReader& reader, int16_t* coefficients, int* last);
+    bool DecodeIntraBlock(BitReader& reader, int block, int* last);
+    bool DecodeNonIntraBlock(BitReader& reader, int* last);
     bool ReadCoefficient(BitReader& reader, bool first, int* run, int* level);
     MacroblockTarget TargetOf(int address) const;
 
@@ -60,6 +60,20 @@ private:
     const VlcTables& tables_;
     const int macroblocksWide_;
     const int macroblockCount_;
+
+    // The coefficients of the block at hand. Blocks hold few coefficients,
+    // so only the positions the last block wrote are cleared, not all 64.
+    void SetCoefficient(int position, int32_t value) {
+        coefficients_[position] = static_cast<int16_t>(value);
+        written_[writtenCount_++] = static_cast<uint8_t>(position);
+    }
+    void ClearCoefficients() {
+        for (int i = 0; i < writtenCount_; ++i) coefficients_[written_[i]] = 0;
+        writtenCount_ = 0;
+    }
+    alignas(16) int16_t coefficients_[64] = {};
+    uint8_t written_[64];
+    int writtenCount_ = 0;
 
     int quantScale_ = 1;
     int dcPredictor_[3] = {1024, 1024, 1024};
@@ -209,7 +223,7 @@ bool SliceDecoder::DecodeMacroblock(BitReader& reader, int address, int flags) {
     previousFlags_ = flags;
 
     const MacroblockTarget target = TargetOf(address);
-    alignas(16) int16_t coefficients[64];
+    const int16_t* const coefficients = coefficients_;
     for (int block = 0; block < 6; ++block) {
         if (!(pattern & (32 >> block))) continue;
         uint8_t* destination;
@@ -221,17 +235,17 @@ bool SliceDecoder::DecodeMacroblock(BitReader& reader, int address, int flags) {
             destination = block == 4 ? target.cb : target.cr;
             stride = target.chromaStride;
         }
-        std::memset(coefficients, 0, sizeof coefficients);
+        ClearCoefficients();
         int last = 0;
         if (intra) {
-            if (!DecodeIntraBlock(reader, block, coefficients, &last)) return false;
+            if (!DecodeIntraBlock(reader, block, &last)) return false;
             if (last == 0) {
                 DcPut(coefficients[0], destination, stride);
             } else {
                 IdctPut(coefficients, destination, stride);
             }
         } else {
-            if (!DecodeNonIntraBlock(reader, coefficients, &last)) return false;
+            if (!DecodeNonIntraBlock(reader, &last)) return false;
             if (last == 0) {
                 DcAdd(coefficients[0], destination, stride);
             } else {
@@ -266,7 +280,7 @@ bool SliceDecoder::ReadCoefficient(BitReader& reader, bool first, int* run, int*
     return true;
 }
 
-bool SliceDecoder::DecodeIntraBlock(BitReader& reader, int block, int16_t* coefficients, int* last) {
+bool SliceDecoder::DecodeIntraBlock(BitReader& reader, int block, int* last) {
     const int component = block < 4 ? 0 : block - 3;
     const int size = (component == 0 ? tables_.dcSizeLuma : tables_.dcSizeChroma).Decode(reader);
     if (size == kVlcInvalid) return false;
@@ -279,7 +293,7 @@ bool SliceDecoder::DecodeIntraBlock(BitReader& reader, int block, int16_t* coeff
     // bounds what a damaged one can make of it.
     int& predictor = dcPredictor_[component];
     predictor = std::clamp(predictor + difference * 8, -2048, 2047);
-    coefficients[0] = static_cast<int16_t>(predictor);
+    SetCoefficient(0, predictor);
     if (picture_.type == kDcPicture) return true;
     int index = 0;
     for (;;) {
@@ -290,13 +304,13 @@ bool SliceDecoder::DecodeIntraBlock(BitReader& reader, int block, int16_t* coeff
         index += run + 1;
         if (index > 63) return false;
         const int position = kZigzag[static_cast<size_t>(index)];
-        coefficients[position] = static_cast<int16_t>(
-            DequantIntra(level, quantScale_, sequence_.intraMatrix[static_cast<size_t>(position)]));
+        SetCoefficient(
+            position, DequantIntra(level, quantScale_, sequence_.intraMatrix[static_cast<size_t>(position)]));
         *last = index;
     }
 }
 
-bool SliceDecoder::DecodeNonIntraBlock(BitReader& reader, int16_t* coefficients, int* last) {
+bool SliceDecoder::DecodeNonIntraBlock(BitReader& reader, int* last) {
     int index = -1;
     bool first = true;
     for (;;) {
@@ -308,8 +322,8 @@ bool SliceDecoder::DecodeNonIntraBlock(BitReader& reader, int16_t* coefficients,
         index += run + 1;
         if (index > 63) return false;
         const int position = kZigzag[static_cast<size_t>(index)];
-        coefficients[position] = static_cast<int16_t>(
-            DequantNonIntra(level, quantScale_, sequence_.nonIntraMatrix[static_cast<size_t>(position)]));
+        SetCoefficient(position, DequantNonIntra(level, quantScale_,
+                                                 sequence_.nonIntraMatrix[static_cast<size_t>(position)]));
         *last = index;
     }
 }

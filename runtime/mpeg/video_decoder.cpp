@@ -63,7 +63,6 @@ std::optional<StreamIndex> IndexStream(std::span<const uint8_t> stream) {
 
 VideoDecoder::VideoDecoder(std::span<const uint8_t> stream, const StreamIndex& index)
     : stream_(stream), sequence_(index.sequence) {
-    for (Frame& frame : frames_) frame.Allocate(sequence_.MacroblocksWide(), sequence_.MacroblocksHigh());
     Restart(index.sequenceOffset, 0);
 }
 
@@ -82,6 +81,10 @@ std::optional<DecodedPicture> VideoDecoder::TakeHeld() {
 }
 
 std::optional<DecodedPicture> VideoDecoder::Next(int64_t wantFrom) {
+    // The pictures are made when first needed, so opening a large video to
+    // read its size costs nothing.
+    if (frames_[0].y.samples.empty())
+        for (Frame& frame : frames_) frame.Allocate(sequence_.MacroblocksWide(), sequence_.MacroblocksHigh());
     for (;;) {
         const size_t at = FindStartCode(stream_, position_);
         if (at + 3 >= stream_.size()) {
