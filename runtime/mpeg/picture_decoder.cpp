@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "mpeg/bit_reader.h"
 #include "mpeg/block.h"
@@ -111,6 +110,7 @@ void SliceDecoder::Decode(std::span<const uint8_t> bytes, int verticalPosition) 
             if (code == kMbaStuffing) continue;
             if (code == kMbaEscape) {
                 increment += 33;
+                if (increment > macroblockCount_) return;  // past the picture, however many follow
                 continue;
             }
             increment += code;
