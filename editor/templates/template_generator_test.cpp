@@ -269,6 +269,46 @@ TEST(GenerationWithThePlayer, AnswersReachTheScriptUnchanged) {
     EXPECT_EQ(result.errorLine, 1 + static_cast<int32_t>(parsed->scriptPart.size()));
     EXPECT_FALSE(base::RealFileSystem().Exists(templateFolder + "TemplatesTmp.pq"));
 }
+
+// The shipped template with every item kind, answered with its defaults:
+// the script it writes runs and holds the answers unchanged.
+TEST(GenerationWithThePlayer, TheShippedTemplateWritesAScriptThatRuns) {
+    base::testing::ScratchFolder folder;
+    const std::string templateFolder = std::string(ORBELIN_TEMPLATES_SOURCE) + "/shipped/Script/";
+    const std::string destination = folder.Path().string() + "/";
+    base::Result<ParsedTemplate> parsed = ParseTemplate(
+        {LoadTemplate(base::RealFileSystem(), templateFolder + "Answers.pqt"), templateFolder, 0, ""});
+    ASSERT_TRUE(parsed.IsOk()) << parsed.Message();
+    PageHistory history;
+    for (int32_t page = 0; page <= parsed->lastPage; ++page) history.Add(page);
+    // As leaving its page stores it.
+    for (TCommand& item : parsed->items) {
+        if (item.kind == ItemKind::kColor) item.value = ColorToText(TextToColor(item.value), ColorForm::kHex);
+    }
+    RecordingHost host;
+    TemplateGenerator generator(base::RealFileSystem(), base::RealProcessRunner(), host);
+    const GenerationResult result =
+        generator.Generate(*parsed, history, {ORBELIN_STAGED_PLAYER, templateFolder, destination, ""});
+    ASSERT_TRUE(result.finished) << result.status;
+    EXPECT_EQ(result.errorLine, 0);
+    EXPECT_FALSE(base::RealFileSystem().Exists(templateFolder + "TemplatesTmp.pq"));
+
+    // The generated script with checks of its own, as a second part.
+    std::vector<std::string> checks = SplitTemplateLines(result.text);
+    for (const char* line : {"if($title == \"My \\0x00000022first\\0x00000022 script\")",
+                             "if($notes == \"First line\\0x0000000dSecond line\")", "if(%count == 3)",
+                             "if(%sound == 1)", "if(%back == 0x00004080)", "if($font == \"Arial\")",
+                             "if($layout == \"square\")", "if($pictures == \"title.bmp;end.bmp;\")"}) {
+        checks.push_back(line);
+        checks.insert(checks.end(), {"<<", "ok", ">>", "endif()"});
+    }
+    ParsedTemplate checking;
+    checking.scriptPart = checks;
+    const GenerationResult run =
+        generator.Generate(checking, history, {ORBELIN_STAGED_PLAYER, destination, destination, ""});
+    EXPECT_EQ(run.errorLine, 0) << result.text << run.text;
+    EXPECT_EQ(run.text, "ok\r\nok\r\nok\r\nok\r\nok\r\nok\r\nok\r\nok\r\n");
+}
 #endif
 #endif
 
