@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/testing/fake_process_runner.h"
 #include "base/testing/memory_file_system.h"
 #include "base/testing/scratch_folder.h"
@@ -274,7 +276,9 @@ TEST(GenerationWithThePlayer, AnswersReachTheScriptUnchanged) {
 // the script it writes runs and holds the answers unchanged.
 TEST(GenerationWithThePlayer, TheShippedTemplateWritesAScriptThatRuns) {
     base::testing::ScratchFolder folder;
-    const std::string templateFolder = std::string(ORBELIN_TEMPLATES_SOURCE) + "/shipped/Script/";
+    // A copy, so the temporary scripts go into the test's own folder.
+    std::filesystem::copy(std::string(ORBELIN_TEMPLATES_SOURCE) + "/shipped/Script", folder.Path() / "t");
+    const std::string templateFolder = (folder.Path() / "t").string() + "/";
     const std::string destination = folder.Path().string() + "/";
     base::Result<ParsedTemplate> parsed = ParseTemplate(
         {LoadTemplate(base::RealFileSystem(), templateFolder + "Answers.pqt"), templateFolder, 0, ""});

@@ -77,7 +77,9 @@ private:
         Add(1, ControlType::kEdit, edit, item.value);
         std::string hint;
         if (!item.boundaries.text.empty()) {
-            hint = "(" + BoundariesText(item.boundaries, hintMode) + ")";
+            hint = "(";
+            hint += BoundariesText(item.boundaries, hintMode);
+            hint += ")";
         }
         const int hintHeight = metrics_.TextSize("(", std::nullopt).height;
         Add(2, ControlType::kHint, {edit.left + defaultWidth + 8, edit.top + 3, 100, hintHeight}, hint);
