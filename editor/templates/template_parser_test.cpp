@@ -259,22 +259,15 @@ TEST(ValueSyntaxes, ColoursReadBothFormsAndWriteEveryForm) {
 }
 
 TEST(ValueSyntaxes, FontsReadAndWriteTheirStyles) {
-    struct Case {
-        std::string_view text;
-        TTemplateFont want;
-        std::string written;
+    auto check = [](std::string_view text, const TTemplateFont& want, std::string_view written) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TextToFont(text), want);
+        EXPECT_EQ(FontToText(TextToFont(text)), written);
     };
-    const Case cases[] = {
-        {"Arial,12", {"Arial", 12}, "Arial,12"},
-        {"Arial,10,u,I,b", {"Arial", 10, true, true, true}, "Arial,10,B,I,U"},
-        {"Courier New", {"Courier New", 0}, "Courier New,0"},
-        {"Tahoma,B", {"Tahoma", 0}, "Tahoma,0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextToFont(c.text), c.want);
-        EXPECT_EQ(FontToText(TextToFont(c.text)), c.written);
-    }
+    check("Arial,12", {"Arial", 12, false, false, false}, "Arial,12");
+    check("Arial,10,u,I,b", {"Arial", 10, true, true, true}, "Arial,10,B,I,U");
+    check("Courier New", {"Courier New", 0, false, false, false}, "Courier New,0");
+    check("Tahoma,B", {"Tahoma", 0, false, false, false}, "Tahoma,0");
 }
 
 TEST(ValueSyntaxes, BoundariesParseTestAndRead) {

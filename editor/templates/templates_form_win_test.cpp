@@ -95,7 +95,7 @@ TEST(TemplatesForm, WalksEveryPageOfTheShippedTemplateAndItsScriptRuns) {
     // The generated script, run through the player, holds the answer unchanged.
     ParsedTemplate checking;
     checking.scriptPart = SplitTemplateLines(text);
-    for (const char* line : {"if($title == \"He said \\0x22yes\\0x22 \\0x5c0x41\")", "if(%back == 0x00004080)"}) {
+    for (const char* line : {"if($title == \"He said \\0x22yes\\0x22 \\0x0000005c0x41\")", "if(%back == 0x00004080)"}) {
         checking.scriptPart.push_back(line);
         checking.scriptPart.insert(checking.scriptPart.end(), {"<<", "ok", ">>", "endif()"});
     }
@@ -104,7 +104,13 @@ TEST(TemplatesForm, WalksEveryPageOfTheShippedTemplateAndItsScriptRuns) {
     TemplateGenerator generator(base::RealFileSystem(), base::RealProcessRunner(), host);
     const GenerationResult run =
         generator.Generate(checking, history, {ORBELIN_STAGED_PLAYER, templates, templates, ""});
-    EXPECT_EQ(run.text, "ok\r\nok\r\n");
+    // The player's console on Windows writes each line end as CR CR LF,
+    // which reads as a line and an empty one.
+    std::vector<std::string> printed;
+    for (std::string& line : SplitTemplateLines(run.text)) {
+        if (!line.empty()) printed.push_back(std::move(line));
+    }
+    EXPECT_EQ(printed, (std::vector<std::string>{"ok", "ok"})) << text;
 }
 
 TEST(TemplatesForm, AnIncludePartsErrorStaysShownWithItsLine) {
