@@ -70,8 +70,12 @@ std::vector<std::string> PluginLines(const ListedTool& plugin, std::string_view 
                                      std::string_view supportedWord) {
     std::vector<std::string> lines{Indented(plugin.name), Indented(std::string(versionWord) + plugin.version),
                                    Indented(plugin.description), Indented(supportedWord)};
-    for (const std::string& extension : plugin.patterns)
-        lines.push_back(Indented("*." + base::AsciiToLower(extension) + ";"));
+    for (const std::string& extension : plugin.patterns) {
+        std::string pattern = "*.";
+        pattern += base::AsciiToLower(extension);
+        pattern += ";";
+        lines.push_back(Indented(pattern));
+    }
     lines.emplace_back();
     return lines;
 }

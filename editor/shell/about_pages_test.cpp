@@ -41,7 +41,7 @@ TEST(AboutPages, ToolsAndPluginsAreListedWithTheirFileTypes) {
 
 TEST(AboutPages, TheProductTabAlwaysCarriesTheEnglishCredits) {
     AboutTexts texts = English();
-    texts.text = [](int i) { return "T" + std::to_string(i); };
+    texts.text = [](int i) { return std::string("T").append(std::to_string(i)); };
     const auto product = ProductLines(texts, "4.50");
     EXPECT_EQ(product[1], std::string(AboutEnglishTexts()[6]));
     EXPECT_EQ(product[3], "   T44.50");

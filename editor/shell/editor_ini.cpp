@@ -22,6 +22,14 @@ std::string Key(int number, std::string_view suffix = {}) {
     return key;
 }
 
+// "P" + number, built by appending: prepending to a string trips a false
+// overlap warning of the cross compiler.
+std::string ExtraKey(int number) {
+    std::string key = "P";
+    key += std::to_string(number);
+    return key;
+}
+
 bool WrittenAsOpenPage(const PathEntry& page, std::string_view untitledName) {
     return !page.path.starts_with(" :::") && page.path != untitledName;
 }
@@ -40,7 +48,7 @@ void WriteEditorIni(ui::IniFile& ini, const IniToWrite& lists) {
     const int recentFiles = std::min<int>(static_cast<int>(lists.recentFiles.size()), kMaxRecent);
     for (int n = 1; n <= recentFiles; ++n) {
         ini.WriteString("Rfiles", Key(n), lists.recentFiles[static_cast<size_t>(n - 1)].path);
-        ini.WriteString("Rfiles", "P" + Key(n), lists.recentFiles[static_cast<size_t>(n - 1)].extra);
+        ini.WriteString("Rfiles", ExtraKey(n), lists.recentFiles[static_cast<size_t>(n - 1)].extra);
     }
 
     int written = 0;
@@ -82,7 +90,7 @@ IniRead ReadEditorIni(const ui::IniFile& ini) {
     size_t recentCount = 0;
     for (int n = 1; n <= kMaxRecent; ++n) {
         PathEntry& entry = read.recentFiles[static_cast<size_t>(n - 1)];
-        entry = {ini.ReadString("Rfiles", Key(n)), ini.ReadString("Rfiles", "P" + Key(n))};
+        entry = {ini.ReadString("Rfiles", Key(n)), ini.ReadString("Rfiles", ExtraKey(n))};
         if (!entry.path.empty()) recentCount = static_cast<size_t>(n);
     }
     read.recentFiles.resize(recentCount);

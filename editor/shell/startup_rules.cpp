@@ -89,7 +89,9 @@ FileRoute RouteFile(std::string_view path, bool hasHandler) {
 }
 
 std::string RecentCaption(int number, std::string_view path) {
-    std::string caption = "&" + std::to_string(number) + "  ";
+    std::string caption = "&";
+    caption += std::to_string(number);
+    caption += "  ";
     if (path.size() <= kRecentPathWidth) {
         caption.append(path);
     } else {
