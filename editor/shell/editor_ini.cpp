@@ -36,7 +36,7 @@ bool WrittenAsOpenPage(const PathEntry& page, std::string_view untitledName) {
 
 }  // namespace
 
-std::string CaretText(int lineNo, int columnNo, int topLineNo) {
+std::string FormatCaretText(int lineNo, int columnNo, int topLineNo) {
     return std::to_string(lineNo) + ":" + std::to_string(columnNo) + ":" + std::to_string(topLineNo);
 }
 

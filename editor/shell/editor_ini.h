@@ -40,7 +40,7 @@ struct BrowserNode {
 };
 
 // "line:column:top line", all counted from 1.
-std::string CaretText(int lineNo, int columnNo, int topLineNo);
+std::string FormatCaretText(int lineNo, int columnNo, int topLineNo);
 
 // What the main window writes at shutdown.
 struct IniToWrite {

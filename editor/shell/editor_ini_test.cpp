@@ -8,7 +8,7 @@ namespace {
 TEST(EditorIni, PagesWithoutAFileStayOutOfTheOpenList) {
     IniToWrite lists;
     lists.untitledName = "Untitled";
-    lists.pages = {{"C:\\a.pq", CaretText(3, 1, 1)}, {"Untitled", "1:1:1"}, {"C:\\b.txt", "9:2:4"},
+    lists.pages = {{"C:\\a.pq", FormatCaretText(3, 1, 1)}, {"Untitled", "1:1:1"}, {"C:\\b.txt", "9:2:4"},
                    {" ::: plugin", "PL:IDEVT"}, {"C:\\c.avo", "PL:IAVOED"}};
     lists.currentPage = 4;
     lists.openProject = "C:\\p\\demo.pqp";

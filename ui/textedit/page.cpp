@@ -36,7 +36,6 @@ void Page::SetParser(Parser* parser) {
     if (parser_ != nullptr) parser_->RemoveWatcher(this);
     parser_ = parser;
     if (parser_ != nullptr) parser_->AddWatcher(this);
-    lexer_.SetKeywords(parser_ != nullptr ? parser_->Keywords() : noKeywords_);
     NotifyLook();
 }
 
