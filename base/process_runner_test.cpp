@@ -58,6 +58,8 @@ RunOutcome PollToTheEnd(ChildProcess& child, size_t bytesPerRead) {
                  rest = child.ReadAvailable(bytesPerRead)) {
                 outcome.output += rest.bytes;
             }
+            // The pipe can close a moment before the child is reaped.
+            child.Wait(kWaitForever);
             outcome.exitCode = child.ExitCode();
             return outcome;
         }
