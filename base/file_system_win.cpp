@@ -6,30 +6,11 @@
 #include <string>
 
 #include "base/file_system.h"
+#include "base/handle_win.h"
 #include "base/windows_error_win.h"
 
 namespace base {
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (IsOpen()) ::CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-    bool Close() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return ::CloseHandle(handle) != 0;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // 100-nanosecond ticks from 1601 to 1970.
 constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
@@ -50,7 +31,7 @@ class WindowsFileSystem : public FileSystem {
 public:
     Result<std::string> ReadAll(std::string_view path) override {
         const std::string native(path);
-        FileHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        OwnedHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) return WindowsError(path, "cannot open the file", ::GetLastError());
         LARGE_INTEGER size{};
@@ -76,7 +57,7 @@ public:
     Status WriteAll(std::string_view path, std::string_view bytes, WriteMode mode) override {
         const std::string native(path);
         const DWORD disposition = mode == WriteMode::kCreateNew ? CREATE_NEW : CREATE_ALWAYS;
-        FileHandle file(::CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+        OwnedHandle file(::CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) return WindowsError(path, "cannot create the file", ::GetLastError());
         while (!bytes.empty()) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/handle_win.h"
 #include "base/process_runner.h"
 #include "base/windows_error_win.h"
 
@@ -17,24 +18,6 @@ namespace {
 // when Kill returns.
 constexpr DWORD kKillWaitMs = 5000;
 
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    HANDLE Get() const { return handle_; }
-    HANDLE* Out() { return &handle_; }
-    bool IsOpen() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    void Close() {
-        if (IsOpen()) ::CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
 
 class WindowsChild : public ChildProcess {
 public:
@@ -80,8 +63,8 @@ public:
     }
 
 private:
-    Handle process_;
-    Handle output_;
+    OwnedHandle process_;
+    OwnedHandle output_;
 };
 
 class WindowsProcessRunner : public ProcessRunner {
@@ -101,7 +84,7 @@ public:
         std::string commandLine = BuildCommandLine(args.program, args.arguments);
 
         SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        Handle readEnd, writeEnd, input;
+        OwnedHandle readEnd, writeEnd, input;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         if (args.captureOutput) {
@@ -134,9 +117,7 @@ public:
         // The child holds its own copies; ours of the write end would keep
         // the pipe from ever breaking.
         writeEnd.Close();
-        HANDLE output = readEnd.Get();
-        *readEnd.Out() = nullptr;
-        return std::unique_ptr<ChildProcess>(std::make_unique<WindowsChild>(process.hProcess, output));
+        return std::unique_ptr<ChildProcess>(std::make_unique<WindowsChild>(process.hProcess, readEnd.Release()));
     }
 };
 

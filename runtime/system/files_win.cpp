@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/handle_win.h"
 #include "system/export_guard.h"
 #include "system/host.h"
 #include "system/platform.h"
@@ -16,32 +17,13 @@
 
 namespace pqsys {
 
-namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (IsOpen()) ::CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-}  // namespace
-
 std::string NativePath(std::string_view path) {
     return std::string(path);
 }
 
 bool ReadWholeFile(std::string_view path, std::string& out) {
     const std::string native(path);
-    FileHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    base::OwnedHandle file(::CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) return false;
     LARGE_INTEGER size{};
