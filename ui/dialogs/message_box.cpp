@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/locale/form_texts.h"
+
 namespace dialogs {
 namespace {
 
@@ -46,10 +48,8 @@ std::string_view EnglishTitle(DialogType type) {
 std::array<std::string, kDialogTypeCount> MessageTitles(std::string_view language, locale::Locale& locale) {
     std::array<std::string, kDialogTypeCount> titles;
     for (int type = 0; type < kDialogTypeCount; ++type) {
-        const std::string_view english = kEnglishTitles[static_cast<size_t>(type)];
-        std::string translated;
-        if (language != locale::kEnglish) translated = locale.GetLocaleString(language, kTitleSection, type);
-        titles[static_cast<size_t>(type)] = translated.empty() ? std::string(english) : std::move(translated);
+        titles[static_cast<size_t>(type)] =
+            locale::Localize(locale, language, kTitleSection, type, kEnglishTitles[static_cast<size_t>(type)]);
     }
     return titles;
 }
