@@ -12,15 +12,18 @@ packages=(cmake g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-de
           mingw-w64 libz-mingw-w64-dev wine64 xvfb xauth openssl osslsigncode)
 install_missing_packages "${packages[@]}"
 
-echo "== native build"
+# Each stage says when it starts, so a slow run shows where its time went.
+stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
+
+stage "native build"
 cmake --preset native -DORBELIN_WERROR=ON >/dev/null
 cmake --build --preset native -j "$jobs"
 
-echo "== windows build"
+stage "windows build"
 cmake --preset windows -DORBELIN_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 
-echo "== fuzz build"
+stage "fuzz build"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
@@ -59,13 +62,14 @@ export ASAN_OPTIONS="detect_leaks=1:exitcode=$sanitizer_exit:strict_init_order=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=$sanitizer_exit"
 
 status=0
-echo "== native tests"
+stage "native tests"
 ctest --preset native -j "$jobs" || status=1
-echo "== windows tests (wine64)"
+stage "windows tests (wine64)"
 # A process started by wine in a freshly booted prefix now and then dies before
 # main() with no output; such a start is retried once, a real failure fails
 # both times.
 ctest --preset windows -j "$jobs" --repeat until-pass:2 || status=1
-echo "== fuzz smoke runs"
+stage "fuzz smoke runs"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure || status=1
+stage "done"
 exit $status
