@@ -9,6 +9,17 @@ else()
     find_package(GTest REQUIRED)
 endif()
 
+# GoogleTest's headers are a good part of what compiling a test file costs:
+# they are compiled once, here, and every test executable reuses the result.
+# A precompiled header is only taken with the flags it was made with, so its
+# target is an executable like the tests (position-independent the same way)
+# with their warning set.
+file(WRITE ${CMAKE_BINARY_DIR}/orbelin_test_pch.cpp "int main() { return 0; }\n")
+add_executable(orbelin_test_pch EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/orbelin_test_pch.cpp)
+orbelin_warnings(orbelin_test_pch)
+target_link_libraries(orbelin_test_pch PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(orbelin_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+
 # orbelin_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable per module; ctest runs it (through wine64 on Windows).
 function(orbelin_add_test name)
@@ -16,6 +27,12 @@ function(orbelin_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     orbelin_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+    target_precompile_headers(${name} REUSE_FROM orbelin_test_pch)
+    foreach(source IN LISTS ARG_SOURCES)
+        if(source MATCHES "\\.c$")  # the header is C++
+            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
