@@ -89,7 +89,7 @@ std::vector<uint8_t> WriteProtracker(const ModuleSpec& spec) {
     Bytes b;
     b.Text(spec.name, 20);
     const auto words = static_cast<int>(spec.sample.size() / 2);
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < (spec.fifteenSamples ? 15 : 31); ++i) {
         b.Text(i == 0 ? "sample" : "", 22);
         b.U16BigEndian(i == 0 ? words : 0);
         b.U8(0);
@@ -101,10 +101,11 @@ std::vector<uint8_t> WriteProtracker(const ModuleSpec& spec) {
     b.U8(127);
     for (size_t i = 0; i < 128; ++i) b.U8(i < spec.orders.size() ? spec.orders[i] : 0);
     char tag[16];
-    if (spec.channels == 4) std::snprintf(tag, sizeof tag, "M.K.");
+    if (spec.fifteenSamples) tag[0] = 0;
+    else if (spec.channels == 4) std::snprintf(tag, sizeof tag, "M.K.");
     else if (spec.channels < 10) std::snprintf(tag, sizeof tag, "%dCHN", spec.channels);
     else std::snprintf(tag, sizeof tag, "%02dCH", spec.channels);
-    b.Text(tag, 4);
+    if (!spec.fifteenSamples) b.Text(tag, 4);
     for (const PatternSpec& pattern : spec.patterns) {
         for (int row = 0; row < 64; ++row) {
             for (int ch = 0; ch < spec.channels; ++ch) {

@@ -43,6 +43,8 @@ struct ModuleSpec {
     std::vector<int16_t> sample;
     bool sampleLoops = true;
     int sampleVolume = 64;
+    // Protracker only: the old layout of 15 samples and no signature.
+    bool fifteenSamples = false;
 };
 
 std::vector<uint8_t> WriteModule(ModuleType type, const ModuleSpec& spec);
