@@ -78,9 +78,13 @@ TEST(ReadModule, RefusesEveryCutOfEachKind) {
 
 TEST(ReadModule, SurvivesDamageAnywhere) {
     std::mt19937 random(36);
-    for (const auto& [kind, spec] : EveryLayout()) {
+    const auto layouts = EveryLayout();
+    for (size_t layout = 0; layout < layouts.size(); ++layout) {
+        const auto& [kind, spec] = layouts[layout];
         const std::vector<uint8_t> original = testing::WriteModule(kind, spec);
-        for (int round = 0; round < 300; ++round) {
+        // The kinds' plain layouts more, the variants that share their code less.
+        const int rounds = layout < std::size(kKinds) ? 300 : 100;
+        for (int round = 0; round < rounds; ++round) {
             std::vector<uint8_t> bytes = original;
             const int flips = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());

@@ -507,6 +507,34 @@ std::vector<uint8_t> WriteWav(int rateHz, int channels, int bits, std::span<cons
     return b.Take();
 }
 
+std::vector<uint8_t> WriteMpegLayer2(int frames) {
+    constexpr size_t kFrameBytes = 144 * 128000 / 44100;  // 417, no padding
+    // At this rate and bitrate the allocation table has 30 subbands: the
+    // first 11 of 4 bits, 12 of 3, 7 of 2.
+    constexpr int kAllocationBits = 11 * 4 + 12 * 3 + 7 * 2;
+    std::vector<uint8_t> out;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> frame(kFrameBytes, 0);
+        size_t bit = 0;
+        auto put = [&frame, &bit](uint32_t value, int width) {
+            for (int i = width - 1; i >= 0; --i, ++bit) {
+                if (value >> i & 1) frame[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+            }
+        };
+        put(0xFFFD, 16);  // sync, MPEG-1, layer II, no checksum
+        put(0x8, 4);      // 128 kbit/s
+        put(0, 4);        // 44.1 kHz, no padding, no private bit
+        put(0xC0, 8);     // mono
+        put(3, 4);        // subband 0: 15 levels, 4 bits a sample
+        put(0, kAllocationBits - 4);
+        put(2, 2);   // one scale factor for the frame's three parts
+        put(12, 6);  // scale factor 2^(-12/3)
+        for (int sample = 0; sample < 36; ++sample) put(14, 4);  // the top level
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
 void PlayInto(ModulePlayer& player, std::span<int32_t> out) {
     std::fill(out.begin(), out.end(), 0);
     const size_t frames = out.size() / 2;

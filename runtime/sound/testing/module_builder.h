@@ -82,6 +82,11 @@ std::vector<int16_t> SquareWave(size_t frames, int16_t amplitude, size_t period)
 // A PCM WAV file; frames interleaved when channels is 2; bits 8 or 16.
 std::vector<uint8_t> WriteWav(int rateHz, int channels, int bits, std::span<const int16_t> frames);
 
+// MPEG-1 layer II frames, mono, 128 kbit/s at 44.1 kHz (1152 sound frames
+// each), that carry one steady level in the lowest subband and nothing in
+// the others: a low hum, from the smallest encoder that makes real sound.
+std::vector<uint8_t> WriteMpegLayer2(int frames);
+
 // Mixes the next stereo frames of a song into out (cleared first), passing
 // over the row starts that a library would call back at.
 void PlayInto(ModulePlayer& player, std::span<int32_t> out);
