@@ -48,18 +48,7 @@ std::vector<std::pair<ModuleType, testing::ModuleSpec>> EveryLayout() {
     old.fifteenSamples = true;
     layouts.emplace_back(ModuleType::kProtracker, old);
     for (const bool oldInstrument : {false, true}) {
-        testing::ModuleSpec instruments = SmallSong();
-        testing::InstrumentSpec instrument;
-        instrument.oldFormat = oldInstrument;
-        instrument.newNoteAction = NewNoteAction::kContinue;
-        instrument.volumeEnvelope = {{0, 64}, {4, 16}, {12, 0}};
-        instrument.sustainStart = 0;
-        instrument.sustainEnd = 1;
-        instrument.pitchEnvelope = {{0, 0}, {8, 12}};
-        instruments.instrument = instrument;
-        instruments.sustainEnd = 16;
-        instruments.vibrato = {Waveform::kSine, 8, 32, 4};
-        layouts.emplace_back(ModuleType::kImpulseTracker, instruments);
+        layouts.emplace_back(ModuleType::kImpulseTracker, testing::WithFullInstrument(SmallSong(), oldInstrument));
     }
     return layouts;
 }

@@ -478,6 +478,21 @@ std::vector<uint8_t> WriteModule(ModuleType type, const ModuleSpec& spec) {
     return {};
 }
 
+ModuleSpec WithFullInstrument(ModuleSpec spec, bool oldFormat) {
+    InstrumentSpec instrument;
+    instrument.oldFormat = oldFormat;
+    instrument.newNoteAction = NewNoteAction::kFade;
+    instrument.fadeOut = 32;
+    instrument.volumeEnvelope = {{0, 64}, {4, 16}, {12, 0}};
+    instrument.sustainStart = 0;
+    instrument.sustainEnd = 1;
+    instrument.pitchEnvelope = {{0, 0}, {8, 12}};
+    spec.instrument = instrument;
+    spec.sustainEnd = static_cast<int>(spec.sample.size() / 2);
+    spec.vibrato = {Waveform::kSine, 8, 32, 4};
+    return spec;
+}
+
 std::vector<int16_t> SquareWave(size_t frames, int16_t amplitude, size_t period) {
     std::vector<int16_t> wave(frames);
     for (size_t i = 0; i < frames; ++i) wave[i] = (i % period) < period / 2 ? amplitude : static_cast<int16_t>(-amplitude);

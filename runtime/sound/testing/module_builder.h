@@ -76,6 +76,12 @@ struct ModuleSpec {
 
 std::vector<uint8_t> WriteModule(ModuleType type, const ModuleSpec& spec);
 
+// The song with sample 1 played through an instrument that uses all the
+// Impulse Tracker layouts hold: a volume envelope with a sustain loop, a
+// pitch envelope, a fading new-note action, and a sustain loop and vibrato
+// of the sample.
+ModuleSpec WithFullInstrument(ModuleSpec spec, bool oldFormat);
+
 // A square wave of the given length and amplitude.
 std::vector<int16_t> SquareWave(size_t frames, int16_t amplitude, size_t period);
 

@@ -42,18 +42,7 @@ int main(int argc, char** argv) {
     old.fifteenSamples = true;
     ok = ok && WriteFile(folder + "/old.mod", WriteModule(sound::ModuleType::kProtracker, old));
     for (const bool oldInstrument : {false, true}) {
-        ModuleSpec instruments = spec;
-        InstrumentSpec instrument;
-        instrument.oldFormat = oldInstrument;
-        instrument.newNoteAction = sound::NewNoteAction::kFade;
-        instrument.fadeOut = 32;
-        instrument.volumeEnvelope = {{0, 64}, {4, 16}, {12, 0}};
-        instrument.sustainStart = 0;
-        instrument.sustainEnd = 1;
-        instrument.pitchEnvelope = {{0, 0}, {8, 12}};
-        instruments.instrument = instrument;
-        instruments.sustainEnd = 16;
-        instruments.vibrato = {sound::Waveform::kSine, 8, 32, 4};
+        ModuleSpec instruments = WithFullInstrument(spec, oldInstrument);
         instruments.patterns[1].cells.push_back({2, 2, kKeyOff, 0, Fx::kTremor, 0x21});
         instruments.patterns[1].cells.push_back({3, 3, 60, 1, Fx::kRetrigger, 0x92});
         ok = ok && WriteFile(folder + (oldInstrument ? "/old_instruments.it" : "/instruments.it"),
