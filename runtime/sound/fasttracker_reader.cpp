@@ -97,6 +97,7 @@ bool ReadInstrument(ByteReader& reader, Song& song, Instrument& instrument, std:
         return false;
     }
     std::span<const uint8_t> keymap;
+    AutoVibrato vibrato;
     if (sampleCount > 0) {
         reader.Skip(4);  // sample header size: always 40
         keymap = reader.Bytes(96);
@@ -106,7 +107,11 @@ bool ReadInstrument(ByteReader& reader, Song& song, Instrument& instrument, std:
         const uint8_t volumeSustain = reader.U8(), volumeLoopStart = reader.U8(), volumeLoopEnd = reader.U8();
         const uint8_t panSustain = reader.U8(), panLoopStart = reader.U8(), panLoopEnd = reader.U8();
         const uint8_t volumeType = reader.U8(), panType = reader.U8();
-        reader.Skip(4);  // vibrato
+        static constexpr Waveform kWaves[4] = {Waveform::kSine, Waveform::kSquare, Waveform::kRampDown, Waveform::kRampUp};
+        vibrato.waveform = kWaves[reader.U8() & 3];
+        vibrato.sweepTicks = reader.U8();
+        vibrato.depth = reader.U8() & 15;
+        vibrato.speed = reader.U8();
         instrument.fadeOut = reader.U16() * 2;
         if (!reader.Ok()) {
             error = "an instrument is damaged";
@@ -137,6 +142,7 @@ bool ReadInstrument(ByteReader& reader, Song& song, Instrument& instrument, std:
         sample.loopStart = loopStart / unit;
         sample.loopEnd = loopLength / unit > UINT32_MAX - sample.loopStart ? UINT32_MAX : sample.loopStart + loopLength / unit;
         sample.middleCRate = 8363.0 * std::exp2((relativeNote * 128 + fineTune) / 1536.0);
+        sample.vibrato = vibrato;
         song.samples.push_back(std::move(sample));
     }
     for (size_t i = 0; i < headers.size(); ++i) {

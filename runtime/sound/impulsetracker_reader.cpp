@@ -160,14 +160,24 @@ bool ReadSample(std::span<const uint8_t> bytes, uint32_t offset, uint16_t tracke
     sample.loopStart = reader.U32();
     sample.loopEnd = reader.U32();
     sample.middleCRate = reader.U32();
-    reader.Skip(8);
+    sample.sustainStart = reader.U32();
+    sample.sustainEnd = reader.U32();
     const uint32_t dataOffset = reader.U32();
+    sample.vibrato.speed = reader.U8();
+    sample.vibrato.depth = std::min<int>(reader.U8(), 64);
+    // The depth grows by rate/256 of a unit a tick, and never at rate 0.
+    const uint8_t rate = reader.U8();
+    sample.vibrato.sweepTicks = rate == 0 ? 0 : sample.vibrato.depth * 256 / rate;
+    if (rate == 0) sample.vibrato.depth = 0;
+    static constexpr Waveform kWaves[4] = {Waveform::kSine, Waveform::kRampDown, Waveform::kSquare, Waveform::kRandom};
+    sample.vibrato.waveform = kWaves[reader.U8() & 3];
     if (!reader.Ok() || !isSample) {
         error = "a sample header is damaged";
         return false;
     }
     if (pan & 0x80) sample.pan = std::min((pan & 0x7F) * 4, 255);
     if (flags & 16) sample.loop = (flags & 64) ? LoopMode::kPingPong : LoopMode::kForward;
+    if (flags & 32) sample.sustainLoop = (flags & 128) ? LoopMode::kPingPong : LoopMode::kForward;
     if ((flags & 1) && length > 0) {
         ByteReader data(bytes);
         data.Seek(dataOffset);
@@ -187,7 +197,17 @@ bool ReadSample(std::span<const uint8_t> bytes, uint32_t offset, uint16_t tracke
     return true;
 }
 
-void ReadEnvelope(ByteReader& reader, int valueOffset, Envelope& envelope) {
+// Keeps the envelope's loops to its points, and switches it on only when it
+// has some.
+void CheckEnvelope(Envelope& envelope, uint8_t flags) {
+    const int last = static_cast<int>(envelope.points.size()) - 1;
+    envelope.enabled = (flags & 1) && last >= 0;
+    envelope.loop = (flags & 2) && envelope.loopStart <= envelope.loopEnd && envelope.loopEnd <= last;
+    envelope.sustain = (flags & 4) && envelope.sustainStart <= envelope.sustainEnd && envelope.sustainEnd <= last;
+}
+
+// Returns the envelope's flags.
+uint8_t ReadEnvelope(ByteReader& reader, int low, Envelope& envelope) {
     const uint8_t flags = reader.U8();
     const int count = std::min<int>(reader.U8(), 25);
     envelope.loopStart = reader.U8();
@@ -196,17 +216,27 @@ void ReadEnvelope(ByteReader& reader, int valueOffset, Envelope& envelope) {
     envelope.sustainEnd = reader.U8();
     const std::span<const uint8_t> nodes = reader.Bytes(75);
     reader.Skip(1);
-    if (!reader.Ok()) return;
+    if (!reader.Ok()) return 0;
     for (int i = 0; i < count; ++i) {
         const int32_t value = static_cast<int8_t>(nodes[static_cast<size_t>(i * 3)]);
         const int32_t tick = nodes[static_cast<size_t>(i * 3 + 1)] | nodes[static_cast<size_t>(i * 3 + 2)] << 8;
         if (!envelope.points.empty() && tick <= envelope.points.back().tick) break;
-        envelope.points.push_back({tick, valueOffset == 0 ? std::clamp(value, 0, 64) : std::clamp(value, -32, 32)});
+        envelope.points.push_back({tick, std::clamp(value, low, low + 64)});
     }
-    const int last = static_cast<int>(envelope.points.size()) - 1;
-    envelope.enabled = (flags & 1) && last >= 0;
-    envelope.loop = (flags & 2) && envelope.loopStart <= envelope.loopEnd && envelope.loopEnd <= last;
-    envelope.sustain = (flags & 4) && envelope.sustainStart <= envelope.sustainEnd && envelope.sustainEnd <= last;
+    CheckEnvelope(envelope, flags);
+    return flags;
+}
+
+void ReadKeyboard(std::span<const uint8_t> keyboard, size_t sampleCount, Instrument& instrument) {
+    for (size_t note = 0; note < kNoteCount; ++note) {
+        const uint8_t plays = keyboard[note * 2], which = keyboard[note * 2 + 1];
+        instrument.noteForNote[note] = plays < kNoteCount ? plays : static_cast<uint8_t>(note);
+        instrument.sampleForNote[note] = which <= sampleCount ? which : 0;
+    }
+}
+
+NewNoteAction NewNoteActionOf(uint8_t value) {
+    return value <= 3 ? static_cast<NewNoteAction>(value) : NewNoteAction::kCut;
 }
 
 bool ReadInstrument(std::span<const uint8_t> bytes, uint32_t offset, size_t sampleCount, Instrument& instrument,
@@ -214,8 +244,11 @@ bool ReadInstrument(std::span<const uint8_t> bytes, uint32_t offset, size_t samp
     ByteReader reader(bytes);
     reader.Seek(offset);
     const bool isInstrument = reader.Text(4) == "IMPI";
-    reader.Skip(16);
-    instrument.fadeOut = reader.U16() * 32;
+    reader.Skip(13);
+    instrument.newNoteAction = NewNoteActionOf(reader.U8());
+    reader.Skip(2);  // duplicate check
+    // A count of 1024 falls by this much a tick.
+    instrument.fadeOut = reader.U16() * 64;
     reader.Skip(2);
     instrument.globalVolume = std::min<int>(reader.U8(), 128);
     const uint8_t pan = reader.U8();
@@ -224,15 +257,49 @@ bool ReadInstrument(std::span<const uint8_t> bytes, uint32_t offset, size_t samp
     const std::span<const uint8_t> keyboard = reader.Bytes(240);
     ReadEnvelope(reader, 0, instrument.volume);
     ReadEnvelope(reader, -32, instrument.panning);
+    // The third envelope drives a resonant filter instead of the pitch when
+    // its top flag is set; the mixer has no filter, so it is left unplayed.
+    if (ReadEnvelope(reader, -32, instrument.pitch) & 0x80) instrument.pitch.enabled = false;
     if (!reader.Ok() || !isInstrument) {
         error = "an instrument is damaged";
         return false;
     }
-    for (size_t note = 0; note < kNoteCount; ++note) {
-        const uint8_t plays = keyboard[note * 2], which = keyboard[note * 2 + 1];
-        instrument.noteForNote[note] = plays < kNoteCount ? plays : static_cast<uint8_t>(note);
-        instrument.sampleForNote[note] = which <= sampleCount ? which : 0;
+    ReadKeyboard(keyboard, sampleCount, instrument);
+    return true;
+}
+
+// The instruments of files saved by the trackers before the format's
+// version 2: one volume envelope of up to 25 nodes, a fade count of 512.
+bool ReadOldInstrument(std::span<const uint8_t> bytes, uint32_t offset, size_t sampleCount, Instrument& instrument,
+                       std::string& error) {
+    ByteReader reader(bytes);
+    reader.Seek(offset);
+    const bool isInstrument = reader.Text(4) == "IMPI";
+    reader.Skip(13);
+    const uint8_t flags = reader.U8();
+    Envelope& envelope = instrument.volume;
+    envelope.loopStart = reader.U8();
+    envelope.loopEnd = reader.U8();
+    envelope.sustainStart = reader.U8();
+    envelope.sustainEnd = reader.U8();
+    reader.Skip(2);
+    instrument.fadeOut = reader.U16() * 128;
+    instrument.newNoteAction = NewNoteActionOf(reader.U8());
+    reader.Seek(offset + 64);
+    const std::span<const uint8_t> keyboard = reader.Bytes(240);
+    reader.Skip(200);  // the envelope drawn tick by tick, for the tracker's display
+    const std::span<const uint8_t> nodes = reader.Bytes(50);
+    if (!reader.Ok() || !isInstrument) {
+        error = "an instrument is damaged";
+        return false;
     }
+    for (size_t i = 0; i < 25 && nodes[i * 2] != 0xFF; ++i) {
+        const int32_t tick = nodes[i * 2];
+        if (!envelope.points.empty() && tick <= envelope.points.back().tick) break;
+        envelope.points.push_back({tick, std::min<int32_t>(nodes[i * 2 + 1], 64)});
+    }
+    CheckEnvelope(envelope, flags);
+    ReadKeyboard(keyboard, sampleCount, instrument);
     return true;
 }
 
@@ -287,13 +354,10 @@ std::unique_ptr<Song> ReadImpulseTracker(std::span<const uint8_t> bytes, std::st
         if (!ReadSample(bytes, sampleOffsets[i], trackerVersion, song->samples[i], error)) return nullptr;
     }
     if (flags & 4) {
-        if (formatVersion < 0x200) {
-            error = "instruments of the old kind are not supported";
-            return nullptr;
-        }
+        const auto read = formatVersion < 0x200 ? ReadOldInstrument : ReadInstrument;
         song->instruments.resize(instrumentCount);
         for (size_t i = 0; i < instrumentCount; ++i) {
-            if (!ReadInstrument(bytes, instrumentOffsets[i], sampleCount, song->instruments[i], error)) return nullptr;
+            if (!read(bytes, instrumentOffsets[i], sampleCount, song->instruments[i], error)) return nullptr;
         }
     }
 

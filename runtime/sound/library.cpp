@@ -66,7 +66,10 @@ bool Library::Init(int mixRateHz, int maxChannels) {
     if (mixRateHz < 4000 || mixRateHz > 192000 || maxChannels < 1 || maxChannels > 1024) return false;
     mixRate_ = mixRateHz;
     channels_.assign(static_cast<size_t>(maxChannels), Channel{});
-    for (const auto& [id, song] : songs_) song->player.SetMixRate(mixRate_);
+    for (const auto& [id, song] : songs_) {
+        song->player.SetMixRate(mixRate_);
+        song->player.SetVoiceBudget(maxChannels);
+    }
     users_ = 1;
     stopping_ = false;
     if (output_ == Output::kRealTime) {
@@ -298,6 +301,7 @@ base::Result<SoundModule*> Library::LoadSong(std::span<const uint8_t> file) {
     const uint32_t id = ++lastHandle_;
     auto entry = std::make_shared<SongEntry>(std::shared_ptr<const Song>(std::move(*song)), mixRate_);
     entry->handle = HandleOf<SoundModule>(id);
+    if (!channels_.empty()) entry->player.SetVoiceBudget(static_cast<int>(channels_.size()));
     songs_[id] = std::move(entry);
     return base::Result<SoundModule*>(HandleOf<SoundModule>(id));
 }

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "base/testing/memory_file_system.h"
+#include "sound/pcm_clip.h"
 #include "sound/testing/module_builder.h"
 
 namespace sound {
@@ -111,6 +114,29 @@ TEST_F(LibraryTest, MpegStreamsAreRefusedWithTheReasonOffWindows) {
     EXPECT_EQ(stream.Message(), "MP3 and MP2 sound needs the Windows audio codecs, which this build does not have");
 #endif
 }
+
+#if defined(_WIN32)
+TEST_F(LibraryTest, MpegLayer2StreamsDecodeThroughTheWindowsCodecs) {
+    const std::vector<uint8_t> mp2 = testing::WriteMpegLayer2(20);
+    const base::Result<std::unique_ptr<PcmClip>> clip = DecodeMpegAudio(mp2);
+    ASSERT_TRUE(clip) << clip.Message();
+    EXPECT_EQ((*clip)->rateHz, 44100);
+    EXPECT_EQ((*clip)->channels, 1);
+    // The codec may hold back the last frame's worth.
+    EXPECT_GE((*clip)->length, 19u * 1152);
+    EXPECT_LE((*clip)->length, 20u * 1152);
+    const auto loudest = std::max_element((*clip)->frames.begin(), (*clip)->frames.end(),
+                                          [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 100);
+
+    const base::Result<SoundStream*> stream = library_.OpenStream(mp2, kModeStream);
+    ASSERT_TRUE(stream) << stream.Message();
+    ASSERT_EQ(library_.PlayStream(kChannel, *stream), kChannel);
+    const std::vector<int16_t> out = Render(4096);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t v) { return v != 0; }));
+    EXPECT_TRUE(library_.CloseStream(*stream));
+}
+#endif
 
 TEST_F(LibraryTest, ASlotTakesOneSampleAtATime) {
     SoundSample* first = LoadWav(44100, Constant(100, 1000));

@@ -33,8 +33,8 @@ int EnvelopeValue(const Envelope& envelope, int tick) {
     return p.back().value;
 }
 
-// Moves an envelope's tick on by one, holding at the sustain point while the
-// key is down and going round the loop.
+// Moves an envelope's tick on by one, going round the sustain loop while the
+// key is down (holding, when the loop is one point) and round the loop.
 void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick) {
     const std::vector<EnvelopePoint>& p = envelope.points;
     if (envelope.sustain && keyOn) {
@@ -49,15 +49,43 @@ void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick) {
     if (tick > p.back().tick) tick = p.back().tick;
 }
 
-}  // namespace
+// The voices a song may sound when nobody says: the library's own default.
+constexpr int kDefaultVoiceBudget = 32;
 
+// Mutes the channel for the off part of the tremor's cycle.
+void Tremor(uint8_t param, int& count, bool& mute) {
+    const int on = (param >> 4) + 1, off = (param & 15) + 1;
+    mute = count % (on + off) >= on;
+    ++count;
+}
+
+bool IsNote(uint8_t note) { return note >= 1 && note <= kNoteCount; }
+
+bool IsTonePorta(const Cell& cell) {
+    return cell.effect == Effect::kTonePorta || cell.effect == Effect::kTonePortaVolSlide ||
+           cell.volumeCommand == VolumeCommand::kTonePorta;
+}
+
+}  // namespace
 
 ModulePlayer::ModulePlayer(std::shared_ptr<const Song> song, int mixRateHz)
     : song_(std::move(song)), mixRate_(mixRateHz), channels_(static_cast<size_t>(song_->channels)) {
     // Leaves headroom as channels add up; a full-scale four-channel song
     // stays just inside the 16-bit range.
     mixScale_ = static_cast<int32_t>(kUnityGain * 2.0 / std::sqrt(std::max(4, song_->channels)));
+    SetVoiceBudget(kDefaultVoiceBudget);
     Restart();
+}
+
+void ModulePlayer::SetVoiceBudget(int voices) {
+    // Only instruments let notes ring on.
+    const int spare = song_->instruments.empty() ? 0 : std::max(0, voices - song_->channels);
+    background_.assign(static_cast<size_t>(spare), Channel{});
+}
+
+int ModulePlayer::BackgroundVoices() const {
+    return static_cast<int>(std::count_if(background_.begin(), background_.end(),
+                                          [](const Channel& voice) { return voice.cursor.active; }));
 }
 
 void ModulePlayer::Restart() {
@@ -65,6 +93,7 @@ void ModulePlayer::Restart() {
         channels_[i] = Channel{};
         channels_[i].pan = i < song_->channelPan.size() ? song_->channelPan[i] : 128;
     }
+    for (Channel& voice : background_) voice = Channel{};
     order_ = PlayableOrder(0);
     row_ = tick_ = 0;
     speed_ = std::max(1, song_->initialSpeed);
@@ -129,17 +158,23 @@ size_t ModulePlayer::Render(int32_t* out, size_t frames) {
             }
         }
         const size_t count = std::min(frames - done, tickFramesLeft_);
-        for (Channel& channel : channels_) {
-            if (!channel.cursor.active || channel.sample == nullptr) continue;
-            const SampleData& s = *channel.sample;
-            const VoiceSource source{s.frames.data(), 1, s.length, s.loopStart, s.loopEnd, s.loop};
-            MixVoice(source, channel.cursor, channel.step, channel.gainLeft, channel.gainRight, out + 2 * done, count);
-        }
+        for (Channel& channel : channels_) MixChannel(channel, out + 2 * done, count);
+        for (Channel& voice : background_) MixChannel(voice, out + 2 * done, count);
         done += count;
         tickFramesLeft_ -= count;
         framesPlayed_ += count;
     }
     return done;
+}
+
+void ModulePlayer::MixChannel(Channel& channel, int32_t* out, size_t frames) const {
+    if (!channel.cursor.active || channel.sample == nullptr) return;
+    const SampleData& s = *channel.sample;
+    const bool sustained = channel.keyOn && s.sustainLoop != LoopMode::kNone;
+    const VoiceSource source = sustained
+                                   ? VoiceSource{s.frames.data(), 1, s.length, s.sustainStart, s.sustainEnd, s.sustainLoop}
+                                   : VoiceSource{s.frames.data(), 1, s.length, s.loopStart, s.loopEnd, s.loop};
+    MixVoice(source, channel.cursor, channel.step, channel.gainLeft, channel.gainRight, out, frames);
 }
 
 void ModulePlayer::RunTick() {
@@ -153,6 +188,7 @@ void ModulePlayer::RunTick() {
         for (Channel& channel : channels_) TickEffects(channel, tick_ % speed_);
     }
     for (Channel& channel : channels_) UpdateVoice(channel);
+    for (Channel& voice : background_) UpdateVoice(voice);
     if (++tick_ >= speed_ * (1 + patternDelay_)) {
         tick_ = 0;
         rowDone_ = true;
@@ -171,6 +207,8 @@ void ModulePlayer::StartRow() {
                                : empty;
         channel.cell = cell;
         channel.arpeggio = channel.periodOffset = channel.volumeOffset = 0;
+        channel.tremorMute = false;
+        if (cell.effect != Effect::kTremor) channel.tremorCount = 0;
         if (cell.effect == Effect::kNoteDelay && cell.param > 0) {
             channel.delayed = cell;
         } else {
@@ -214,10 +252,15 @@ double ModulePlayer::RateOf(int period, const SampleData& sample) const {
 }
 
 void ModulePlayer::TriggerCell(Channel& channel, const Cell& cell) {
-    const bool tonePorta = cell.effect == Effect::kTonePorta || cell.effect == Effect::kTonePortaVolSlide ||
-                           cell.volumeCommand == VolumeCommand::kTonePorta;
+    const bool tonePorta = IsTonePorta(cell);
+    // The note playing rings on, released or fading, when its instrument says
+    // so; a slide to the new note keeps it instead.
+    if (IsNote(cell.note) && !(tonePorta && channel.cursor.active) && channel.cursor.active &&
+        channel.instrument != nullptr && channel.instrument->newNoteAction != NewNoteAction::kCut) {
+        MoveToBackground(channel, channel.instrument->newNoteAction);
+    }
     const SampleData* sample = channel.sample;
-    int note = cell.note >= 1 && cell.note <= kNoteCount ? cell.note - 1 : -1;
+    int note = IsNote(cell.note) ? cell.note - 1 : -1;
     if (cell.instrument != 0) {
         const size_t index = cell.instrument - 1u;
         if (!song_->instruments.empty()) {
@@ -236,8 +279,9 @@ void ModulePlayer::TriggerCell(Channel& channel, const Cell& cell) {
         if (sample->pan >= 0) channel.pan = sample->pan;
         else if (channel.instrument != nullptr && channel.instrument->pan >= 0) channel.pan = channel.instrument->pan;
         channel.keyOn = true;
+        channel.fading = false;
         channel.fade = 65536;
-        channel.volumeEnvelopeTick = channel.panEnvelopeTick = 0;
+        channel.volumeEnvelopeTick = channel.panEnvelopeTick = channel.pitchEnvelopeTick = 0;
     }
     if (note >= 0) {
         if (sample == nullptr) {
@@ -250,20 +294,52 @@ void ModulePlayer::TriggerCell(Channel& channel, const Cell& cell) {
             channel.period = channel.targetPeriod = PeriodOf(note, *sample);
             channel.cursor = VoiceCursor{0, false, sample->length > 0};
             channel.keyOn = true;
+            channel.fading = false;
             channel.fade = 65536;
-            channel.volumeEnvelopeTick = channel.panEnvelopeTick = 0;
-            channel.vibratoPosition = channel.tremoloPosition = 0;
+            channel.volumeEnvelopeTick = channel.panEnvelopeTick = channel.pitchEnvelopeTick = 0;
+            channel.autoVibratoTicks = channel.autoVibratoPosition = 0;
+            // Waveforms of 4 and up keep their phase from note to note.
+            if (channel.vibratoWave < 4) channel.vibratoPosition = 0;
+            if (channel.tremoloWave < 4) channel.tremoloPosition = 0;
         }
     }
     if (cell.note == kNoteOff) KeyOff(channel);
     if (cell.note == kNoteCut) channel.volume = 0;
     // A fade lets the note die away by its instrument's fade-out.
-    if (cell.note == kNoteFade && channel.instrument != nullptr) channel.keyOn = false;
+    if (cell.note == kNoteFade && channel.instrument != nullptr) channel.fading = true;
     VolumeColumnTick(channel, true);
 }
 
-void ModulePlayer::KeyOff(Channel& channel) {
+void ModulePlayer::ReleaseKey(Channel& channel) {
     channel.keyOn = false;
+    // Out of a sample's sustain loop the note runs on forward, into its loop
+    // or to its end.
+    if (channel.sample != nullptr && channel.sample->sustainLoop != LoopMode::kNone &&
+        channel.sample->loop != LoopMode::kPingPong) {
+        channel.cursor.backwards = false;
+    }
+}
+
+void ModulePlayer::MoveToBackground(const Channel& channel, NewNoteAction action) {
+    if (background_.empty()) return;
+    // A free voice, or else the quietest one gives way.
+    auto slot = std::find_if(background_.begin(), background_.end(), [](const Channel& v) { return !v.cursor.active; });
+    if (slot == background_.end()) {
+        slot = std::min_element(background_.begin(), background_.end(), [](const Channel& a, const Channel& b) {
+            return a.gainLeft + a.gainRight < b.gainLeft + b.gainRight;
+        });
+    }
+    Channel& voice = *slot;
+    voice = channel;
+    voice.cell = Cell{};
+    voice.arpeggio = voice.periodOffset = voice.volumeOffset = 0;
+    voice.tremorMute = false;
+    if (action == NewNoteAction::kNoteOff) KeyOff(voice);
+    if (action == NewNoteAction::kFade) voice.fading = true;
+}
+
+void ModulePlayer::KeyOff(Channel& channel) {
+    ReleaseKey(channel);
     const bool envelope = channel.instrument != nullptr && channel.instrument->volume.enabled;
     if (!envelope && (song_->keyOffCutsWithoutEnvelope || channel.instrument == nullptr)) channel.volume = 0;
 }
@@ -409,6 +485,14 @@ void ModulePlayer::RowEffects(Channel& channel, const Cell& cell) {
         case Effect::kGlobalVolSlide:
             if (p != 0) channel.globalSlideMemory = p;
             break;
+        case Effect::kTremor:
+            if (p != 0) channel.tremorMemory = p;
+            Tremor(channel.tremorMemory, channel.tremorCount, channel.tremorMute);
+            break;
+        case Effect::kSetEnvelopePosition: channel.volumeEnvelopeTick = channel.panEnvelopeTick = p; break;
+        case Effect::kVibratoWaveform: channel.vibratoWave = p & 7; break;
+        case Effect::kTremoloWaveform: channel.tremoloWave = p & 7; break;
+        case Effect::kGlissando: channel.glissando = p != 0; break;
         case Effect::kPanSlide:
             if (p != 0) channel.panSlideMemory = p;
             break;
@@ -421,6 +505,7 @@ void ModulePlayer::TickEffects(Channel& channel, int tick) {
     const Cell& cell = channel.cell;
     const uint8_t p = cell.param;
     channel.arpeggio = channel.periodOffset = channel.volumeOffset = 0;
+    channel.tremorMute = false;
     switch (cell.effect) {
         case Effect::kPortaUp:
         case Effect::kPortaDown: {
@@ -438,12 +523,13 @@ void ModulePlayer::TickEffects(Channel& channel, int tick) {
         case Effect::kVibrato:
         case Effect::kFineVibrato:
             channel.vibratoPosition = static_cast<uint8_t>((channel.vibratoPosition + channel.vibratoSpeed) & 63);
-            channel.periodOffset = kSineTable[channel.vibratoPosition] * channel.vibratoDepth / 128;
+            channel.periodOffset = Oscillate(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 128;
             break;
         case Effect::kTremolo:
             channel.tremoloPosition = static_cast<uint8_t>((channel.tremoloPosition + channel.tremoloSpeed) & 63);
-            channel.volumeOffset = kSineTable[channel.tremoloPosition] * channel.tremoloDepth / 64;
+            channel.volumeOffset = Oscillate(channel.tremoloWave, channel.tremoloPosition) * channel.tremoloDepth / 64;
             break;
+        case Effect::kTremor: Tremor(channel.tremorMemory, channel.tremorCount, channel.tremorMute); break;
         case Effect::kVolSlide: SlideVolume(channel, p, false); break;
         case Effect::kArpeggio: {
             const int phase = tick % 3;
@@ -464,9 +550,7 @@ void ModulePlayer::TickEffects(Channel& channel, int tick) {
             break;
         case Effect::kRetrigger: {
             const int interval = channel.retriggerMemory & 15;
-            if (interval != 0 && tick % interval == 0 && channel.sample != nullptr) {
-                channel.cursor = VoiceCursor{0, false, channel.sample->length > 0};
-            }
+            if (interval != 0 && tick % interval == 0) Retrigger(channel);
             break;
         }
         case Effect::kSetTempo:
@@ -493,8 +577,45 @@ void ModulePlayer::TickEffects(Channel& channel, int tick) {
     VolumeColumnTick(channel, false);
     if (cell.volumeCommand == VolumeCommand::kVibratoDepth && cell.effect != Effect::kVibrato) {
         channel.vibratoPosition = static_cast<uint8_t>((channel.vibratoPosition + channel.vibratoSpeed) & 63);
-        channel.periodOffset = kSineTable[channel.vibratoPosition] * channel.vibratoDepth / 128;
+        channel.periodOffset = Oscillate(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 128;
     }
+}
+
+void ModulePlayer::Retrigger(Channel& channel) {
+    if (channel.sample == nullptr) return;
+    channel.cursor = VoiceCursor{0, false, channel.sample->length > 0};
+    // The high digit changes the volume at each retrigger.
+    int& v = channel.volume;
+    switch (channel.retriggerMemory >> 4) {
+        case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: v -= 1 << ((channel.retriggerMemory >> 4) - 1); break;
+        case 0x6: v = v * 2 / 3; break;
+        case 0x7: v /= 2; break;
+        case 0x9: case 0xA: case 0xB: case 0xC: case 0xD: v += 1 << ((channel.retriggerMemory >> 4) - 9); break;
+        case 0xE: v = v * 3 / 2; break;
+        case 0xF: v *= 2; break;
+        default: break;
+    }
+    v = std::clamp(v, 0, 64);
+}
+
+int ModulePlayer::Oscillate(uint8_t wave, uint8_t position) {
+    position &= 63;
+    switch (wave & 3) {
+        case 1: return 255 - position * 8;
+        case 2: return position < 32 ? 255 : -255;
+        case 3:
+            random_ = random_ * 1103515245u + 12345u;
+            return static_cast<int>((random_ >> 16) % 511) - 255;
+        default: return kSineTable[position];
+    }
+}
+
+int ModulePlayer::SnapToSemitone(int period, const SampleData& sample) const {
+    if (song_->linearSlides) {
+        return kLinearBase - static_cast<int>(std::lround((kLinearBase - period) / 64.0)) * 64;
+    }
+    const double semitones = 12.0 * std::log2(RateOf(period, sample) / sample.middleCRate);
+    return PeriodOf(kMiddleC + static_cast<int>(std::lround(semitones)), sample);
 }
 
 void ModulePlayer::UpdateVoice(Channel& channel) {
@@ -502,29 +623,57 @@ void ModulePlayer::UpdateVoice(Channel& channel) {
     const SampleData& sample = *channel.sample;
     const Instrument* instrument = channel.instrument;
 
-    int period = channel.period + channel.periodOffset;
+    int period = channel.period;
+    if (channel.glissando && IsTonePorta(channel.cell)) period = SnapToSemitone(period, sample);
+    period += channel.periodOffset;
     if (channel.arpeggio != 0) {
         period = song_->linearSlides ? period - 64 * channel.arpeggio
                                      : static_cast<int>(period * std::exp2(-channel.arpeggio / 12.0));
     }
-    channel.step = StepFor(RateOf(std::max(1, period), sample), mixRate_);
+    // The pitch envelope and the sample's own vibrato, in 1/64 semitone.
+    int shift = 0;
+    if (instrument != nullptr && instrument->pitch.enabled) {
+        shift += EnvelopeValue(instrument->pitch, channel.pitchEnvelopeTick) * 32;
+        AdvanceEnvelope(instrument->pitch, channel.keyOn, channel.pitchEnvelopeTick);
+    }
+    const AutoVibrato& vibrato = sample.vibrato;
+    if (vibrato.depth != 0) {
+        const int depth = channel.autoVibratoTicks < vibrato.sweepTicks
+                              ? vibrato.depth * channel.autoVibratoTicks / vibrato.sweepTicks
+                              : vibrato.depth;
+        ++channel.autoVibratoTicks;
+        static constexpr uint8_t kWaves[] = {0, 1, 2, 3, 1};  // as the vibrato effect numbers them
+        const auto phase = static_cast<uint8_t>(channel.autoVibratoPosition >> 2);
+        int wave = Oscillate(kWaves[static_cast<size_t>(vibrato.waveform)], phase);
+        if (vibrato.waveform == Waveform::kRampUp) wave = -wave;
+        shift += wave * depth / 255;
+        channel.autoVibratoPosition = static_cast<uint8_t>(channel.autoVibratoPosition + vibrato.speed);
+    }
+    double rate = RateOf(std::max(1, period), sample);
+    if (shift != 0) rate *= std::exp2(shift / (64.0 * 12.0));
+    channel.step = StepFor(rate, mixRate_);
 
     int envelopeVolume = 64, envelopePan = 0;
     if (instrument != nullptr) {
         if (instrument->volume.enabled) {
-            envelopeVolume = EnvelopeValue(instrument->volume, channel.volumeEnvelopeTick);
-            AdvanceEnvelope(instrument->volume, channel.keyOn, channel.volumeEnvelopeTick);
+            const Envelope& envelope = instrument->volume;
+            envelopeVolume = EnvelopeValue(envelope, channel.volumeEnvelopeTick);
+            // An envelope that ends in silence ends the note.
+            if (envelopeVolume == 0 && !envelope.loop && channel.volumeEnvelopeTick >= envelope.points.back().tick) {
+                channel.cursor.active = false;
+            }
+            AdvanceEnvelope(envelope, channel.keyOn, channel.volumeEnvelopeTick);
         }
         if (instrument->panning.enabled) {
             envelopePan = EnvelopeValue(instrument->panning, channel.panEnvelopeTick);
             AdvanceEnvelope(instrument->panning, channel.keyOn, channel.panEnvelopeTick);
         }
-        if (!channel.keyOn) {
+        if (!channel.keyOn || channel.fading) {
             channel.fade = std::max(0, channel.fade - instrument->fadeOut);
             if (channel.fade == 0) channel.cursor.active = false;
         }
     }
-    const int volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
+    const int volume = channel.tremorMute ? 0 : std::clamp(channel.volume + channel.volumeOffset, 0, 64);
     double gain = volume / 64.0 * envelopeVolume / 64.0 * channel.fade / 65536.0 * globalVolume_ / 128.0 *
                   sample.globalVolume / 64.0 * masterVolume_ / 256.0 * mixScale_;
     if (instrument != nullptr) gain *= instrument->globalVolume / 128.0;

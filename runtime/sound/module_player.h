@@ -1,7 +1,9 @@
 // Plays a Song: the rows, ticks and effects that decide timing, the sound
 // effects of each channel, envelopes and fades, mixed into a stereo 32-bit
 // accumulator. Render stops just after a row begins, so the caller can run
-// its row callback while the song reports that row.
+// its row callback while the song reports that row. Notes an instrument lets
+// ring on under a new one move to background voices, as many as the voice
+// budget leaves beside the song's own channels.
 #ifndef ORBELIN_RUNTIME_SOUND_MODULE_PLAYER_H
 #define ORBELIN_RUNTIME_SOUND_MODULE_PLAYER_H
 
@@ -38,6 +40,10 @@ public:
     uint32_t TimeMs() const;
     void SetMasterVolume(int volume) { masterVolume_ = volume; }  // 0-256
     void SetMixRate(int mixRateHz) { mixRate_ = mixRateHz; }
+    // The voices the song may sound at once, its channels included; not
+    // while rendering.
+    void SetVoiceBudget(int voices);
+    int BackgroundVoices() const;  // sounding now
     const Song& GetSong() const { return *song_; }
 
 private:
@@ -51,19 +57,27 @@ private:
         int volume = 0;  // 0-64
         int pan = 128;   // 0-255
         bool keyOn = true;
+        bool fading = false;
         int fade = 65536;
         int volumeEnvelopeTick = 0;
         int panEnvelopeTick = 0;
+        int pitchEnvelopeTick = 0;
+        int autoVibratoTicks = 0;
+        uint8_t autoVibratoPosition = 0;
 
         Cell cell;  // this row's
         Cell delayed;
         int arpeggio = 0;        // semitones added this tick
         int periodOffset = 0;    // vibrato
         int volumeOffset = 0;    // tremolo
+        bool tremorMute = false;
+        int tremorCount = 0;
+        bool glissando = false;
+        uint8_t vibratoWave = 0, tremoloWave = 0;
         int loopRow = 0, loopCount = 0;
 
         uint8_t portaMemory = 0, tonePortaSpeed = 0, volumeSlideMemory = 0, offsetMemory = 0, retriggerMemory = 0;
-        uint8_t finePortaMemory = 0, panSlideMemory = 0, globalSlideMemory = 0, arpeggioMemory = 0;
+        uint8_t finePortaMemory = 0, panSlideMemory = 0, globalSlideMemory = 0, arpeggioMemory = 0, tremorMemory = 0;
         uint8_t vibratoSpeed = 0, vibratoDepth = 0, vibratoPosition = 0;
         uint8_t tremoloSpeed = 0, tremoloDepth = 0, tremoloPosition = 0;
 
@@ -85,6 +99,12 @@ private:
     void SlideVolume(Channel& channel, uint8_t param, bool firstTick);
     void TonePorta(Channel& channel);
     void KeyOff(Channel& channel);
+    void ReleaseKey(Channel& channel);
+    void MoveToBackground(const Channel& channel, NewNoteAction action);
+    void Retrigger(Channel& channel);
+    int Oscillate(uint8_t wave, uint8_t position);
+    int SnapToSemitone(int period, const SampleData& sample) const;
+    void MixChannel(Channel& channel, int32_t* out, size_t frames) const;
     int PeriodOf(int note, const SampleData& sample) const;
     double RateOf(int period, const SampleData& sample) const;
     int TickFrames();
@@ -92,6 +112,8 @@ private:
     std::shared_ptr<const Song> song_;
     int mixRate_;
     std::vector<Channel> channels_;
+    std::vector<Channel> background_;
+    uint32_t random_ = 1;
     int order_ = 0, row_ = 0, tick_ = 0;
     int speed_ = 6, tempo_ = 125, globalVolume_ = 128;
     int patternDelay_ = 0;

@@ -3,6 +3,7 @@
 // the same times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -93,6 +94,11 @@ ModuleSpec TimingSong() {
     return spec;
 }
 
+// Where TimingSong is at each row, and when, over its first 600 ms.
+const std::vector<RowRecord> kTimingSongRows = {{0, 0, 0},   {0, 1, 60},  {0, 2, 90},  {1, 4, 120},
+                                                {1, 5, 180}, {1, 6, 210}, {1, 5, 240}, {1, 6, 270},
+                                                {1, 7, 300}, {3, 0, 330}, {3, 1, 450}, {0, 0, 570}};
+
 class EveryKind : public SongTest, public ::testing::WithParamInterface<ModuleType> {};
 
 TEST_P(EveryKind, ReachesEachRowAtItsTime) {
@@ -101,10 +107,7 @@ TEST_P(EveryKind, ReachesEachRowAtItsTime) {
     ASSERT_TRUE(library_.SetRowCallback(module, RecordRow, 1));
     ASSERT_TRUE(library_.PlaySong(module));
     RenderMs(600);
-    const std::vector<RowRecord> want = {{0, 0, 0},   {0, 1, 60},  {0, 2, 90},  {1, 4, 120}, {1, 5, 180},
-                                         {1, 6, 210}, {1, 5, 240}, {1, 6, 270}, {1, 7, 300}, {3, 0, 330},
-                                         {3, 1, 450}, {0, 0, 570}};
-    EXPECT_EQ(records_, want);
+    EXPECT_EQ(records_, kTimingSongRows);
 }
 
 TEST_P(EveryKind, ReportsItsKindAndShape) {
@@ -159,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
                          ::testing::Values(ModuleType::kProtracker, ModuleType::kScreamTracker3,
                                            ModuleType::kFastTracker2, ModuleType::kImpulseTracker),
                          KindName);
+
+TEST_F(SongTest, OldFifteenSampleFilesPlayLikeTheOthers) {
+    ModuleSpec spec = TimingSong();
+    spec.fifteenSamples = true;
+    SoundModule* module = Load(ModuleType::kProtracker, spec);
+    ASSERT_NE(module, nullptr);
+    const Song* song = library_.SongOf(module);
+    EXPECT_EQ(song->type, ModuleType::kProtracker);
+    EXPECT_EQ(song->samples.size(), 15u);
+    EXPECT_EQ(song->channels, 4);
+    ASSERT_TRUE(library_.SetRowCallback(module, RecordRow, 1));
+    ASSERT_TRUE(library_.PlaySong(module));
+    const std::vector<int16_t> out = RenderMs(600);
+    EXPECT_EQ(records_, kTimingSongRows);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t v) { return std::abs(v) > 4000; }));
+}
 
 TEST_F(SongTest, PatternsOfOtherLengthsAndRowSteps) {
     // FastTracker 2 patterns may have any length; a row step of 4 calls back

@@ -53,6 +53,8 @@ void FinishSample(SampleData& sample) {
         sample.loopStart = 0;
         sample.loopEnd = sample.length;
     }
+    if (sample.sustainEnd > sample.length) sample.sustainEnd = sample.length;
+    if (sample.sustainStart >= sample.sustainEnd) sample.sustainLoop = LoopMode::kNone;
     sample.frames.push_back(sample.frames.empty() ? int16_t{0} : sample.frames.back());
     sample.volume = std::clamp(sample.volume, 0, 64);
     sample.globalVolume = std::clamp(sample.globalVolume, 0, 64);

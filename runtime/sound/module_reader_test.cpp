@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sound/module_player.h"
 #include "sound/testing/module_builder.h"
@@ -36,9 +40,22 @@ void PlayBriefly(std::unique_ptr<Song> song) {
     for (int block = 0; block < 8; ++block) testing::PlayInto(player, out);
 }
 
+// Each kind, and the layouts within a kind that other code reads.
+std::vector<std::pair<ModuleType, testing::ModuleSpec>> EveryLayout() {
+    std::vector<std::pair<ModuleType, testing::ModuleSpec>> layouts;
+    for (const ModuleType kind : kKinds) layouts.emplace_back(kind, SmallSong());
+    testing::ModuleSpec old = SmallSong();
+    old.fifteenSamples = true;
+    layouts.emplace_back(ModuleType::kProtracker, old);
+    for (const bool oldInstrument : {false, true}) {
+        layouts.emplace_back(ModuleType::kImpulseTracker, testing::WithFullInstrument(SmallSong(), oldInstrument));
+    }
+    return layouts;
+}
+
 TEST(ReadModule, RefusesEveryCutOfEachKind) {
-    for (const ModuleType kind : kKinds) {
-        const std::vector<uint8_t> bytes = testing::WriteModule(kind, SmallSong());
+    for (const auto& [kind, spec] : EveryLayout()) {
+        const std::vector<uint8_t> bytes = testing::WriteModule(kind, spec);
         const auto whole = ReadModule(bytes);
         ASSERT_TRUE(whole) << whole.Message();
         for (size_t length = 0; length < bytes.size(); ++length) {
@@ -50,9 +67,13 @@ TEST(ReadModule, RefusesEveryCutOfEachKind) {
 
 TEST(ReadModule, SurvivesDamageAnywhere) {
     std::mt19937 random(36);
-    for (const ModuleType kind : kKinds) {
-        const std::vector<uint8_t> original = testing::WriteModule(kind, SmallSong());
-        for (int round = 0; round < 300; ++round) {
+    const auto layouts = EveryLayout();
+    for (size_t layout = 0; layout < layouts.size(); ++layout) {
+        const auto& [kind, spec] = layouts[layout];
+        const std::vector<uint8_t> original = testing::WriteModule(kind, spec);
+        // The kinds' plain layouts more, the variants that share their code less.
+        const int rounds = layout < std::size(kKinds) ? 300 : 100;
+        for (int round = 0; round < rounds; ++round) {
             std::vector<uint8_t> bytes = original;
             const int flips = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
@@ -66,10 +87,17 @@ TEST(ReadModule, NamesWhatIsWrong) {
     mod[1080] = 'X';
     std::vector<uint8_t> it = testing::WriteModule(ModuleType::kImpulseTracker, SmallSong());
     it[192] = 255;  // the order list ends before its first entry
+    std::vector<uint8_t> s3m = testing::WriteModule(ModuleType::kScreamTracker3, SmallSong());
+    const auto sampleHeader = std::search(s3m.begin(), s3m.end(), "SCRS", "SCRS" + 4) - 0x4C;
+    sampleHeader[0x1E] = 1;  // the packing the format reserves
+    // Text is no module without a signature, however long.
+    const std::string text(3000, 'a');
     struct Case { std::vector<uint8_t> bytes; const char* error; };
     const Case cases[] = {
         {mod, "not a module of a known kind"},
         {it, "the module has no orders to play"},
+        {s3m, "a sample is stored packed, a form the format reserves but never defined"},
+        {{text.begin(), text.end()}, "not a module of a known kind"},
         {{}, "not a module of a known kind"},
     };
     for (const Case& c : cases) {

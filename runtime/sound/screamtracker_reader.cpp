@@ -137,7 +137,7 @@ std::unique_ptr<Song> ReadScreamTracker3(std::span<const uint8_t> bytes, std::st
         }
         if (kind == 1 && length > 0) {
             if (packing != 0) {
-                error = "a sample is packed, which is not supported";
+                error = "a sample is stored packed, a form the format reserves but never defined";
                 return nullptr;
             }
             ByteReader data(bytes);

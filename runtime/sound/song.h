@@ -20,6 +20,17 @@ enum class LoopMode : uint8_t { kNone, kForward, kPingPong };
 constexpr int kMiddleC = 60;
 constexpr int kNoteCount = 120;
 
+// A vibrato the sample (or its instrument) applies by itself to every note,
+// growing to its depth after the note starts.
+enum class Waveform : uint8_t { kSine, kRampDown, kSquare, kRandom, kRampUp };
+
+struct AutoVibrato {
+    Waveform waveform = Waveform::kSine;
+    int speed = 0;       // added to the 256-step position each tick
+    int depth = 0;       // in 1/64 semitone at the wave's peak
+    int sweepTicks = 0;  // ticks to grow to the depth; 0 at once
+};
+
 // Mono 16-bit frames. One guard frame follows the last, so interpolation
 // may always read the frame after the one it stands on.
 struct SampleData {
@@ -28,6 +39,12 @@ struct SampleData {
     uint32_t loopStart = 0;
     uint32_t loopEnd = 0;  // exclusive
     LoopMode loop = LoopMode::kNone;
+    // Played instead of the loop while the key is held; then the note runs
+    // on into the loop (or to its end).
+    uint32_t sustainStart = 0;
+    uint32_t sustainEnd = 0;  // exclusive
+    LoopMode sustainLoop = LoopMode::kNone;
+    AutoVibrato vibrato;
     int volume = 64;         // 0-64
     int globalVolume = 64;   // 0-64
     int pan = -1;            // 0-255, or -1 when the sample sets none
@@ -36,7 +53,7 @@ struct SampleData {
 
 struct EnvelopePoint {
     int32_t tick;
-    int32_t value;  // volume 0-64, panning -32..32
+    int32_t value;  // volume 0-64, panning -32..32, pitch -32..32 half-semitones
 };
 
 struct Envelope {
@@ -47,6 +64,9 @@ struct Envelope {
     uint8_t loopStart = 0, loopEnd = 0, sustainStart = 0, sustainEnd = 0;
 };
 
+// What becomes of a playing note when a new one starts on its channel.
+enum class NewNoteAction : uint8_t { kCut, kContinue, kNoteOff, kFade };
+
 struct Instrument {
     // For each note the sample to play (index + 1; 0 plays nothing) and the
     // note it plays at.
@@ -54,6 +74,8 @@ struct Instrument {
     std::array<uint8_t, kNoteCount> noteForNote{};
     Envelope volume;
     Envelope panning;
+    Envelope pitch;
+    NewNoteAction newNoteAction = NewNoteAction::kCut;
     int fadeOut = 0;         // subtracted from 65536 per tick after the key is released
     int globalVolume = 128;  // 0-128
     int pan = -1;            // 0-255, or -1
@@ -96,6 +118,11 @@ enum class Effect : uint8_t {
     kGlobalVolSlide,
     kKeyOff,
     kPanSlide,
+    kTremor,               // on for x + 1 ticks, off for y + 1
+    kSetEnvelopePosition,  // the tick the instrument's envelopes go on from
+    kVibratoWaveform,      // 0 sine, 1 ramp down, 2 square, 3 random; + 4 keeps the phase at a new note
+    kTremoloWaveform,
+    kGlissando,            // non-zero: tone portamento moves in whole semitones
 };
 
 enum class VolumeCommand : uint8_t {

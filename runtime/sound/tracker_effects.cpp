@@ -33,7 +33,10 @@ void SetProtrackerEffect(Cell& cell, int command, int param) {
             switch (x) {
                 case 0x1: Set(cell, Effect::kFinePortaUp, y); break;
                 case 0x2: Set(cell, Effect::kFinePortaDown, y); break;
+                case 0x3: Set(cell, Effect::kGlissando, y); break;
+                case 0x4: Set(cell, Effect::kVibratoWaveform, y); break;
                 case 0x6: Set(cell, Effect::kPatternLoop, y); break;
+                case 0x7: Set(cell, Effect::kTremoloWaveform, y); break;
                 case 0x8: Set(cell, Effect::kSetPan, y * 17); break;
                 case 0x9: Set(cell, Effect::kRetrigger, y); break;
                 case 0xA: Set(cell, Effect::kFineVolUp, y); break;
@@ -50,8 +53,10 @@ void SetProtrackerEffect(Cell& cell, int command, int param) {
         case 0x10: Set(cell, Effect::kSetGlobalVolume, std::min(param, 64) * 2); break;  // G
         case 0x11: Set(cell, Effect::kGlobalVolSlide, param); break;                     // H
         case 0x14: Set(cell, Effect::kKeyOff, param); break;                             // K
+        case 0x15: Set(cell, Effect::kSetEnvelopePosition, param); break;               // L
         case 0x19: Set(cell, Effect::kPanSlide, param); break;                           // P
         case 0x1B: Set(cell, Effect::kRetrigger, param); break;                          // R
+        case 0x1D: Set(cell, Effect::kTremor, param); break;                             // T
         case 0x21:                                                                       // X
             if (x == 1) Set(cell, Effect::kExtraFinePortaUp, y);
             if (x == 2) Set(cell, Effect::kExtraFinePortaDown, y);
@@ -71,6 +76,7 @@ void SetScreamTrackerEffect(Cell& cell, int command, int param, bool decimalBrea
         case 6: Set(cell, Effect::kPortaUp, param); break;             // F
         case 7: Set(cell, Effect::kTonePorta, param); break;           // G
         case 8: Set(cell, Effect::kVibrato, param); break;             // H
+        case 9: Set(cell, Effect::kTremor, param); break;              // I
         case 10: Set(cell, Effect::kArpeggio, param); break;           // J
         case 11: Set(cell, Effect::kVibratoVolSlide, param); break;    // K
         case 12: Set(cell, Effect::kTonePortaVolSlide, param); break;  // L
@@ -79,6 +85,9 @@ void SetScreamTrackerEffect(Cell& cell, int command, int param, bool decimalBrea
         case 18: Set(cell, Effect::kTremolo, param); break;            // R
         case 19:                                                       // S
             switch (x) {
+                case 0x1: Set(cell, Effect::kGlissando, y); break;
+                case 0x3: Set(cell, Effect::kVibratoWaveform, y); break;
+                case 0x4: Set(cell, Effect::kTremoloWaveform, y); break;
                 case 0x8: Set(cell, Effect::kSetPan, y * 17); break;
                 case 0xB: Set(cell, Effect::kPatternLoop, y); break;
                 case 0xC: Set(cell, Effect::kNoteCut, y); break;

@@ -61,6 +61,14 @@ void ProtrackerEffect(const NoteSpec& cell, int& command, int& param) {
         case Fx::kVibrato: command = 0x4, param = cell.param; break;
         case Fx::kArpeggio: command = 0x0, param = cell.param; break;
         case Fx::kOffset: command = 0x9, param = cell.param; break;
+        case Fx::kTonePorta: command = 0x3, param = cell.param; break;
+        case Fx::kTremolo: command = 0x7, param = cell.param; break;
+        case Fx::kTremor: command = 0x1D, param = cell.param; break;
+        case Fx::kRetrigger: command = 0x1B, param = cell.param; break;
+        case Fx::kVibratoWave: command = 0xE, param = 0x40 | cell.param; break;
+        case Fx::kTremoloWave: command = 0xE, param = 0x70 | cell.param; break;
+        case Fx::kGlissando: command = 0xE, param = 0x30 | cell.param; break;
+        case Fx::kEnvelopePosition: command = 0x15, param = cell.param; break;
         case Fx::kNone: break;
     }
 }
@@ -81,7 +89,14 @@ void ScreamTrackerEffect(const NoteSpec& cell, bool decimalBreak, int& command, 
         case Fx::kVibrato: command = 8; break;
         case Fx::kArpeggio: command = 10; break;
         case Fx::kOffset: command = 15; break;
-        case Fx::kVolume: case Fx::kNone: param = 0; break;
+        case Fx::kTonePorta: command = 7; break;
+        case Fx::kTremolo: command = 18; break;
+        case Fx::kTremor: command = 9; break;
+        case Fx::kRetrigger: command = 17; break;
+        case Fx::kVibratoWave: command = 19, param = 0x30 | cell.param; break;
+        case Fx::kTremoloWave: command = 19, param = 0x40 | cell.param; break;
+        case Fx::kGlissando: command = 19, param = 0x10 | cell.param; break;
+        case Fx::kVolume: case Fx::kEnvelopePosition: case Fx::kNone: param = 0; break;
     }
 }
 
@@ -89,7 +104,7 @@ std::vector<uint8_t> WriteProtracker(const ModuleSpec& spec) {
     Bytes b;
     b.Text(spec.name, 20);
     const auto words = static_cast<int>(spec.sample.size() / 2);
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < (spec.fifteenSamples ? 15 : 31); ++i) {
         b.Text(i == 0 ? "sample" : "", 22);
         b.U16BigEndian(i == 0 ? words : 0);
         b.U8(0);
@@ -101,10 +116,11 @@ std::vector<uint8_t> WriteProtracker(const ModuleSpec& spec) {
     b.U8(127);
     for (size_t i = 0; i < 128; ++i) b.U8(i < spec.orders.size() ? spec.orders[i] : 0);
     char tag[16];
-    if (spec.channels == 4) std::snprintf(tag, sizeof tag, "M.K.");
+    if (spec.fifteenSamples) tag[0] = 0;
+    else if (spec.channels == 4) std::snprintf(tag, sizeof tag, "M.K.");
     else if (spec.channels < 10) std::snprintf(tag, sizeof tag, "%dCHN", spec.channels);
     else std::snprintf(tag, sizeof tag, "%02dCH", spec.channels);
-    b.Text(tag, 4);
+    if (!spec.fifteenSamples) b.Text(tag, 4);
     for (const PatternSpec& pattern : spec.patterns) {
         for (int row = 0; row < 64; ++row) {
             for (int ch = 0; ch < spec.channels; ++ch) {
@@ -186,10 +202,11 @@ std::vector<uint8_t> WriteScreamTracker3(const ModuleSpec& spec) {
                 int command = 0, param = 0;
                 ScreamTrackerEffect(*cell, true, command, param);
                 const bool volume = cell->effect == Fx::kVolume;
-                b.U8(ch | (cell->note >= 0 || cell->instrument ? 32 : 0) | (volume ? 64 : 0) | (command ? 128 : 0));
-                if (cell->note >= 0 || cell->instrument) {
+                const bool note = cell->note != -1;
+                b.U8(ch | (note || cell->instrument ? 32 : 0) | (volume ? 64 : 0) | (command ? 128 : 0));
+                if (note || cell->instrument) {
                     const int n = cell->note - 12;
-                    b.U8(cell->note >= 0 ? (n / 12) << 4 | n % 12 : 255);
+                    b.U8(cell->note >= 0 ? (n / 12) << 4 | n % 12 : cell->note == kKeyOff ? 254 : 255);
                     b.U8(cell->instrument);
                 }
                 if (volume) b.U8(cell->param);
@@ -237,9 +254,9 @@ std::vector<uint8_t> WriteFastTracker2(const ModuleSpec& spec) {
                 ProtrackerEffect(*cell, command, param);
                 const bool volume = cell->effect == Fx::kVolume;
                 if (volume) command = param = 0;
-                b.U8(0x80 | (cell->note >= 0 ? 1 : 0) | (cell->instrument ? 2 : 0) | (volume ? 4 : 0) |
+                b.U8(0x80 | (cell->note != -1 ? 1 : 0) | (cell->instrument ? 2 : 0) | (volume ? 4 : 0) |
                      (command ? 8 : 0) | (param ? 16 : 0));
-                if (cell->note >= 0) b.U8(cell->note - 12 + 1);
+                if (cell->note != -1) b.U8(cell->note == kKeyOff ? 97 : cell->note - 12 + 1);
                 if (cell->instrument) b.U8(cell->instrument);
                 if (volume) b.U8(0x10 + cell->param);
                 if (command) b.U8(command);
@@ -253,9 +270,26 @@ std::vector<uint8_t> WriteFastTracker2(const ModuleSpec& spec) {
     b.U8(0);
     b.U16(1);
     b.U32(40);
-    b.Text("", 96 + 48 + 48);
-    b.Text("", 14);  // envelope counts, sustain and loop points, types, vibrato: none
-    b.U16(0);        // fade-out
+    b.Text("", 96);
+    const InstrumentSpec instrument = spec.instrument.value_or(InstrumentSpec{});
+    const std::vector<EnvelopePoint>& envelope = instrument.volumeEnvelope;
+    for (size_t i = 0; i < 12; ++i) {
+        b.U16(i < envelope.size() ? envelope[i].tick : 0);
+        b.U16(i < envelope.size() ? envelope[i].value : 0);
+    }
+    b.Text("", 48);
+    b.U8(static_cast<int>(envelope.size()));
+    b.U8(0);
+    b.U8(std::max(0, instrument.sustainStart));
+    b.Text("", 5);  // the loop, the panning envelope's points
+    b.U8(envelope.empty() ? 0 : 1 | (instrument.sustainStart >= 0 ? 2 : 0));
+    b.U8(0);
+    static constexpr int kWaves[] = {0, 2, 1, 0, 3};  // sine, ramp down, square, -, ramp up
+    b.U8(kWaves[static_cast<int>(spec.vibrato.waveform)]);
+    b.U8(spec.vibrato.sweepTicks);
+    b.U8(spec.vibrato.depth);
+    b.U8(spec.vibrato.speed);
+    b.U16(instrument.fadeOut);
     b.Text("", 22);
     b.U32(static_cast<uint32_t>(spec.sample.size()));
     b.U32(0);
@@ -275,18 +309,80 @@ std::vector<uint8_t> WriteFastTracker2(const ModuleSpec& spec) {
     return b.Take();
 }
 
+void WriteImpulseEnvelope(Bytes& b, const std::vector<EnvelopePoint>& points, int flags, int sustainStart,
+                          int sustainEnd) {
+    b.U8(points.empty() ? 0 : flags);
+    b.U8(static_cast<int>(points.size()));
+    b.U8(0);
+    b.U8(0);
+    b.U8(std::max(0, sustainStart));
+    b.U8(std::max(0, sustainEnd));
+    for (size_t i = 0; i < 25; ++i) {
+        b.U8(i < points.size() ? points[i].value & 0xFF : 0);
+        b.U16(i < points.size() ? points[i].tick : 0);
+    }
+    b.U8(0);
+}
+
+void WriteImpulseInstrument(Bytes& b, const InstrumentSpec& in) {
+    const int nna = static_cast<int>(in.newNoteAction);
+    const bool sustain = in.sustainStart >= 0;
+    b.Text("IMPI", 4);
+    b.Text("", 12);
+    b.U8(0);
+    if (in.oldFormat) {
+        b.U8(in.volumeEnvelope.empty() ? 0 : 1 | (sustain ? 4 : 0));
+        b.U8(0);
+        b.U8(0);
+        b.U8(std::max(0, in.sustainStart));
+        b.U8(std::max(0, in.sustainEnd));
+        b.U16(0);
+        b.U16(in.fadeOut);
+        b.U8(nna);
+        b.U8(0);
+        b.U16(0x0100);
+    } else {
+        b.U8(nna);
+        b.U16(0);  // duplicate check
+        b.U16(in.fadeOut);
+        b.U16(0);  // pitch-pan
+        b.U8(128);
+        b.U8(0x80 | 32);  // no panning of its own
+        b.U16(0);         // random variations
+        b.U16(0x0214);
+    }
+    b.U8(1);
+    b.U8(0);
+    b.Text("instrument", 26);
+    b.Text("", 6);
+    for (int note = 0; note < 120; ++note) b.U8(note), b.U8(1);
+    if (in.oldFormat) {
+        b.Text("", 200);
+        for (size_t i = 0; i < 25; ++i) {
+            b.U8(i < in.volumeEnvelope.size() ? in.volumeEnvelope[i].tick : 0xFF);
+            b.U8(i < in.volumeEnvelope.size() ? in.volumeEnvelope[i].value : 0);
+        }
+    } else {
+        WriteImpulseEnvelope(b, in.volumeEnvelope, 1 | (sustain ? 4 : 0), in.sustainStart, in.sustainEnd);
+        WriteImpulseEnvelope(b, {}, 0, 0, 0);
+        WriteImpulseEnvelope(b, in.pitchEnvelope, in.pitchEnvelopeFilters ? 0x81 : 1, 0, 0);
+        b.U32(0);
+    }
+}
+
 std::vector<uint8_t> WriteImpulseTracker(const ModuleSpec& spec) {
+    const InstrumentSpec* instrument = spec.instrument ? &*spec.instrument : nullptr;
     Bytes b;
     b.Text("IMPM", 4);
     b.Text(spec.name, 26);
     b.U16(0x1004);
     b.U16(static_cast<int>(spec.orders.size() + 1));
-    b.U16(0);
+    b.U16(instrument != nullptr ? 1 : 0);
     b.U16(1);
     b.U16(static_cast<int>(spec.patterns.size()));
     b.U16(0x0214);
-    b.U16(0x0214);
-    b.U16(1 | 8);
+    b.U16(instrument != nullptr && instrument->oldFormat ? 0x0100 : 0x0214);
+    b.U16(1 | 8 | (instrument != nullptr ? 4 : 0));
     b.U16(0);
     b.U8(128);
     b.U8(48);
@@ -301,10 +397,16 @@ std::vector<uint8_t> WriteImpulseTracker(const ModuleSpec& spec) {
     for (int ch = 0; ch < 64; ++ch) b.U8(64);
     for (const int order : spec.orders) b.U8(order);
     b.U8(255);
+    const size_t instrumentOffsetAt = b.Size();
+    if (instrument != nullptr) b.U32(0);
     const size_t sampleOffsetAt = b.Size();
     b.U32(0);
     const size_t patternOffsetsAt = b.Size();
     for (size_t i = 0; i < spec.patterns.size(); ++i) b.U32(0);
+    if (instrument != nullptr) {
+        b.Patch32(instrumentOffsetAt, static_cast<uint32_t>(b.Size()));
+        WriteImpulseInstrument(b, *instrument);
+    }
 
     b.Patch32(sampleOffsetAt, static_cast<uint32_t>(b.Size()));
     const size_t header = b.Size();
@@ -312,20 +414,26 @@ std::vector<uint8_t> WriteImpulseTracker(const ModuleSpec& spec) {
     b.Text("", 12);
     b.U8(0);
     b.U8(64);
-    b.U8(1 | (spec.sampleLoops ? 16 : 0));
+    b.U8(1 | (spec.sampleLoops ? 16 : 0) | (spec.sustainEnd > spec.sustainStart ? 32 : 0));
     b.U8(spec.sampleVolume);
     b.Text("sample", 26);
     b.U8(1);
     b.U8(32);
     b.U32(static_cast<uint32_t>(spec.sample.size()));
-    b.U32(0);
+    b.U32(static_cast<uint32_t>(spec.loopStart));
     b.U32(static_cast<uint32_t>(spec.sample.size()));
     b.U32(8363);
-    b.U32(0);
-    b.U32(0);
+    b.U32(static_cast<uint32_t>(spec.sustainStart));
+    b.U32(static_cast<uint32_t>(spec.sustainEnd));
     const size_t dataPointerAt = b.Size();
     b.U32(0);
-    b.U32(0);
+    const AutoVibrato& vibrato = spec.vibrato;
+    b.U8(vibrato.speed);
+    b.U8(vibrato.depth);
+    // The depth grows by rate/256 a tick; 255 reaches it within the depth's own count of ticks.
+    b.U8(vibrato.sweepTicks == 0 ? 255 : std::clamp(vibrato.depth * 256 / vibrato.sweepTicks, 1, 255));
+    static constexpr int kWaves[] = {0, 1, 2, 3, 1};
+    b.U8(kWaves[static_cast<int>(vibrato.waveform)]);
     b.Patch32(dataPointerAt, static_cast<uint32_t>(b.Size()));
     (void)header;
     for (const int16_t v : spec.sample) b.U8(Sample8(v));
@@ -345,8 +453,8 @@ std::vector<uint8_t> WriteImpulseTracker(const ModuleSpec& spec) {
                 ScreamTrackerEffect(*cell, false, command, param);
                 const bool volume = cell->effect == Fx::kVolume;
                 b.U8((ch + 1) | 0x80);
-                b.U8((cell->note >= 0 ? 1 : 0) | (cell->instrument ? 2 : 0) | (volume ? 4 : 0) | (command ? 8 : 0));
-                if (cell->note >= 0) b.U8(cell->note);
+                b.U8((cell->note != -1 ? 1 : 0) | (cell->instrument ? 2 : 0) | (volume ? 4 : 0) | (command ? 8 : 0));
+                if (cell->note != -1) b.U8(cell->note == kKeyOff ? 255 : cell->note);
                 if (cell->instrument) b.U8(cell->instrument);
                 if (volume) b.U8(cell->param);
                 if (command) b.U8(command), b.U8(param);
@@ -368,6 +476,21 @@ std::vector<uint8_t> WriteModule(ModuleType type, const ModuleSpec& spec) {
         case ModuleType::kImpulseTracker: return WriteImpulseTracker(spec);
     }
     return {};
+}
+
+ModuleSpec WithFullInstrument(ModuleSpec spec, bool oldFormat) {
+    InstrumentSpec instrument;
+    instrument.oldFormat = oldFormat;
+    instrument.newNoteAction = NewNoteAction::kFade;
+    instrument.fadeOut = 32;
+    instrument.volumeEnvelope = {{0, 64}, {4, 16}, {12, 0}};
+    instrument.sustainStart = 0;
+    instrument.sustainEnd = 1;
+    instrument.pitchEnvelope = {{0, 0}, {8, 12}};
+    spec.instrument = instrument;
+    spec.sustainEnd = static_cast<int>(spec.sample.size() / 2);
+    spec.vibrato = {Waveform::kSine, 8, 32, 4};
+    return spec;
 }
 
 std::vector<int16_t> SquareWave(size_t frames, int16_t amplitude, size_t period) {
@@ -397,6 +520,34 @@ std::vector<uint8_t> WriteWav(int rateHz, int channels, int bits, std::span<cons
         else b.U16(v & 0xFFFF);
     }
     return b.Take();
+}
+
+std::vector<uint8_t> WriteMpegLayer2(int frames) {
+    constexpr size_t kFrameBytes = 144 * 128000 / 44100;  // 417, no padding
+    // At this rate and bitrate the allocation table has 30 subbands: the
+    // first 11 of 4 bits, 12 of 3, 7 of 2.
+    constexpr int kAllocationBits = 11 * 4 + 12 * 3 + 7 * 2;
+    std::vector<uint8_t> out;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> frame(kFrameBytes, 0);
+        size_t bit = 0;
+        auto put = [&frame, &bit](uint32_t value, int width) {
+            for (int i = width - 1; i >= 0; --i, ++bit) {
+                if (value >> i & 1) frame[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+            }
+        };
+        put(0xFFFD, 16);  // sync, MPEG-1, layer II, no checksum
+        put(0x8, 4);      // 128 kbit/s
+        put(0, 4);        // 44.1 kHz, no padding, no private bit
+        put(0xC0, 8);     // mono
+        put(3, 4);        // subband 0: 15 levels, 4 bits a sample
+        put(0, kAllocationBits - 4);
+        put(2, 2);   // one scale factor for the frame's three parts
+        put(12, 6);  // scale factor 2^(-12/3)
+        for (int sample = 0; sample < 36; ++sample) put(14, 4);  // the top level
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
 }
 
 void PlayInto(ModulePlayer& player, std::span<int32_t> out) {

@@ -36,6 +36,21 @@ int main(int argc, char** argv) {
     for (int kind = 1; kind <= 4; ++kind) {
         ok = ok && WriteFile(folder + "/" + names[kind], WriteModule(static_cast<sound::ModuleType>(kind), spec));
     }
+    // The other layouts: the old 15-sample files, and instruments with
+    // envelopes, sustain loops and vibrato, in both Impulse Tracker layouts.
+    ModuleSpec old = spec;
+    old.fifteenSamples = true;
+    ok = ok && WriteFile(folder + "/old.mod", WriteModule(sound::ModuleType::kProtracker, old));
+    for (const bool oldInstrument : {false, true}) {
+        ModuleSpec instruments = WithFullInstrument(spec, oldInstrument);
+        instruments.patterns[1].cells.push_back({2, 2, kKeyOff, 0, Fx::kTremor, 0x21});
+        instruments.patterns[1].cells.push_back({3, 3, 60, 1, Fx::kRetrigger, 0x92});
+        ok = ok && WriteFile(folder + (oldInstrument ? "/old_instruments.it" : "/instruments.it"),
+                             WriteModule(sound::ModuleType::kImpulseTracker, instruments));
+        if (!oldInstrument) {
+            ok = ok && WriteFile(folder + "/instruments.xm", WriteModule(sound::ModuleType::kFastTracker2, instruments));
+        }
+    }
     const std::vector<int16_t> frames = SquareWave(64, 5000, 8);
     ok = ok && WriteFile(folder + "/tone.wav", WriteWav(22050, 1, 16, frames));
     return ok ? 0 : 1;
