@@ -1,11 +1,15 @@
 // Loopback download throughput of the bootstraps' download module over
 // WinINet: 50 MB with and without a Content-Length, read in the programs'
-// 4096-byte chunks, and the process's peak memory. Not a test: run it under
-// wine64 (or on Windows) and read the numbers.
+// 4096-byte chunks, and the process's peak memory. Each download runs
+// kRuns times and the median is printed, as a loaded machine spreads single
+// runs widely. Not a test: run it under wine64 (or on Windows) on one
+// otherwise idle processor and read the numbers.
 #include <windows.h>
 // psapi.h needs the types of windows.h first.
 #include <psapi.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,7 @@ namespace {
 
 constexpr size_t kBodyBytes = 50u * 1000 * 1000;
 constexpr size_t kChunkBytes = 4096;  // as the bootstraps read
+constexpr size_t kRuns = 3;
 
 class SilentView final : public bootstrap::DownloadView {
 public:
@@ -61,13 +66,17 @@ int main() {
     int status = 0;
     for (const auto& [name, path] : {std::pair{"with Content-Length", "/whole.exe"},
                                      std::pair{"without Content-Length", "/plain.exe"}}) {
-        const double seconds = TimeDownload(server.Address() + path, body);
+        std::array<double, kRuns> runs{};
+        for (double& run : runs) run = TimeDownload(server.Address() + path, body);
+        std::sort(runs.begin(), runs.end());
+        const double seconds = runs[0] == 0 ? 0 : runs[kRuns / 2];
         if (seconds == 0) {
             std::printf("%-24s failed\n", name);
             status = 1;
             continue;
         }
-        std::printf("%-24s %7.1f MB/s (%.2f s for 50 MB)\n", name, kBodyBytes / 1e6 / seconds, seconds);
+        std::printf("%-24s %7.1f MB/s (median of %zu, %.2f s for 50 MB; best %.1f MB/s)\n", name,
+                    kBodyBytes / 1e6 / seconds, kRuns, seconds, kBodyBytes / 1e6 / runs[0]);
     }
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;

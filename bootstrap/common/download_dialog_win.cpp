@@ -142,7 +142,12 @@ void DownloadDialog::OnInit(HWND dialog) {
     ::SendDlgItemMessageA(dialog, kProgressId, PBM_SETPOS, 0, 0);
     ::CheckDlgButton(dialog, kAutomaticId, BST_CHECKED);
     icon_ = ::LoadIconA(instance_, MAKEINTRESOURCEA(kIconId));
-    if (icon_ != nullptr) ::SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_));
+    // This window's own icon: the dialog class is shared with every
+    // message box of the program.
+    if (icon_ != nullptr) {
+        ::SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        ::SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
     if (look_.withLogo) {
         logo_ = Logo(dialog);
         ::SendDlgItemMessageA(dialog, kLogoId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));

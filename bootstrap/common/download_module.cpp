@@ -22,7 +22,7 @@ constexpr uint32_t kConsumerWaitMs = 5;
 // At most this many error dialogs for one answer other than 200.
 constexpr int kMaxStatusRetries = 3;
 constexpr uint64_t kFirstGrowthBytes = 64 * 1024;
-constexpr uint64_t kReadAheadBytes = 64 * 1024;
+constexpr uint64_t kReadAheadBytes = 1024 * 1024;
 
 class SteadyClock final : public Clock {
 public:
@@ -74,7 +74,8 @@ private:
 // What one read asks for: at least what is waiting, and up to a block of
 // kReadAheadBytes (within the announced length), as the network library
 // reports a few kilobytes at a time and a read per report would cost more
-// than the copy.
+// than the copy. A megabyte keeps the calls into the network library (and,
+// under wine, into its server) to about one per megabyte with a length.
 uint32_t ReadSize(uint32_t availableBytes, uint64_t receivedBytes, uint64_t contentBytes) {
     uint64_t size = kReadAheadBytes;
     if (contentBytes > receivedBytes) size = std::min(size, contentBytes - receivedBytes);

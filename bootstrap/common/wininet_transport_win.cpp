@@ -113,7 +113,9 @@ uint32_t WinInetTransport::OpenRequest(const RequestTarget& target, PhaseListene
     parts.lpszExtraInfo = extra.data();
     parts.dwExtraInfoLength = kCrackedFieldChars;
     INTERNET_PORT port = INTERNET_INVALID_PORT_NUMBER;  // the service's own
-    DWORD requestFlags = INTERNET_FLAG_CACHE_IF_NET_FAIL | INTERNET_FLAG_CACHE_ASYNC;
+    // The package is kept in our own buffer and checked there; a copy in the
+    // network library's cache would write every byte to the disk again.
+    DWORD requestFlags = INTERNET_FLAG_CACHE_IF_NET_FAIL | INTERNET_FLAG_CACHE_ASYNC | INTERNET_FLAG_NO_CACHE_WRITE;
     if (::InternetCrackUrlA(target.url.c_str(), 0, 0, &parts)) {
         port = parts.nPort;
         if (parts.nScheme == INTERNET_SCHEME_HTTPS) requestFlags |= INTERNET_FLAG_SECURE;

@@ -207,19 +207,23 @@ std::optional<std::string> PathInside(std::string_view folder, std::string_view 
 
 TemplateGenerator::RunOutcome TemplateGenerator::RunPart(const PartText& part, bool plugins) {
     RunOutcome outcome;
-    // A file of our own, made new: nothing another process left in its
-    // place is run.
+    // A file of our own, made new and held until the player has gone:
+    // nothing another process left in its place or wrote into it is run.
     std::string name;
-    base::Status written = base::Status::Error("");
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::unique_ptr<HeldFile> hold;
+    for (int attempt = 0; attempt < kTemporaryNameTries && !hold; ++attempt) {
         name = attempt == 0 ? std::string(kTemporaryScript) : "TemplatesTmp" + std::to_string(attempt) + ".pq";
-        written = fs_.WriteAll(setup_.templateFolder + name, Joined(part.lines), base::WriteMode::kCreateNew);
-        if (written.Kind() != base::ErrorKind::kAlreadyExists || written.IsOk()) break;
+        base::Result<std::unique_ptr<HeldFile>> created =
+            scripts_.CreateHeld(setup_.templateFolder + name, Joined(part.lines));
+        if (created) {
+            hold = std::move(*created);
+        } else if (created.GetStatus().Kind() != base::ErrorKind::kAlreadyExists) {
+            outcome.failure = created.Message();
+            return outcome;
+        }
     }
-    const std::string path = setup_.templateFolder + name;
-    if (!written) {
-        if (written.Kind() != base::ErrorKind::kAlreadyExists) (void)fs_.Remove(path);
-        outcome.failure = written.Message();
+    if (!hold) {
+        outcome.failure = "no free name for the temporary script in " + setup_.templateFolder;
         return outcome;
     }
 
@@ -231,33 +235,44 @@ TemplateGenerator::RunOutcome TemplateGenerator::RunPart(const PartText& part, b
     args.currentFolder = WithoutSeparator(setup_.templateFolder);
     args.captureOutput = true;
     std::string captured;
+    host_.SetIdlePriority(true);
     if (base::Result<std::unique_ptr<base::ChildProcess>> started = runner_.Start(args)) {
-        base::ChildProcess& child = **started;
-        for (;;) {
-            base::OutputChunk chunk = child.ReadAvailable(kReadBytes);
-            captured += chunk.bytes;
-            if (chunk.ended) break;
-            if (!chunk.bytes.empty()) continue;
-            // The child may have ended with a helper still holding the pipe:
-            // what is there now is all there is.
-            if (child.ExitCode() != base::kStillActive) {
-                for (chunk = child.ReadAvailable(kReadBytes); !chunk.bytes.empty() && !chunk.ended;
-                     chunk = child.ReadAvailable(kReadBytes)) {
-                    captured += chunk.bytes;
-                }
-                captured += chunk.bytes;
-                break;
-            }
-            host_.Idle();
-            child.Wait(kPollMs);
-        }
+        captured = Capture(**started);
     } else {
         outcome.failure = started.Message();
     }
-    (void)fs_.Remove(path);
+    host_.SetIdlePriority(false);
+    hold.reset();
+    (void)fs_.Remove(setup_.templateFolder + name);
     outcome.output = SplitTemplateLines(captured);
     outcome.errorLine = ReportedErrorLine(outcome.output);
     return outcome;
+}
+
+std::string TemplateGenerator::Capture(base::ChildProcess& child) {
+    std::string captured;
+    for (;;) {
+        base::OutputChunk chunk = child.ReadAvailable(kReadBytes);
+        captured += chunk.bytes;
+        if (chunk.ended) break;
+        if (!chunk.bytes.empty()) continue;
+        // The child may have ended with a helper still holding the pipe:
+        // what is there now is all there is.
+        if (child.ExitCode() != base::kStillActive) {
+            for (chunk = child.ReadAvailable(kReadBytes); !chunk.bytes.empty() && !chunk.ended;
+                 chunk = child.ReadAvailable(kReadBytes)) {
+                captured += chunk.bytes;
+            }
+            captured += chunk.bytes;
+            break;
+        }
+        host_.Idle();
+        (void)child.Wait(kPollMs);
+    }
+    // A child that closed its output may still be reading the script: the
+    // script is let go only once the child has ended.
+    while (!child.Wait(kPollMs)) host_.Idle();
+    return captured;
 }
 
 base::Status TemplateGenerator::SaveOutput(const std::string& path, const std::vector<std::string>& output) {

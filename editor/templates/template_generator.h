@@ -19,6 +19,7 @@
 
 #include "base/file_system.h"
 #include "base/process_runner.h"
+#include "editor/templates/held_script.h"
 #include "editor/templates/template_pages.h"
 #include "editor/templates/template_parser.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void ShowMessage(std::string_view message) = 0;
     // Lets the user interface handle its pending messages while the player runs.
     virtual void Idle() = 0;
+    // The editor's priority class: idle while the player runs, so the
+    // player has the processor; normal again afterwards.
+    virtual void SetIdlePriority(bool idle) = 0;
 };
 
 inline constexpr std::string_view kTemporaryScript = "TemplatesTmp.pq";
@@ -74,8 +78,9 @@ struct GenerationResult {
 
 class TemplateGenerator {
 public:
-    TemplateGenerator(base::FileSystem& fs, base::ProcessRunner& runner, GenerationHost& host)
-        : fs_(fs), runner_(runner), host_(host) {}
+    // scripts writes and holds the temporary script; fs does the rest.
+    TemplateGenerator(base::FileSystem& fs, ScriptFiles& scripts, base::ProcessRunner& runner, GenerationHost& host)
+        : fs_(fs), scripts_(scripts), runner_(runner), host_(host) {}
 
     GenerationResult Generate(ParsedTemplate& parsed, const PageHistory& history, GenerationSetup setup);
 
@@ -86,10 +91,13 @@ private:
         std::string failure;               // the part could not run
     };
     RunOutcome RunPart(const PartText& part, bool plugins);
+    // What the child prints until it has ended.
+    std::string Capture(base::ChildProcess& child);
     base::Status SaveOutput(const std::string& path, const std::vector<std::string>& output);
     void RunBatch(const std::vector<std::string>& lines);
 
     base::FileSystem& fs_;
+    ScriptFiles& scripts_;
     base::ProcessRunner& runner_;
     GenerationHost& host_;
     GenerationSetup setup_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/testing/fake_process_runner.h"
@@ -17,7 +18,9 @@ class RecordingHost : public GenerationHost {
 public:
     void ShowMessage(std::string_view message) override { messages.emplace_back(message); }
     void Idle() override {}
+    void SetIdlePriority(bool idle) override { priorities.push_back(idle); }
     Lines messages;
+    std::vector<bool> priorities;
 };
 
 TCommand Item(ItemKind kind, std::string name, std::string value) {
@@ -116,13 +119,14 @@ protected:
         history_.Add(0);
     }
     GenerationResult Run(std::string destinationFile = {}) {
-        TemplateGenerator generator(fs_, runner_, host_);
+        TemplateGenerator generator(fs_, scripts_, runner_, host_);
         return generator.Generate(parsed_, history_,
                                   {"c:\\player\\orbelin.exe", "c:\\t\\", "c:\\d\\", std::move(destinationFile)});
     }
     void Script(std::vector<std::string> pieces) { runner_.Script({std::move(pieces)}); }
 
     base::testing::MemoryFileSystem fs_;
+    FileSystemScriptFiles scripts_{fs_};
     base::testing::FakeProcessRunner runner_;
     RecordingHost host_;
     ParsedTemplate parsed_;
@@ -208,6 +212,33 @@ TEST_F(Generation, ATemporaryScriptInTheWayIsNeitherRunNorRemoved) {
     EXPECT_FALSE(fs_.Get("c:\\t\\TemplatesTmp1.pq").has_value());
 }
 
+TEST_F(Generation, EachRunIsAtIdlePriorityAndHoldsItsScriptUntilThePlayerHasGone) {
+    // The host sees, whenever the user interface gets its turn, whether the
+    // script is held and still there.
+    class WatchingHost : public RecordingHost {
+    public:
+        WatchingHost(FileSystemScriptFiles& scripts, base::testing::MemoryFileSystem& fs) : scripts_(scripts), fs_(fs) {}
+        void Idle() override { held.push_back(scripts_.Holding() == 1 && fs_.Get("c:\\t\\TemplatesTmp.pq")); }
+        std::vector<bool> held;
+
+    private:
+        FileSystemScriptFiles& scripts_;
+        base::testing::MemoryFileSystem& fs_;
+    } host(scripts_, fs_);
+    Script({"o", "ne\r\n"});
+    Script({"tw", "o\r\n"});
+    Script({"ma", "in\r\n"});
+    TemplateGenerator generator(fs_, scripts_, runner_, host);
+    const GenerationResult result =
+        generator.Generate(parsed_, history_, {"c:\\player\\orbelin.exe", "c:\\t\\", "c:\\d\\", ""});
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(host.priorities, (std::vector<bool>{true, false, true, false, true, false}));
+    ASSERT_FALSE(host.held.empty());
+    EXPECT_EQ(std::count(host.held.begin(), host.held.end(), false), 0);
+    EXPECT_EQ(scripts_.Holding(), 0);
+    EXPECT_FALSE(fs_.Get("c:\\t\\TemplatesTmp.pq").has_value());
+}
+
 TEST_F(Generation, BatchOutputsCopyAndMakeFoldersOnlyInTheDestination) {
     fs_.Put("c:\\t\\asset.bmp", "BM");
     fs_.Put("c:\\secret.txt", "secret");
@@ -259,7 +290,7 @@ TEST(GenerationWithThePlayer, AnswersReachTheScriptUnchanged) {
     PageHistory history;
     history.Add(0);
     RecordingHost host;
-    TemplateGenerator generator(base::RealFileSystem(), base::RealProcessRunner(), host);
+    TemplateGenerator generator(base::RealFileSystem(), RealScriptFiles(), base::RealProcessRunner(), host);
     GenerationResult result = generator.Generate(*parsed, history, {ORBELIN_STAGED_PLAYER, templateFolder,
                                                                     templateFolder, ""});
     EXPECT_TRUE(result.finished) << result.status;
@@ -290,7 +321,7 @@ TEST(GenerationWithThePlayer, TheShippedTemplateWritesAScriptThatRuns) {
         if (item.kind == ItemKind::kColor) item.value = ColorToText(TextToColor(item.value), ColorForm::kHex);
     }
     RecordingHost host;
-    TemplateGenerator generator(base::RealFileSystem(), base::RealProcessRunner(), host);
+    TemplateGenerator generator(base::RealFileSystem(), RealScriptFiles(), base::RealProcessRunner(), host);
     const GenerationResult result =
         generator.Generate(*parsed, history, {ORBELIN_STAGED_PLAYER, templateFolder, destination, ""});
     ASSERT_TRUE(result.finished) << result.status;

@@ -93,11 +93,25 @@ private:
         Add(2, ControlType::kBrowseButton, {edit.left + edit.width + 8, edit.top, 20, edit.height}, "...");
     }
 
+    // A component edit is as wide as the row asks, or wider when the
+    // font's widest text for it would not fit: "255" and six of the widest
+    // hexadecimal digit.
+    int FittingEditWidth(int width, std::string_view digits, int count) {
+        int widest = 0;
+        for (char digit : digits) widest = std::max(widest, metrics_.TextSize(std::string(1, digit), std::nullopt).width);
+        return std::max(width, widest * count + metrics_.EditChrome());
+    }
+
     void ColorItem(const TCommand& item) {
         const PageRect label = Label(item, 0, item.description);
+        const int componentWidth = FittingEditWidth(30, "0123456789", 3);
+        const int rgbWidth = FittingEditWidth(50, "0123456789ABCDEF", 6);
+        // Label, gap, edit and gap: 62 with the row's own widths.
+        const int step = 24 + componentWidth + 8;
+        const int rowWidth = 25 + 3 * step + 32 + rgbWidth + 20;
         int rowTop = label.top;
         int start = label.left + label.width + 8;
-        if (!(label.left + label.width + 313 < pageWidth_)) {
+        if (!(label.left + label.width + rowWidth < pageWidth_)) {
             top_ += 4;
             rowTop = top_;
             start = item.positionX >= 0 ? item.positionX : kMargin;
@@ -112,11 +126,11 @@ private:
         const int textHeight = metrics_.TextSize("R", std::nullopt).height;
         for (int k = 0; k < 4; ++k) {
             const bool rgb = k == 3;
-            const int left = start + 62 * k;
+            const int left = start + step * k;
             const auto slot = static_cast<size_t>(2 + 2 * k);
             Add(slot, ControlType::kColorLabel, {left, rowTop, rgb ? 24 : 16, textHeight}, std::string(kNames[k]));
-            Add(slot + 1, ControlType::kEdit, {left + (rgb ? 32 : 24), rowTop - 3, rgb ? 50 : 30, metrics_.EditHeight()},
-                texts[k]);
+            Add(slot + 1, ControlType::kEdit,
+                {left + (rgb ? 32 : 24), rowTop - 3, rgb ? rgbWidth : componentWidth, metrics_.EditHeight()}, texts[k]);
         }
         top_ += metrics_.EditHeight() + 4;
     }
@@ -263,6 +277,34 @@ std::vector<PlannedControl> LayoutPage(std::vector<TCommand>& items, int32_t pag
 
 PageButtons ButtonsForPage(int32_t page, int32_t lastPage, bool historyEmpty) {
     return {!historyEmpty, page < lastPage, page >= lastPage};
+}
+
+std::optional<int> ListKeyTarget(ListKey key, int current, int count) {
+    if (count <= 0) return std::nullopt;
+    int target = current;
+    switch (key) {
+        case ListKey::kPageUp:
+            target = current - 6;
+            break;
+        case ListKey::kPageDown:
+            target = current + 6;
+            break;
+        case ListKey::kEnd:
+            target = count - 1;
+            break;
+        case ListKey::kHome:
+            target = 0;
+            break;
+        case ListKey::kLeft:
+        case ListKey::kUp:
+            target = current - 1;
+            break;
+        case ListKey::kRight:
+        case ListKey::kDown:
+            target = current + 1;
+            break;
+    }
+    return std::clamp(target, 0, count - 1);
 }
 
 size_t SelectedValue(const TCommand& item, std::string_view answer) {

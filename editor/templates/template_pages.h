@@ -56,6 +56,8 @@ public:
     virtual int ComboHeight() = 0;
     virtual int ListBoxHeight() = 0;
     virtual int CheckBoxSize() = 0;
+    // What an edit adds around its text: borders and margins, both sides.
+    virtual int EditChrome() = 0;
 };
 
 enum class ControlType : uint8_t {
@@ -91,6 +93,12 @@ std::vector<PlannedControl> LayoutPage(std::vector<TCommand>& items, int32_t pag
 // The value position a SELECT shows: ValueToInt of its answer, the first
 // value when that lies outside the list.
 size_t SelectedValue(const TCommand& item, std::string_view answer);
+// The line a FILES list's key moves its selection to (Page Up and Down
+// move six lines, Home and End to the ends, the arrows one line), kept
+// within count lines; nullopt for other keys and for an empty list.
+enum class ListKey : uint8_t { kPageUp, kPageDown, kEnd, kHome, kLeft, kUp, kRight, kDown };
+std::optional<int> ListKeyTarget(ListKey key, int current, int count);
+
 // Whether the item's answer ends the walk (Finish instead of Next).
 bool EndsWizard(const TCommand& item, std::string_view answer);
 

@@ -5,9 +5,10 @@
 namespace templates {
 namespace {
 
-// Every character 6 pixels wide, every line 13 high.
+// Every character the same width (6 pixels unless told), every line 13 high.
 class FixedMetrics : public PageMetrics {
 public:
+    explicit FixedMetrics(int charWidth = 6) : charWidth_(charWidth) {}
     PageRect TextSize(std::string_view text, const std::optional<TTemplateFont>&) override {
         int lines = 1;
         size_t longest = 0, current = 0;
@@ -22,7 +23,7 @@ public:
             }
         }
         longest = std::max(longest, current);
-        return {0, 0, static_cast<int>(longest) * 6, lines * 13};
+        return {0, 0, static_cast<int>(longest) * charWidth_, lines * 13};
     }
     std::optional<PageRect> PictureSize(const std::string& file) override {
         if (file.empty()) return std::nullopt;
@@ -32,6 +33,10 @@ public:
     int ComboHeight() override { return 21; }
     int ListBoxHeight() override { return 95; }
     int CheckBoxSize() override { return 13; }
+    int EditChrome() override { return 8; }
+
+private:
+    int charWidth_;
 };
 
 std::vector<TCommand> Items(std::string_view header) {
@@ -126,6 +131,45 @@ TEST(LayoutPage, ShowsTheAnswersAsTheControlsTakeThem) {
     for (const PlannedControl& c : controls) texts.push_back(c.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"", "0x00FF0000", "R", "255", "G", "0", "B", "0", "RGB", "FF0000",
                                                "", "6", "(min 6)", "", "First", "", "Arial,9,I", "..."}));
+}
+
+TEST(LayoutPage, WidensTheColourEditsToTheirWidestTextInTheFont) {
+    for (const int charWidth : {6, 9, 12}) {
+        SCOPED_TRACE(charWidth);
+        std::vector<TCommand> items = Items("DIALOG=0\r\nTYPE=COLOR\r\nREFNAME=C\r\nDESCRIPTION=C");
+        FixedMetrics metrics(charWidth);
+        const std::vector<PlannedControl> controls = LayoutPage(items, 0, 609, metrics);
+        ASSERT_EQ(controls.size(), 10u);
+        for (size_t i = 2; i < controls.size(); i += 2) {
+            const PlannedControl& label = controls[i];
+            const PlannedControl& edit = controls[i + 1];
+            const std::string widest = label.text == "RGB" ? "DDDDDD" : "888";
+            EXPECT_GE(edit.bounds.width, metrics.TextSize(widest, std::nullopt).width + metrics.EditChrome())
+                << label.text;
+            // Each label sits after the edit before it, with room between.
+            if (i > 2) {
+                EXPECT_GE(label.bounds.left, controls[i - 1].bounds.left + controls[i - 1].bounds.width + 8);
+            }
+        }
+    }
+}
+
+TEST(ListKeyTarget, MovesWithinTheList) {
+    struct Case {
+        ListKey key;
+        int current, count;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {ListKey::kPageDown, 2, 20, 8}, {ListKey::kPageDown, 17, 20, 19}, {ListKey::kPageUp, 10, 20, 4},
+        {ListKey::kPageUp, 3, 20, 0},   {ListKey::kEnd, 3, 20, 19},       {ListKey::kHome, 3, 20, 0},
+        {ListKey::kDown, 19, 20, 19},   {ListKey::kRight, 4, 20, 5},      {ListKey::kUp, 0, 20, 0},
+        {ListKey::kLeft, 4, 20, 3},     {ListKey::kDown, -1, 3, 0},       {ListKey::kEnd, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListKeyTarget(c.key, c.current, c.count), c.want)
+            << static_cast<int>(c.key) << " from " << c.current << " of " << c.count;
+    }
 }
 
 TEST(PlanWizard, SizesTheWindowFromTheHeader) {

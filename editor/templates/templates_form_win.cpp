@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "editor/templates/picture_kind.h"
 #include "editor/templates/template_generator.h"
 #include "editor/templates/template_pages.h"
 #include "editor/templates/template_parser.h"
@@ -181,18 +182,36 @@ public:
     int ComboHeight() override { return 21; }
     int ListBoxHeight() override { return 97; }
     int CheckBoxSize() override { return 13; }
+    // The borders and the margins an edit of the form's font keeps around
+    // its text, and a pixel each side for the caret.
+    int EditChrome() override {
+        if (editChrome_ == 0) {
+            HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 50, 21, window_,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+            int margins = 4;
+            if (edit != nullptr) {
+                SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ui::FontHandle(kFormFont)), FALSE);
+                const auto packed = static_cast<DWORD>(SendMessageA(edit, EM_GETMARGINS, 0, 0));
+                margins = LOWORD(packed) + HIWORD(packed);
+                DestroyWindow(edit);
+            }
+            editChrome_ = margins + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+        }
+        return editChrome_;
+    }
 
 private:
     HWND window_;
+    int editChrome_ = 0;
 };
 
 }  // namespace
 
 class TTemplatesForm::Wizard : public GenerationHost {
 public:
-    Wizard(base::FileSystem& fs, base::ProcessRunner& runner, ParsedTemplate parsed, GenerationSetup setup,
-           std::string sourceFolder)
-        : fs_(fs), runner_(runner), parsed_(std::move(parsed)), setup_(std::move(setup)),
+    Wizard(base::FileSystem& fs, base::ProcessRunner& runner, ScriptFiles& scripts, ParsedTemplate parsed,
+           GenerationSetup setup, std::string sourceFolder)
+        : fs_(fs), runner_(runner), scripts_(scripts), parsed_(std::move(parsed)), setup_(std::move(setup)),
           sourceFolder_(std::move(sourceFolder)) {
         CreateWindowParts();
     }
@@ -209,6 +228,9 @@ public:
 
     void ShowMessage(std::string_view message) override { PlainMessage(message); }
     void Idle() override { ui::Application::Get().ProcessMessages(); }
+    void SetIdlePriority(bool idle) override {
+        SetPriorityClass(GetCurrentProcess(), idle ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
+    }
 
 private:
     void CreateWindowParts() {
@@ -427,7 +449,7 @@ private:
                 args.outerBevel = ui::Bevel::None;
                 ui::Panel& image = mainPanel_->Add<ui::Panel>(args);
                 Picture& picture = pictures_[p.item];
-                if (!p.text.empty() && fs_.IsFile(p.text)) (void)picture.Load(p.text);
+                if (!p.text.empty()) (void)LoadPicture(picture, p.text);
                 const bool stretch = item.sizeWidth != 0;
                 image.onPaint = [&picture, stretch](HDC dc, const ui::Rect& r) { picture.Draw(dc, r, stretch); };
                 return image;
@@ -447,8 +469,13 @@ private:
                 const size_t index = p.item;
                 list.onChange = [this, index] { ShowFilesLine(index); };
                 list.onKeyDown = [this, index](uint16_t& key, ui::ShiftState) {
-                    if (key == VK_DELETE) DeleteFiles(index);
+                    if (key == VK_DELETE) {
+                        DeleteFiles(index);
+                    } else if (const std::optional<ListKey> move = ListKeyOf(key)) {
+                        FilesKey(index, *move);
+                    }
                 };
+                list.onMouseMove = [this, index](ui::ShiftState, ui::Point at) { FilesMouseMove(index, at); };
                 return list;
             }
         }
@@ -528,7 +555,7 @@ private:
         SetWindowPos(msgPanel_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         msgPanel_->SetVisible(true);
         ui::Application::Get().ProcessMessages();
-        TemplateGenerator generator(fs_, runner_, *this);
+        TemplateGenerator generator(fs_, scripts_, runner_, *this);
         result_ = generator.Generate(parsed_, history_, setup_);
         if (!result_.finished) {
             msgLabel_->SetCaption(result_.status);
@@ -565,9 +592,9 @@ private:
             const auto target = std::find_if(parsed_.items.begin(), parsed_.items.end(),
                                              [&](const TCommand& c) { return c.refName == item.pictureName; });
             if (target != parsed_.items.end() && target->kind == ItemKind::kPicture &&
-                target->page == history_.Current() && !file.empty() && fs_.IsFile(file)) {
+                target->page == history_.Current() && !file.empty()) {
                 const auto picture = static_cast<size_t>(target - parsed_.items.begin());
-                if (pictures_[picture].Load(file)) Slot<ui::Control>(picture, 0).Invalidate();
+                if (LoadPicture(pictures_[picture], file)) Slot<ui::Control>(picture, 0).Invalidate();
             }
         }
         busy_ = false;
@@ -660,6 +687,44 @@ private:
         Slot<ui::Label>(index, 1).SetCaption(at >= 0 && at < list.Count() ? list.Item(at) : std::string());
     }
 
+    static std::optional<ListKey> ListKeyOf(uint16_t key) {
+        switch (key) {
+            case VK_PRIOR: return ListKey::kPageUp;
+            case VK_NEXT: return ListKey::kPageDown;
+            case VK_END: return ListKey::kEnd;
+            case VK_HOME: return ListKey::kHome;
+            case VK_LEFT: return ListKey::kLeft;
+            case VK_UP: return ListKey::kUp;
+            case VK_RIGHT: return ListKey::kRight;
+            case VK_DOWN: return ListKey::kDown;
+            default: return std::nullopt;
+        }
+    }
+
+    // Runs before the list moves its selection: the label shows the line
+    // the key moves it to.
+    void FilesKey(size_t index, ListKey key) {
+        ui::ListBox& list = Slot<ui::ListBox>(index, 2);
+        const std::optional<int> target = ListKeyTarget(key, list.ItemIndex(), list.Count());
+        Slot<ui::Label>(index, 1).SetCaption(target ? list.Item(*target) : std::string());
+    }
+
+    void FilesMouseMove(size_t index, ui::Point at) {
+        ui::ListBox& list = Slot<ui::ListBox>(index, 2);
+        const int line = list.ItemAt(at);
+        if (line >= 0 && line < list.Count()) Slot<ui::Label>(index, 1).SetCaption(list.Item(line));
+    }
+
+    // A file that is not there leaves the image empty; one the codecs
+    // cannot read is named in a message with its format.
+    bool LoadPicture(Picture& picture, const std::string& file) {
+        if (!fs_.IsFile(file)) return false;
+        if (picture.Load(file)) return true;
+        const base::Result<std::string> bytes = fs_.ReadAll(file);
+        PlainMessage(UnreadablePictureMessage(file, bytes ? std::string_view(*bytes).substr(0, 64) : ""));
+        return false;
+    }
+
     void DeleteFiles(size_t index) {
         ui::ListBox& list = Slot<ui::ListBox>(index, 2);
         for (int k = list.Count() - 1; k >= 0; --k) {
@@ -671,6 +736,7 @@ private:
 
     base::FileSystem& fs_;
     base::ProcessRunner& runner_;
+    ScriptFiles& scripts_;
     ParsedTemplate parsed_;
     GenerationSetup setup_;
     std::string sourceFolder_;
@@ -688,7 +754,10 @@ private:
     bool busy_ = false;
 };
 
-TTemplatesForm::TTemplatesForm(base::FileSystem& fs, base::ProcessRunner& runner) : fs_(fs), runner_(runner) {}
+TTemplatesForm::TTemplatesForm(base::FileSystem& fs, base::ProcessRunner& runner, ScriptFiles& scripts)
+    : fs_(fs), runner_(runner), scripts_(scripts) {
+    ui::Application::Get().SetHintPauseMs(0);
+}
 
 TTemplatesForm::~TTemplatesForm() = default;
 
@@ -723,7 +792,7 @@ std::string TTemplatesForm::RunTemplate(std::string_view templatePath, int32_t h
         PlainMessage(parsed.Message());
         return {};
     }
-    wizard_ = std::make_unique<Wizard>(fs_, runner_, std::move(*parsed), std::move(setup), sourceFolder);
+    wizard_ = std::make_unique<Wizard>(fs_, runner_, scripts_, std::move(*parsed), std::move(setup), sourceFolder);
     if (!wizard_->Run()) return {};
     errorLine = wizard_->Result().errorLine;
     filesToOpen = wizard_->OpenFiles();
@@ -731,6 +800,7 @@ std::string TTemplatesForm::RunTemplate(std::string_view templatePath, int32_t h
 }
 
 void TTemplatesForm::Free() {
+    ui::Application::Get().SetHintPauseMs(500);
     wizard_.reset();
 }
 

@@ -17,6 +17,7 @@
 
 #include "base/file_system.h"
 #include "base/process_runner.h"
+#include "editor/templates/held_script.h"
 
 namespace ui {
 class Form;
@@ -28,8 +29,10 @@ inline constexpr std::string_view kTemplatesFormClass = "TTemplatesForm";
 
 class TTemplatesForm {
 public:
+    // Sets the program's hint pause to 0; Free sets it back to 500 ms.
     TTemplatesForm(base::FileSystem& fs = base::RealFileSystem(),
-                   base::ProcessRunner& runner = base::RealProcessRunner());
+                   base::ProcessRunner& runner = base::RealProcessRunner(),
+                   ScriptFiles& scripts = RealScriptFiles());
     ~TTemplatesForm();
     TTemplatesForm(const TTemplatesForm&) = delete;
     TTemplatesForm& operator=(const TTemplatesForm&) = delete;
@@ -44,7 +47,7 @@ public:
     // (comma-separated) are set; otherwise they stay as they were.
     std::string RunTemplate(std::string_view templatePath, int32_t headerLines, std::string_view destination,
                             int32_t& errorLine, std::string& filesToOpen);
-    // Releases the pages and what the run kept.
+    // Releases the pages and what the run kept, and sets the hint pause back.
     void Free();
 
     // The window while RunTemplate shows it, for tests.
@@ -54,6 +57,7 @@ private:
     class Wizard;
     base::FileSystem& fs_;
     base::ProcessRunner& runner_;
+    ScriptFiles& scripts_;
     std::unique_ptr<Wizard> wizard_;
 };
 

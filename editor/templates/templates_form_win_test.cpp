@@ -14,6 +14,7 @@
 #include "base/testing/scratch_folder.h"
 #include "editor/templates/template_generator.h"
 #include "ui/harness/harness_win.h"
+#include "ui/win/application_win.h"
 #include "ui/win/form_win.h"
 
 namespace templates {
@@ -25,6 +26,7 @@ class QuietHost : public GenerationHost {
 public:
     void ShowMessage(std::string_view message) override { messages.emplace_back(message); }
     void Idle() override {}
+    void SetIdlePriority(bool) override {}
     std::vector<std::string> messages;
 };
 
@@ -101,7 +103,7 @@ TEST(TemplatesForm, WalksEveryPageOfTheShippedTemplateAndItsScriptRuns) {
     }
     QuietHost host;
     PageHistory history;
-    TemplateGenerator generator(base::RealFileSystem(), base::RealProcessRunner(), host);
+    TemplateGenerator generator(base::RealFileSystem(), RealScriptFiles(), base::RealProcessRunner(), host);
     const GenerationResult run =
         generator.Generate(checking, history, {ORBELIN_STAGED_PLAYER, templates, templates, ""});
     // The player's console on Windows writes each line end as CR CR LF,
@@ -117,6 +119,7 @@ TEST(TemplatesForm, AnIncludePartsErrorStaysShownWithItsLine) {
     base::testing::ScratchFolder folder;
     const std::string templates = CopyTemplates(folder, "testdata");
     TTemplatesForm form;
+    EXPECT_EQ(ui::Application::Get().HintPauseMs(), 0);
     form.playerPath = ORBELIN_STAGED_PLAYER;
     bool shown = false;
     harness::WhenWindowShown(std::string(kTemplatesFormClass), [&](HWND window) {
@@ -133,6 +136,7 @@ TEST(TemplatesForm, AnIncludePartsErrorStaysShownWithItsLine) {
     const std::string text = form.RunTemplate(templates + "include_error.pqt", 0, folder.Path().string(), errorLine,
                                               *std::make_unique<std::string>());
     form.Free();
+    EXPECT_EQ(ui::Application::Get().HintPauseMs(), 500);
     EXPECT_TRUE(shown);
     EXPECT_EQ(text, "");
     EXPECT_EQ(errorLine, -1);  // a run that did not finish sets nothing

@@ -2,6 +2,8 @@
 // the menus' short-cuts and the forms' key handling.
 #include "ui/win/application_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -130,6 +132,21 @@ void Application::AddModelessDialog(HWND dialog) {
 void Application::RemoveModelessDialog(HWND dialog) {
     modelessDialogs_.erase(std::remove(modelessDialogs_.begin(), modelessDialogs_.end(), dialog),
                            modelessDialogs_.end());
+}
+
+void Application::SetHintPauseMs(int pauseMs) {
+    hintPauseMs_ = pauseMs;
+    // The tooltips there are already: top-level popups of this thread.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM pause) -> BOOL {
+            char name[32] = {};
+            if (GetClassNameA(window, name, sizeof name) > 0 && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) {
+                SendMessageA(window, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(static_cast<int>(pause), 0));
+            }
+            return TRUE;
+        },
+        pauseMs);
 }
 
 void Application::Terminate() {

@@ -61,6 +61,11 @@ public:
 
     std::string title;
 
+    // Milliseconds the mouse must rest on a control before its tooltip
+    // shows, for every tooltip of the program, those made later too.
+    int HintPauseMs() const { return hintPauseMs_; }
+    void SetHintPauseMs(int pauseMs);
+
     // Sees every message taken from the queue first.
     std::function<void(MSG& msg, bool& handled)> onMessage;
     // Sees every key-down (with Alt too) before any menu or control.
@@ -86,6 +91,7 @@ private:
     HWND handle_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    int hintPauseMs_ = 500;
     bool active_ = false;
     std::vector<std::unique_ptr<Form>> owned_;
     std::vector<Form*> released_;

@@ -4,6 +4,8 @@
 // and its id.
 #include "ui/win/tooltip_win.h"
 
+#include "ui/win/application_win.h"
+
 #include "ui/win/canvas_win.h"
 
 namespace ui {
@@ -29,6 +31,7 @@ TTTOOLINFOA ToolInfo(HWND window, UINT id) {
 
 ToolTip::ToolTip(Control& parent, const CreateArgs& args) : Control(&parent, args) {
     CreateHandle(TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, WS_EX_TOPMOST, parent.Handle());
+    SetInitialDelayMs(Application::Get().HintPauseMs());
 }
 
 void ToolTip::AddTool(Control& control, std::string_view text) {
