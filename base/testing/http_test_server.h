@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/loopback_socket.h"
+
 namespace base::testing {
 
 class HttpTestServer {
@@ -28,8 +30,8 @@ public:
     ~HttpTestServer();
 
     // False when no port could be opened; the test should stop then.
-    bool IsListening() const { return port_ != 0; }
-    uint16_t Port() const { return port_; }
+    bool IsListening() const { return listener_.port != 0; }
+    uint16_t Port() const { return listener_.port; }
     // "http://127.0.0.1:<port>" followed by path (which starts with "/").
     std::string Url(std::string_view path) const;
 
@@ -40,11 +42,9 @@ public:
 
 private:
     void Serve();
-    void Answer(std::intptr_t client);
     std::string Respond(std::string_view requestHead);
 
-    std::intptr_t listener_ = -1;
-    uint16_t port_ = 0;
+    LoopbackListener listener_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;

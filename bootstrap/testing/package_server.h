@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/loopback_socket.h"
+
 namespace bootstrap::testing {
 
 enum class Delivery {
@@ -42,7 +44,7 @@ public:
     PackageServer& operator=(const PackageServer&) = delete;
     ~PackageServer();
 
-    bool IsListening() const { return port_ != 0; }
+    bool IsListening() const { return listener_.port != 0; }
     // "http://127.0.0.1:<port>", the form the download-server setting takes.
     std::string Address() const;
 
@@ -55,8 +57,7 @@ private:
     void Serve();
     void Answer(std::intptr_t client);
 
-    std::intptr_t listener_ = -1;
-    uint16_t port_ = 0;
+    base::testing::LoopbackListener listener_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, Package> packages_;
