@@ -175,12 +175,16 @@ void SphereBands(ShapeBuilder& b, float radius, int32_t rings, int32_t segments,
     const auto point = [&](int32_t i, int32_t j) {
         const float theta = last * static_cast<float>(i) / static_cast<float>(rings);
         const CirclePoint phi = Around(j, segments);
-        const bool pole = i == 0 || theta == kPi;  // exactly, so the pole is one point
-        const float ring = pole ? 0.0f : radius * std::sin(theta);
+        // The poles and the hemisphere's rim exactly, so a pole is one point
+        // and the rim meets the cap.
+        const bool southPole = i == rings && last == kPi;
+        const bool rim = i == rings && last != kPi;
+        const bool pole = i == 0 || southPole;
+        const float ring = pole ? 0.0f : (rim ? radius : radius * std::sin(theta));
         float height = radius * std::cos(theta);
         if (i == 0) height = radius;
-        if (theta == kPi / 2) height = 0;  // the hemisphere's rim meets its cap
-        if (theta == kPi) height = -radius;
+        if (rim) height = 0;
+        if (southPole) height = -radius;
         return Corner{b.Point({ring * phi.c, height, ring * phi.s}),
                       static_cast<float>(j) / static_cast<float>(segments), theta / kPi};
     };
