@@ -297,6 +297,18 @@ TEST(Skeletons, ChecksumFollowsTheShapeNotThePose) {
     DeleteSkeleton(b);
 }
 
+TEST(Skeletons, AMeshTakesOnlyASkeletonNoOtherMeshHolds) {
+    SwMesh* a = CubeCreate(1, nullptr, 0, 0);
+    SwMesh* b = CubeCreate(1, nullptr, 0, 0);
+    SwSkeleton* skeleton = CreateSkeleton(2);
+    SetMeshSkeleton(a, skeleton);
+    SetMeshSkeleton(b, skeleton);
+    EXPECT_EQ(a->skeleton, skeleton);
+    EXPECT_EQ(b->skeleton, nullptr);
+    DeleteMesh(a);  // frees the skeleton once
+    DeleteMesh(b);
+}
+
 TEST(UVMappers, PlanarMappingSpreadsTheMeshOverTheTileAndFlips) {
     EXPECT_EQ(CreateUVMapper(0, 0, 1, 1, 0, 0, 0), nullptr);
     SwUVMapper* mapper = CreateUVMapper(kSwUVPlanar, 0, 2, 1, 0, 0, 0);

@@ -117,12 +117,20 @@ Mat34 Billboarded(const Mat34& world, int32_t mode, const View& view) {
     const Vec3 viewRight = view.matrix.Row(0), viewUp = view.matrix.Row(1), viewForward = view.matrix.Row(2);
     Vec3 x = viewRight, y = viewUp, z = viewForward;  // mode 16: parallel to the view plane
     const Vec3 toEye = view.eye - origin;
-    const auto turnAbout = [&](Vec3 axis) {
-        // The face (-z) turned towards the eye about a fixed axis.
+    // The face (-z) turned towards the eye about the mesh's own y (column 1)
+    // or x (column 0) axis, which stays as it is.
+    const auto turnAbout = [&](int fixed) {
+        const Vec3 axis = Normalized(world.Column(fixed));
         Vec3 facing = toEye - axis * Dot(toEye, axis);
         if (Length(facing) == 0) facing = -viewForward;
-        const Vec3 back = -Normalized(facing);
-        return std::pair{axis, back};
+        z = -Normalized(facing);
+        if (fixed == 1) {
+            y = axis;
+            x = Cross(y, z);
+        } else {
+            x = axis;
+            y = Cross(z, x);
+        }
     };
     switch (mode) {
         case 1: {
@@ -132,22 +140,12 @@ Mat34 Billboarded(const Mat34& world, int32_t mode, const View& view) {
             y = Cross(z, x);
             break;
         }
-        case 2: {
-            const Vec3 axis = Normalized(world.Column(1));
-            const auto [up, back] = turnAbout(axis);
-            y = up;
-            z = back;
-            x = Cross(y, z);
+        case 2:
+            turnAbout(1);
             break;
-        }
-        case 4: {
-            const Vec3 axis = Normalized(world.Column(0));
-            const auto [right, back] = turnAbout(axis);
-            x = right;
-            z = back;
-            y = Cross(z, x);
+        case 4:
+            turnAbout(0);
             break;
-        }
         case 8: {
             // About z the face cannot turn towards the eye: it rolls with the view instead.
             const Vec3 axis = Normalized(world.Column(2));

@@ -391,18 +391,22 @@ TEST(Render, AlphaModesBlendWithWhatIsBelow) {
 }
 
 TEST(Render, BillboardsTurnTowardsTheEye) {
-    const float eye[3] = {10, 0, 0};  // looking along -x: the quad shows its edge
-    Canvas canvas(16, 16, eye);
+    // From the side the quad in the x-y plane shows its edge; the rules turn
+    // it to face the eye, except the turn about z, which only rolls it.
+    const float eye[3] = {10, 5, 0};
     SwMesh* board = BillboardCreate(4, nullptr, 0xFFFFFF, 0);
     SetMeshRenderMode(board, 0x300000);
-    canvas.Draw(board);
-    EXPECT_EQ(canvas.Covered(), 0);
-    for (int32_t mode : {1, 2, 16}) {
-        SCOPED_TRACE(mode);
-        Canvas turned(16, 16, eye);
-        SetMeshBillboardMode(board, mode);
-        turned.Draw(board);
-        EXPECT_NE(turned.At(8, 8), kBack);
+    struct Case {
+        int32_t mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{4, true}, Case{8, false},
+                          Case{16, true}}) {
+        SCOPED_TRACE(c.mode);
+        Canvas canvas(16, 16, eye);
+        SetMeshBillboardMode(board, c.mode);
+        canvas.Draw(board);
+        EXPECT_EQ(canvas.At(8, 8) != kBack, c.shown);
     }
     DeleteMesh(board);
 }

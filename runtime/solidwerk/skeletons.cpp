@@ -110,6 +110,9 @@ void SetMeshSkeleton(SwMesh* handle, SwSkeleton* skeleton) {
     if (handle == nullptr) return;
     solidwerk::MeshItem* mesh = ItemOf(handle);
     if (mesh->skeleton.get() == ItemOf(skeleton)) return;
+    for (const solidwerk::MeshItem* other : solidwerk::Live().meshes) {
+        if (skeleton != nullptr && other->skeleton.get() == ItemOf(skeleton)) return;
+    }
     mesh->skeleton.reset(skeleton != nullptr ? ItemOf(skeleton) : nullptr);
     mesh->head.skeleton = skeleton;
 }

@@ -40,12 +40,13 @@
  * picture's transparent pixels) left out.
  * Lighting: the face colour is the vertex colour when the vertex has one,
  * else the triangle's packed colour, times the material's diffuse colour
- * (x / 255). Lit, a corner receives the material's ambient and emissive
- * colours plus, from each light that is on and reaches it, the diffuse
- * colour times N.L and the specular colour times the specular level times
- * (N.H) to the shininess, scaled by the light's colour and intensity and, when
- * the light's attenuation switch is on, by 1 inside the near distance
- * falling to 0 at the far one. A mesh that no light reaches draws unlit.
+ * (x / 255). Lit, a corner receives the face colour times the material's
+ * ambient colour, its emissive colour and, from each light that is on, the
+ * face colour times N.L plus the specular colour times the specular level
+ * times (N.H) to the shininess, scaled by the light's colour and intensity
+ * and, when the light's attenuation switch is on, by 1 inside the near
+ * distance falling to 0 at the far one. Faces seen from behind are lit from
+ * behind. A mesh that no light reaches draws unlit: the face colour.
  */
 #ifndef ORBELIN_RUNTIME_SOLIDWERK_SOLIDWERK_H
 #define ORBELIN_RUNTIME_SOLIDWERK_SOLIDWERK_H
@@ -80,9 +81,9 @@ void FreeList(SwList* list);
 typedef struct SwCamera {
     float eye[3];
     float target[3];
-    float controlPitch; /* mouse control, radians */
+    float controlPitch; /* mouse control, degrees */
     float controlYaw;
-    float roll;        /* radians */
+    float roll;        /* degrees */
     float fieldOfView; /* degrees */
     float nearPlane;
     float farPlane;
@@ -452,7 +453,8 @@ void DeleteSkeleton(SwSkeleton* skeleton);
 SwSkeleton* CreateSkeleton(int32_t boneCount);
 /* parent -1 or a lower index than bone. */
 void SetSkeletonBoneParent(SwSkeleton* skeleton, int32_t bone, int32_t parent);
-/* The mesh takes the skeleton (and frees the one it had). */
+/* The mesh takes the skeleton (and frees the one it had); a skeleton that
+ * another mesh holds is refused. */
 void SetMeshSkeleton(SwMesh* mesh, SwSkeleton* skeleton);
 /* Influence slot 0 ... 3 of a vertex: a bone and its weight. A vertex's
  * weights are used as they are when they sum to more than 0; a vertex
