@@ -1,10 +1,59 @@
-// The engine's start and release, its lists, and the cameras: what the
-// plug-in's registration needs before the renderer draws anything.
+// The engine's start and release, its lists, and the registry of live items
+// through which a deleted camera, light or material leaves every mesh,
+// scene and viewport that still refers to it.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "solidwerk/items.h"
 #include "solidwerk/solidwerk.h"
 #include "system/system.h"
+
+namespace solidwerk {
+
+LiveItems& Live() {
+    static LiveItems items;
+    return items;
+}
+
+void ForgetCamera(const SwCamera* camera) {
+    for (ViewportItem* viewport : Live().viewports) {
+        if (viewport->head.camera == camera) viewport->head.camera = nullptr;
+    }
+    for (SceneItem* scene : Live().scenes) {
+        EraseAll(scene->cameras, camera);
+        if (scene->activeCamera == camera) scene->activeCamera = nullptr;
+    }
+}
+
+void ForgetLight(const SwLight* light) {
+    for (MeshItem* mesh : Live().meshes) EraseAll(mesh->lights, light);
+    for (SceneItem* scene : Live().scenes) EraseAll(scene->lights, light);
+}
+
+void ForgetMaterial(const SwMaterial* material) {
+    for (MeshItem* mesh : Live().meshes) {
+        for (SwMaterial*& slot : mesh->slots) {
+            if (slot == material) slot = nullptr;
+        }
+    }
+    for (SceneItem* scene : Live().scenes) EraseAll(scene->materials, material);
+    for (ViewportItem* viewport : Live().viewports) {
+        if (viewport->head.preEffect == material) viewport->head.preEffect = nullptr;
+        if (viewport->head.postEffect == material) viewport->head.postEffect = nullptr;
+    }
+}
+
+uint32_t PackColor(float red, float green, float blue) {
+    const auto channel = [](float value) {
+        if (!(value > 0)) return 0u;
+        if (value >= 255) return 255u;
+        return static_cast<uint32_t>(std::lround(value));
+    };
+    return channel(red) << 16 | channel(green) << 8 | channel(blue);
+}
+
+}  // namespace solidwerk
 
 extern "C" {
 
@@ -16,7 +65,9 @@ void InitList(SwList* list) {
 int32_t AddListElement(SwList* list, void* element) {
     if (list == nullptr) return 0;
     if (list->count == list->capacity) {
-        const int32_t capacity = std::max(8, list->capacity * 2);
+        constexpr int32_t kMaxCapacity = (1 << 30) / static_cast<int32_t>(sizeof(void*));
+        if (list->capacity >= kMaxCapacity) return 0;
+        const int32_t capacity = std::min(kMaxCapacity, std::max(8, list->capacity * 2));
         auto* grown = static_cast<void**>(AllocateMemory(static_cast<int32_t>(sizeof(void*)) * capacity));
         if (grown == nullptr) return 0;
         if (list->count > 0) std::memcpy(grown, list->elements, sizeof(void*) * static_cast<size_t>(list->count));
@@ -46,28 +97,12 @@ void FreeList(SwList* list) {
     InitList(list);
 }
 
-// The engine keeps no state of its own yet: every item is its caller's.
+// Every item belongs to its caller; the engine keeps only the registry of
+// live items, which empties as they are deleted.
 int32_t InitEngine3D(void) {
     return 1;
 }
 
 void ReleaseEngine3D(void) {}
-
-SwCamera* CreateCamera(const float* eye, const float* target, float roll, float fieldOfView, float nearPlane) {
-    if (eye == nullptr || target == nullptr) return nullptr;
-    auto* camera = static_cast<SwCamera*>(AllocateMemory(static_cast<int32_t>(sizeof(SwCamera))));
-    if (camera == nullptr) return nullptr;
-    std::copy_n(eye, 3, camera->eye);
-    std::copy_n(target, 3, camera->target);
-    camera->roll = roll;
-    camera->fieldOfView = fieldOfView;
-    camera->nearPlane = nearPlane;
-    camera->farPlane = 10000.0f;
-    return camera;
-}
-
-void DeleteCamera(SwCamera* camera) {
-    FreeMemory(camera);
-}
 
 }  // extern "C"

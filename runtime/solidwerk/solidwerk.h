@@ -9,9 +9,44 @@
  * a back-link field (object ids of the Manager library, 0 for none), so an
  * item never points at an object that may die first. One thread.
  *
- * Angles given to the engine are in radians. Colours in materials are four
- * floats on the 0..255 scale; light colours are on the 0..1 scale; a packed
- * colour is 0x00RRGGBB.
+ * Angles given to the engine are in degrees (model angles, camera roll and
+ * field of view). Colours in materials are four floats on the 0..255 scale;
+ * light colours are on the 0..1 scale in the record and 0..255 through
+ * SetLightColor and GetLightColor; a packed colour is 0x00RRGGBB.
+ *
+ * Every operation checks its arguments: a null item, an index outside its
+ * range or a size above its cap does nothing (a getter returns 0 or null).
+ *
+ * Space: x right, y up, z away from the viewer. A triangle (a, b, c) faces
+ * the side its normal (b - a) x (c - a) points to; the shape builders turn
+ * every face outwards.
+ *
+ * Mode numbers. A mesh's mode word is render bits | cull bits | shade bits:
+ *   render 0x100000  depth test          cull 0x20  hide back faces (default)
+ *          0x200000  depth write              0x10  hide front faces
+ *          0x400000  lighting                 0x08  draw both sides
+ *          0x800000  texture slot 0      shade   1  flat: one colour a face
+ *          0x1000000 texture slot 1              3  Gouraud: colours blend
+ *          0x2000000 texture slot 2                 between the corners
+ *          0x4000000 texture slot 3
+ * A face draws with its mesh's modes and its material's colours, alpha and
+ * textures: the lowest texture slot that the render word enables and the
+ * material fills modulates the lit colour. A material's own render and shade
+ * words are kept for whoever reads them; faces do not use them.
+ * Material colour slots: 0 ambient, 1 diffuse, 2 specular, 3 emissive.
+ * Material alpha modes: 0 opaque, 1 blended by the alpha level (0 clear ...
+ * 255 opaque), 2 added to what is below, scaled by the alpha level.
+ * Texture modes: 1 every texel drawn, 2 texels with the top bit set (the
+ * picture's transparent pixels) left out.
+ * Lighting: the face colour is the vertex colour when the vertex has one,
+ * else the triangle's packed colour, times the material's diffuse colour
+ * (x / 255). Lit, a corner receives the face colour times the material's
+ * ambient colour, its emissive colour and, from each light that is on, the
+ * face colour times N.L plus the specular colour times the specular level
+ * times (N.H) to the shininess, scaled by the light's colour and intensity
+ * and, when the light's attenuation switch is on, by 1 inside the near
+ * distance falling to 0 at the far one. Faces seen from behind are lit from
+ * behind. A mesh that no light reaches draws unlit: the face colour.
  */
 #ifndef ORBELIN_RUNTIME_SOLIDWERK_SOLIDWERK_H
 #define ORBELIN_RUNTIME_SOLIDWERK_SOLIDWERK_H
@@ -46,26 +81,34 @@ void FreeList(SwList* list);
 typedef struct SwCamera {
     float eye[3];
     float target[3];
-    float controlPitch; /* mouse control, radians */
+    float controlPitch; /* mouse control, degrees */
     float controlYaw;
-    float roll;        /* radians */
+    float roll;        /* degrees */
     float fieldOfView; /* degrees */
     float nearPlane;
     float farPlane;
     PqObjectId cameraObject;
     PqObjectId targetObject;
+    char name[64];
 } SwCamera;
 
+/* A light's flag word: the kind (omni, or direct from its position towards
+ * its target with parallel rays; 0x10 marks a direct light made with the
+ * creation bit 0x100, which draws as any direct light) and four switches set
+ * by SetLightStatus. The shadow switch is kept; lights cast no shadows. */
 enum {
-    kSwLightOn = 0x1,
-    kSwLightDiffuse = 0x4,
-    kSwLightSpecular = 0x10,
-    kSwLightShadow = 0x40,
-    kSwLightOmni = (int32_t)0x80000002u,
-    kSwLightDirect = 0x4
+    kSwLightKindOmni = 0x2,
+    kSwLightKindDirect = 0x4,
+    kSwLightKindDirectFlagged = 0x10,
+    kSwLightOn = (int32_t)0x80000000u,   /* switch 1 */
+    kSwLightAttenuate = 0x1,             /* switch 2 */
+    kSwLightSpecular = 0x20000000,       /* switch 3 */
+    kSwLightShadow = 0x40000000,         /* switch 4 */
+    kSwLightOmni = (int32_t)0x80000002u, /* what the plug-in creates omni lights with */
+    kSwLightDirect = (int32_t)0x80000004u
 };
 typedef struct SwLight {
-    uint32_t flags; /* four switches (kSwLightOn ...) and the kind */
+    uint32_t flags; /* the kind and the switches (kSwLight...) */
     float position[3];
     float target[3];
     float color[3]; /* 0..1 */
@@ -74,12 +117,14 @@ typedef struct SwLight {
     float farAttenuation;
     PqObjectId lightObject;
     PqObjectId targetObject;
+    char name[64];
 } SwLight;
 
 /* A material's texture slot: the picture it draws from. */
 typedef struct SwTexture {
     const PqObjectInfo* image; /* the picture's information record: pixels and size */
     PqObjectId pictureObject;  /* the picture, held by the plug-in with a reference */
+    int32_t mode;              /* 1 plain, 2 with the picture's transparency */
 } SwTexture;
 
 enum { kSwMaterialColorSlots = 4, kSwTextureSlots = 4 };
@@ -97,7 +142,19 @@ typedef struct SwMaterial {
     PqObjectId object;
 } SwMaterial;
 
-typedef struct SwBone SwBone;
+/* A bone: its place in its parent's space in the bind pose (mode 1 of
+ * SetBonePosition and SetBoneOrientation) and as animated (mode 2). Bones
+ * of a skeleton come parent first, so a bone's parent has a lower index. */
+enum { kSwBonePositionAnimated = 0x8000 };
+typedef struct SwBone {
+    uint32_t flags;
+    int32_t parent; /* index in the skeleton, -1 for a root */
+    float bindPosition[3];
+    float bindOrientation[4]; /* quaternion x, y, z, w */
+    float position[3];
+    float orientation[4];
+    PqObjectId object;
+} SwBone;
 typedef struct SwBoneMotion {
     PqObjectId object;
 } SwBoneMotion;
@@ -111,7 +168,9 @@ typedef struct SwSkeleton {
     uint32_t checksum;
 } SwSkeleton;
 
-enum { kSwMeshNodeOnly = 0x2000 }; /* the update writes only the node matrix */
+/* Flag word bits: the update writes only the node matrix; the engine's own
+ * marks (hidden, pickable, drawn by a billboard rule) are not in it. */
+enum { kSwMeshNodeOnly = 0x2000 };
 typedef struct SwMesh {
     uint32_t flags;
     int32_t vertexCount;
@@ -121,17 +180,22 @@ typedef struct SwMesh {
     char name[64];
 } SwMesh;
 
+/* Mapping types: 1 planar (along the mapper's z axis), 2 cylindrical and
+ * 3 spherical (around its y axis). */
+enum { kSwUVPlanar = 1, kSwUVCylindrical = 2, kSwUVSpherical = 3 };
+enum { kSwUVFlipU = 0x100, kSwUVFlipV = 0x200 };
 typedef struct SwUVMapper {
-    int32_t flipU;
-    int32_t flipV;
+    uint32_t flags; /* kSwUVFlipU, kSwUVFlipV */
     float tileU;
     float tileV;
-    float matrix[3][4];
+    float matrix[3][4]; /* rotation, placement in the last column */
+    int32_t type;
 } SwUVMapper;
 
 typedef struct SwViewport SwViewport;
+enum { kSwSceneDisplayed = 0x1 };
 typedef struct SwScene {
-    int32_t displayed;
+    int32_t displayed; /* flag word: kSwSceneDisplayed */
     SwViewport* viewport;
     const void* eventLabel; /* the script's PqScriptProc, or null */
     PqObjectId sequenceGroup;
@@ -168,12 +232,25 @@ typedef struct SwRay {
     float direction[3];
 } SwRay;
 
-/* What PickSceneMeshPolygon hits. */
+/* What PickSceneMeshPolygon hits: the triangle, and the distance along the
+ * ray with the barycentric weights of the triangle's second and third
+ * corners at the hit. */
 typedef struct SwPolygonHit {
     SwMesh* mesh;
     int32_t triangle;
     float values[3];
 } SwPolygonHit;
+
+/* Caps on sizes that scripts and files choose. */
+enum {
+    kSwMaxViewportSide = 8192,
+    kSwMaxSuperSampledPixels = 1 << 25,
+    kSwMaxVertices = 1 << 22,
+    kSwMaxTriangles = 1 << 22,
+    kSwMaxSegments = 1024,
+    kSwMaxBones = 256,
+    kSwMeshMaterialSlots = 16
+};
 
 /* ---- The engine ----------------------------------------------------------- */
 
@@ -215,11 +292,11 @@ void SetLightAttenuation(SwLight* light, float nearAttenuation, float farAttenua
 float GetLightNearAttenuation(const SwLight* light);
 float GetLightFarAttenuation(const SwLight* light);
 /* Each switch non-zero turns it on. */
-void SetLightStatus(SwLight* light, int32_t on, int32_t diffuse, int32_t specular, int32_t shadow);
+void SetLightStatus(SwLight* light, int32_t on, int32_t attenuate, int32_t specular, int32_t shadow);
 
 /* ---- Materials ------------------------------------------------------------- */
 
-/* A copy of the template. */
+/* A copy of the template (its textures and back link not copied). */
 SwMaterial* CreateMaterial(const SwMaterial* templateMaterial);
 void DeleteMaterial(SwMaterial* material);
 void SetMaterialColor(SwMaterial* material, int32_t slot, float red, float green, float blue);
@@ -247,20 +324,35 @@ PqObjectId GetMaterialPqObject(const SwMaterial* material);
 
 /* ---- Meshes ---------------------------------------------------------------- */
 
-/* A mesh of vertexCount vertices and polygonCount triangles, all of the
- * packed colour. */
+/* A mesh of vertexCount vertices at the origin and polygonCount triangles
+ * (0, 0, 0), all of the packed colour, to be set with SetMeshVertex and
+ * SetMeshTriPolygon or grown with the Add operations. */
 SwMesh* CreateMesh(int32_t vertexCount, int32_t polygonCount, uint32_t color);
+/* Also detaches the mesh from its parent, children and scenes. */
 void DeleteMesh(SwMesh* mesh);
-/* The mesh to keep after building: mesh itself or a new record replacing
- * it (the old one is then freed). flags is 0. */
+/* The mesh to keep after building: the mesh itself when it has triangles
+ * and every corner names a vertex; otherwise the mesh is freed and the
+ * result is null. flags is 0. */
 SwMesh* ValidateMesh(SwMesh* mesh, int32_t flags);
+/* Computes the normals and bounds now rather than at the first drawing. */
 void ActivateMesh(SwMesh* mesh);
 void SetMeshPqObject(SwMesh* mesh, PqObjectId object);
 PqObjectId GetMeshPqObject(const SwMesh* mesh);
 
-/* The shape builders make a mesh around the pivot set last with
+/* The shape builders make a mesh centred on the pivot set last with
  * SetMeshInitialPivot; scale is a vector, color packed, the last argument
- * 0. */
+ * 0. Sizes are full extents (a cube of size 10 spans -5 ... 5), segment and
+ * ring counts have floors (3 around, 2 along) and the cap kSwMaxSegments; a
+ * size that is not a finite positive number gives null.
+ *   CubeCreate        12 triangles on 8 vertices
+ *   ChCubeCreate      a cube of side size with edges rounded by radius edge
+ *                     in segments steps
+ *   SphereCreate      rings bands, segments around; GeoSphereCreate a
+ *                     subdivided icosahedron (kind 0) or octahedron (1)
+ *   HemisphereCreate  the upper half, closed by a disc when cut is not 0
+ *   CylinderCreate    a cone when one radius is 0; TubeCreate, TorusCreate
+ *   DiskCreate, RingCreate, GridCreate (columns x rows quads, in the x-y
+ *                     plane, facing -z), BillboardCreate (one quad) */
 void SetMeshInitialPivot(float x, float y, float z);
 SwMesh* CubeCreate(float size, const float* scale, uint32_t color, int32_t flags);
 SwMesh* ChCubeCreate(float size, float edge, const float* scale, int32_t segments, uint32_t color, int32_t flags);
@@ -281,9 +373,14 @@ SwMesh* RingCreate(float outerRadius, float innerRadius, const float* scale, int
                    int32_t flags);
 SwMesh* GridCreate(float size, const float* scale, int32_t columns, int32_t rows, uint32_t color, int32_t flags);
 SwMesh* BillboardCreate(float size, const float* scale, uint32_t color, int32_t flags);
+/* 1 turns the mesh to face the eye, 2 turns it about its y axis only, 4
+ * about x, 8 about z, 16 keeps it parallel to the view plane; 0 ends it. */
 void SetMeshBillboardMode(SwMesh* mesh, int32_t mode);
 
-/* Building a mesh by hand. Vertices and triangles count from 0. */
+/* Building a mesh by hand. Vertices and triangles count from 0; an Add
+ * returns the new index, or -1. Smoothing groups are bit masks: corners of
+ * faces that share a bit get one blended normal, a face of group 0 keeps its
+ * own. */
 int32_t AddMeshVertex(SwMesh* mesh, float x, float y, float z);
 void SetMeshVertex(SwMesh* mesh, int32_t n, float x, float y, float z);
 void SetMeshVertexColor(SwMesh* mesh, int32_t n, int32_t red, int32_t green, int32_t blue);
@@ -293,7 +390,12 @@ void SetMeshTriTexCoords(SwMesh* mesh, int32_t n, float u0, float v0, float u1, 
 void SetMeshFaceSmoothG(SwMesh* mesh, int32_t face, int32_t group);
 int32_t GetMeshFaceSmoothG(const SwMesh* mesh, int32_t face);
 
-/* Placement: the model position and angles (radians), the pivot. */
+/* Placement. A vertex p goes to the world as
+ *   node * T(model position + pivot) * R(model angles) * T(-pivot) * p,
+ * where node is the record's node matrix and the angles are degrees
+ * composed Rz(z) * Ry(y) * Rx(x); a child goes through its parent's
+ * transform after its own. GetMeshPosition is where the mesh's pivot is in
+ * the world. */
 void SetMeshModelPosition(SwMesh* mesh, float x, float y, float z);
 const float* GetMeshModelPosition(const SwMesh* mesh);
 const float* GetMeshPosition(const SwMesh* mesh);
@@ -316,12 +418,17 @@ void SetMeshViewport(SwMesh* mesh, SwViewport* viewport);
 int32_t IsMeshAssigned(const SwMesh* mesh);
 int32_t IsMeshAssignedToScene(const SwMesh* mesh);
 
-/* Materials on meshes: the material of slot n, per face, by name. */
+/* Materials on meshes. A mesh has kSwMeshMaterialSlots slots; every face
+ * draws with the material of its slot (slot 0 at first), and an empty slot
+ * means the mesh's own default material. SetMaterial with null empties the
+ * slot. SetFaceMaterial puts material into slot and gives it the count faces
+ * from first on. GetFaceMaterial is the material face draws with; with
+ * fallback 0 it is null where the face's slot is empty. */
 SwMaterial* GetMeshDefaultMaterial(SwMesh* mesh);
 void SetMaterial(SwMesh* mesh, SwMaterial* material, int32_t slot, int32_t flags);
 SwMaterial* GetMaterial(SwMesh* mesh, int32_t slot);
-void SetFaceMaterial(SwMesh* mesh, int32_t face, SwMaterial* material, int32_t first, int32_t count);
-SwMaterial* GetFaceMaterial(SwMesh* mesh, int32_t face, int32_t slot);
+void SetFaceMaterial(SwMesh* mesh, int32_t slot, SwMaterial* material, int32_t first, int32_t count);
+SwMaterial* GetFaceMaterial(SwMesh* mesh, int32_t face, int32_t fallback);
 SwMaterial* GetMaterialByName(SwMesh* mesh, const char* name);
 void RemoveMaterialFromMesh(SwMaterial* material, SwMesh* mesh);
 void AssignLightToMesh(SwLight* light, SwMesh* mesh);
@@ -333,12 +440,26 @@ void DetachChildFromNode(SwMesh* parent, SwMesh* child);
 
 void SetBonePqObject(SwBone* bone, PqObjectId object);
 PqObjectId GetBonePqObject(const SwBone* bone);
-/* values: three floats for a position, four (a quaternion) for an
- * orientation; mode 2 sets the animated pose. */
+/* values: three floats for a position, four (a quaternion x, y, z, w) for
+ * an orientation; mode 1 sets the bind pose (and the animated one with it),
+ * mode 2 the animated pose. A skinned vertex follows its bones' moves from
+ * the bind pose, blended by its weights. */
 void SetBonePosition(SwBone* bone, const float* values, int32_t mode);
 void SetBoneOrientation(SwBone* bone, const float* values, int32_t mode);
+/* Of the skeleton's shape (bone count and parents), stored in the record. */
 uint32_t CalcSkeletonChecksum(SwSkeleton* skeleton);
 void DeleteSkeleton(SwSkeleton* skeleton);
+/* Building a skeleton (the importer's): boneCount root bones at rest. */
+SwSkeleton* CreateSkeleton(int32_t boneCount);
+/* parent -1 or a lower index than bone. */
+void SetSkeletonBoneParent(SwSkeleton* skeleton, int32_t bone, int32_t parent);
+/* The mesh takes the skeleton (and frees the one it had); a skeleton that
+ * another mesh holds is refused. */
+void SetMeshSkeleton(SwMesh* mesh, SwSkeleton* skeleton);
+/* Influence slot 0 ... 3 of a vertex: a bone and its weight. A vertex's
+ * weights are used as they are when they sum to more than 0; a vertex
+ * without weights does not move with the bones. */
+void SetMeshVertexBone(SwMesh* mesh, int32_t vertex, int32_t slot, int32_t bone, float weight);
 
 /* ---- UV mappers ------------------------------------------------------------ */
 
@@ -351,13 +472,17 @@ void ApplyUVMapper(SwMesh* mesh, SwUVMapper* mapper);
 
 SwScene* CreateScene(void);
 void DeleteScene(SwScene* scene);
-/* owned 1: the scene deletes the item with itself. */
-void AssignMeshToScene(SwScene* scene, SwMesh* mesh, int32_t owned);
+/* A scene holds its items and never frees them: each belongs to whoever
+ * made it, and deleting an item takes it out of every scene. The owned and
+ * deleteIt words are accepted for the callers that pass them. Assigning
+ * returns the mesh, or null when it cannot be added. */
+SwMesh* AssignMeshToScene(SwScene* scene, SwMesh* mesh, int32_t owned);
 void RemoveMeshFromScene(SwScene* scene, SwMesh* mesh, int32_t deleteIt);
 void AssignCameraToScene(SwScene* scene, SwCamera* camera);
 void RemoveCameraFromScene(SwScene* scene, SwCamera* camera);
 void AssignLightToScene(SwScene* scene, SwLight* light, int32_t owned);
 void RemoveLightFromScene(SwScene* scene, SwLight* light);
+void AssignMaterialToScene(SwScene* scene, SwMaterial* material);
 void RemoveMaterialFromScene(SwScene* scene, SwMaterial* material);
 void SetActiveSceneCamera(SwScene* scene, SwCamera* camera);
 SwCamera* GetActiveSceneCamera(SwScene* scene);
@@ -380,7 +505,10 @@ SwMaterial* SearchMaterialByName(SwScene* scene, const char* name);
 /* ---- Viewports and drawing ------------------------------------------------- */
 
 /* A viewport drawing into surface (width x height 32-bit pixels, the
- * Manager's layer or a picture's buffer). flags and reserved are 0. */
+ * Manager's layer or a picture's buffer, rows of width pixels). flags and
+ * reserved are 0. It starts inactive with clearing, a depth buffer and its
+ * clearing on, black, without a camera, and with the whole surface as its
+ * scissor. */
 SwViewport* CreateViewport(uint32_t* surface, int32_t width, int32_t height, int32_t flags, int32_t reserved);
 void DeleteViewport(SwViewport* viewport);
 void SetViewportCamera(SwViewport* viewport, SwCamera* camera);
@@ -396,16 +524,27 @@ SwMaterial* GetViewportMaterial(SwViewport* viewport, int32_t slot);
 void ClearViewportDepthBuffer(SwViewport* viewport, int32_t reserved);
 void ClearViewportAABuffer(SwViewport* viewport);
 void DownSampleAAViewport(SwViewport* viewport);
+/* A mesh draws into its viewport from the viewport's camera, lit by its
+ * own lights; a displayed scene draws its meshes into its viewport from its
+ * active camera (else the viewport's), lit by their lights and the scene's.
+ * With supersampling on, drawing goes to the supersampling buffer until
+ * DownSampleAAViewport. */
 void DrawMesh(SwMesh* mesh);
 void DrawScene(SwScene* scene);
-/* A screen point (x, y, 0) back into the world through the camera. */
+/* A viewport point (x, y, depth) back into the world through the camera:
+ * depth is the distance along the view axis, the near plane when it is
+ * smaller. */
 float* UnTransformOneVertex(float* out, const float* point, SwViewport* viewport, SwCamera* camera);
 
 /* ---- Picking ---------------------------------------------------------------- */
 
-/* Fills ray from a mouse point (two int32_t) in the viewport. */
-SwRay* CreateRayonFromMouse(SwRay* ray, const int32_t* point, SwViewport* viewport, SwCamera* camera);
+/* Fills ray (from the eye, direction of length 1) through a viewport point
+ * (x, y as floats; the third float is not read). */
+SwRay* CreateRayonFromMouse(SwRay* ray, const float* point, SwViewport* viewport, SwCamera* camera);
+/* The nearest shown, pickable mesh of the scene (children included) that
+ * the ray meets in front of its origin, either side of a face. */
 SwMesh* PickSceneMesh(SwScene* scene, const SwRay* ray);
+/* The engine's own record, valid until the next pick. */
 const SwPolygonHit* PickSceneMeshPolygon(SwScene* scene, const SwRay* ray);
 
 #ifdef __cplusplus
