@@ -30,6 +30,23 @@ std::string_view OutputKindText(uint16_t publishFlags, bool dataFilePage) {
     return "none";
 }
 
+ListColour EntryTextColour(EntryState state) {
+    switch (state) {
+        case EntryState::kExists: return {0, 0, 0};
+        case EntryState::kMissing: return {193, 6, 6};
+        case EntryState::kSkin: return {21, 6, 164};
+    }
+    return {170, 170, 170};
+}
+
+ListColour NodeTextColour(NodeState state) {
+    switch (state) {
+        case NodeState::kAllListed: return {0, 0, 0};
+        case NodeState::kNotAllListed: return {193, 6, 6};
+    }
+    return {170, 170, 170};
+}
+
 PublishFileList::PublishFileList(base::FileSystem& files, std::string scriptFolder)
     : files_(files), scriptFolder_(std::move(scriptFolder)) {}
 

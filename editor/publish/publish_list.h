@@ -128,6 +128,17 @@ private:
     std::vector<int> topLevel_;
 };
 
+// The colours of the page, as red, green and blue.
+struct ListColour {
+    uint8_t r, g, b;
+    bool operator==(const ListColour&) const = default;
+};
+inline constexpr ListColour kHighlightColour{204, 204, 204};
+// Black for a file that exists, red for a missing one, blue for a skin file.
+ListColour EntryTextColour(EntryState state);
+// Black for a node whose files are all listed, red otherwise.
+ListColour NodeTextColour(NodeState state);
+
 // Deeper folders are not scanned: a link that leads back up the tree would
 // otherwise be followed without end.
 constexpr int kMaxScanDepth = 16;
