@@ -10,6 +10,7 @@
 #include "base/testing/scratch_folder.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
+#include "editor/publish/test_content_key.h"
 #include "system/big_number.h"
 #include "system/system.h"
 
@@ -421,32 +422,19 @@ TEST_F(Generation, TheEncoderWaitLetsTheUserInterfaceWork) {
     EXPECT_FALSE(RunHidden(runner, host_, "x.exe", "p"));
 }
 
-std::vector<uint8_t> FromHex(std::string_view hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
-
-// A 1024-bit test key pair with public exponent 65537.
-constexpr std::string_view kModulus =
-    "e7b350b80dfeba5ce52f9a7f8d5a6266a79cea622b8c77b9bda3c17face2be5ee19b34a7191cef95a318da7f2c9e56c7b40aaa65"
-    "17999d5c3597a93587bfbda38d3b3d2a908be79a8e0ccb08de42a9ec9ec68422b383872d78160de103841847d19436c7baac9ccb"
-    "53658c81d17dd30c5ad2c01cb468123dfbe9ecc2c1d79d75";
-constexpr std::string_view kPrivateExponent =
-    "c16df99d2e51d1d36ba1ea2142288aad98906f3bb58f770421456c6ce230092dbcba8da2525ccdc6e67a012eda58f5a992acb4c3"
-    "e087e5ceed0ec7bc60afb9e81154c0423535388e292a0e63a4d04085e75d64f62f833316d83281a3b9efd551ee50a0a39da2cb8c"
-    "6d6f4b7e14d3f6683b742ced260e76d60aceb2b0166ba6a1";
+using publish::testing::FromHex;
+using publish::testing::kTestModulus;
+using publish::testing::kTestPrivateExponent;
 
 TEST(KeyBlock, ThirtyTwoFreshBytesWrappedForTheKeyHolder) {
-    WrappedKeyBlockMaker maker({FromHex(kModulus), {0x01, 0x00, 0x01}});
+    WrappedKeyBlockMaker maker({FromHex(kTestModulus), publish::testing::kTestPublicExponent});
     const base::Result<std::string> first = maker.MakeKeyBlock();
     const base::Result<std::string> second = maker.MakeKeyBlock();
     ASSERT_TRUE(first.IsOk()) << first.Message();
     ASSERT_TRUE(second.IsOk());
     EXPECT_EQ(first->size(), 128u);
     EXPECT_NE(*first, *second);
-    const std::vector<uint8_t> modulus = FromHex(kModulus), exponent = FromHex(kPrivateExponent);
+    const std::vector<uint8_t> modulus = FromHex(kTestModulus), exponent = FromHex(kTestPrivateExponent);
     std::vector<uint8_t> secret(64);
     const int32_t length = GetBigNumber()->unwrapSecret(
         modulus.data(), static_cast<int32_t>(modulus.size()), exponent.data(), static_cast<int32_t>(exponent.size()),

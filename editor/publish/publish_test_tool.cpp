@@ -4,7 +4,7 @@
 //                     [list entries...]
 // The flag word is hexadecimal; the entries form the bundle's list, the
 // first being its base name. The packer is the engine's, linked in; the key
-// block is wrapped for a test key. Every question is answered Yes; every
+// block is wrapped for the test key. Every question is answered Yes; every
 // error or warning is printed and makes the exit code 1.
 #include <cstdio>
 #include <string>
@@ -14,23 +14,11 @@
 #include "editor/publish/production_generator.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
+#include "editor/publish/test_content_key.h"
 #include "engine/abi/engine_exports.h"
 #include "system/system.h"
 
 namespace {
-
-std::vector<uint8_t> FromHex(std::string_view hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
-
-// The public half of a 1024-bit test key.
-constexpr std::string_view kTestModulus =
-    "e7b350b80dfeba5ce52f9a7f8d5a6266a79cea622b8c77b9bda3c17face2be5ee19b34a7191cef95a318da7f2c9e56c7b40aaa65"
-    "17999d5c3597a93587bfbda38d3b3d2a908be79a8e0ccb08de42a9ec9ec68422b383872d78160de103841847d19436c7baac9ccb"
-    "53658c81d17dd30c5ad2c01cb468123dfbe9ecc2c1d79d75";
 
 class ToolHost : public publish::PublishHost {
 public:
@@ -89,7 +77,8 @@ int main(int argc, char** argv) {
 
     publish::SystemContainerMaker containers;
     publish::TarnwickProgramMaker tarnwick(argv[5]);
-    publish::WrappedKeyBlockMaker keys({FromHex(kTestModulus), {0x01, 0x00, 0x01}});
+    publish::WrappedKeyBlockMaker keys(
+        {publish::testing::FromHex(publish::testing::kTestModulus), publish::testing::kTestPublicExponent});
     publish::GenerationSeams seams{base::RealFileSystem(), base::RealProcessRunner(), containers, tarnwick, keys};
     ToolHost host;
     publish::Generate(inputs, seams, host);
