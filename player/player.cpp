@@ -5,8 +5,10 @@
 
 #include "base/large_stack.h"
 #include "player/engine_library.h"
+#include "player/own_production.h"
 #include "player/player_console.h"
 #include "player/script_run.h"
+#include "system/system.h"
 
 namespace player {
 namespace {
@@ -19,7 +21,12 @@ void PrintOwnMessage(const std::string& message) {
 }  // namespace
 
 ExitCode RunPlayer(std::span<const std::string_view> args) {
-    const ParsedCommandLine parsed = ParseCommandLine(args);
+    const OwnProduction own(GetExePathName());
+    if (!own.Error().empty()) {
+        PrintOwnMessage(own.Error());
+        return ExitCode::kScriptNotFound;
+    }
+    const ParsedCommandLine parsed = own.Carried() ? ProductionCommandLine(own.Path(), args) : ParseCommandLine(args);
     if (parsed.options.showConsole) ShowOutput();
     if (parsed.options.help) {
         const std::string_view usage = UsageText();

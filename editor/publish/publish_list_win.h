@@ -1,0 +1,44 @@
+// The list and the folder tree of the publishing page as windows: they show
+// a PublishFileList, each text in the colour of its state, and hand the
+// page's buttons and keys to it.
+#ifndef ORBELIN_EDITOR_PUBLISH_PUBLISH_LIST_WIN_H
+#define ORBELIN_EDITOR_PUBLISH_PUBLISH_LIST_WIN_H
+
+#include <vector>
+
+#include "editor/publish/publish_list.h"
+#include "ui/win/lists_win.h"
+#include "ui/win/views_win.h"
+
+namespace publish {
+
+// A tree view whose node texts take the colours of their states, in italics
+// for the bundle's files on the data file's page.
+class PublishTreeView : public ui::TreeView {
+public:
+    PublishTreeView(ui::Control& parent, const CreateArgs& args) : ui::TreeView(parent, args) {}
+    // Fills the tree with the list's nodes, all expanded.
+    void Show(const PublishFileList& list);
+
+protected:
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+
+private:
+    std::vector<TreeNode> nodes_;
+};
+
+// The list of files: one column without headers, drawn by the page.
+class PublishListBox {
+public:
+    PublishListBox(ui::Control& parent, const ui::Rect& bounds);
+    void Show(const PublishFileList& list);
+    ui::ListBox& Box() { return box_; }
+
+private:
+    ui::ListBox& box_;
+    std::vector<EntryState> states_;
+};
+
+}  // namespace publish
+
+#endif

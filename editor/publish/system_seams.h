@@ -1,0 +1,54 @@
+// The machine's side of generation: containers through the System library's
+// list-form writer, the stand-alone program through the Tarnwick library
+// loaded by its full path, and the key block from the system's
+// cryptographic generator wrapped by the System library's key routines.
+#ifndef ORBELIN_EDITOR_PUBLISH_SYSTEM_SEAMS_H
+#define ORBELIN_EDITOR_PUBLISH_SYSTEM_SEAMS_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/publish/production_generator.h"
+
+namespace publish {
+
+class SystemContainerMaker : public ContainerMaker {
+public:
+    std::unique_ptr<ContainerWriter> Create(const std::string& path) override;
+};
+
+// Loads the library for each program and frees it again, so the editor
+// holds it only while a program is made.
+class TarnwickProgramMaker : public ProgramMaker {
+public:
+    // libraryPath: the full path, never a name searched along the path.
+    explicit TarnwickProgramMaker(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {}
+    base::Status MakeExe(const std::string& bundlePath, const std::string& programPath) override;
+
+private:
+    std::string libraryPath_;
+};
+
+// The public half of the key pair whose holder reads the key blocks.
+struct ContentKey {
+    std::vector<uint8_t> modulus;
+    std::vector<uint8_t> publicExponent;
+};
+
+class WrappedKeyBlockMaker : public KeyBlockMaker {
+public:
+    explicit WrappedKeyBlockMaker(ContentKey key) : key_(std::move(key)) {}
+    base::Result<std::string> MakeKeyBlock() override;
+
+private:
+    ContentKey key_;
+};
+
+// Fills bytes from the system's cryptographic generator; false when it fails.
+bool FillSystemRandom(uint8_t* bytes, size_t count);
+
+}  // namespace publish
+
+#endif
