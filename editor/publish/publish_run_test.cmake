@@ -81,15 +81,14 @@ function(run_program name)
     expect_script_output()
 endfunction()
 
-# The bundles carry the script's plain copy: the engine plays a bundle's
-# first script entry as a plain script, so a packed form inside a bundle is
-# not yet played; the program made from a bundle is checked for its bundle.
+# The bundles carry the script in each of its forms: viewable, protected and
+# the plain copy.
 if(CASE STREQUAL "bundle")
-    publish(0022 intro lib.pqi gfx\\logo.txt)
+    publish(0042 intro lib.pqi gfx\\logo.txt)
     expect_outputs(intro.pqd)
     play_bundle(intro.pqd)
 elseif(CASE STREQUAL "zephorin")
-    publish(0024 intro lib.pqi gfx\\logo.txt)
+    publish(0084 intro lib.pqi gfx\\logo.txt)
     expect_outputs(intro.zph)
     play_bundle(intro.zph)
 elseif(CASE STREQUAL "video")
@@ -106,6 +105,7 @@ elseif(CASE STREQUAL "program")
     if(NOT trailer STREQUAL "505142554e444c45" OR NOT program MATCHES "4c46524d")
         message(FATAL_ERROR "the program carries no bundle")
     endif()
+    run_program(intro.exe)
 elseif(CASE STREQUAL "program_alone")
     publish(0010 game)
     expect_outputs(intro.exe)

@@ -434,7 +434,11 @@ struct EngineState {
     int32_t newVariableWord2;    /* -1 */
     IncludeRecord* includeChain; /* first IncludeRecord; each links the next through its own field */
     int32_t playerInitialised;   /* 1 after EXEInitPqnet */
-    uint8_t reserved3[48];
+    /* A bundle's packed script form, open beside productionArchive while its
+     * script runs from inside it; null otherwise. */
+    uint8_t reserved3[4];
+    struct PqArchive* scriptFormArchive;
+    uint8_t reserved5[40];
 
     struct PqArchive* productionArchive; /* the running production, or null */
     char* includedFiles;                 /* files the script loaded: 4096 bytes of records */
@@ -528,6 +532,8 @@ static_assert(offsetof(EngineState, newVariableWord2) == 812, "EngineState layou
 static_assert(offsetof(EngineState, includeChain) == 816, "EngineState layout");
 static_assert(offsetof(EngineState, playerInitialised) == 824, "EngineState layout");
 static_assert(offsetof(EngineState, reserved3) == 828, "EngineState layout");
+static_assert(offsetof(EngineState, scriptFormArchive) == 832, "EngineState layout");
+static_assert(offsetof(EngineState, reserved5) == 840, "EngineState layout");
 static_assert(offsetof(EngineState, productionArchive) == 880, "EngineState layout");
 static_assert(offsetof(EngineState, includedFiles) == 888, "EngineState layout");
 static_assert(offsetof(EngineState, includedFilesLength) == 896, "EngineState layout");

@@ -187,6 +187,7 @@ void EndOfRun() {
     const auto releaseRunResources = [] {
         FreeFrameCallbackList();
         CloseArchive(State().systemArchive);
+        CloseArchive(State().scriptFormArchive);
         CloseArchive(State().productionArchive);
     };
     try {

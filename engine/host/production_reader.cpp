@@ -55,16 +55,19 @@ bool OpensAsArchive(const char* name) {
 }
 
 // Without a version block the archive's first script entry is the script.
-// The status icon says whether that entry is itself a container.
-int32_t TakeFirstScriptEntry(PqArchive* archive) {
+// The status icon says whether that entry is itself a container. False when
+// the archive holds no script entry.
+bool TakeFirstScriptEntry(PqArchive* archive, int32_t& icon) {
     const int32_t count = PQDFileGetEntryCount(archive);
     for (int32_t i = 0; i < count; ++i) {
         const char* name = PQDFileGetEntryName(archive, i);
         if (name == nullptr || !IsScriptName(name)) continue;
         CopyPath(State().scriptPath, name);
-        return OpensAsArchive(name) ? kIconProductionRead : kIconPlainScript;
+        icon = OpensAsArchive(name) ? kIconProductionRead : kIconPlainScript;
+        return true;
     }
-    return kIconPlainScript;
+    icon = kIconPlainScript;
+    return false;
 }
 
 // Natively folders are spelled with "/", while "InstallPath" joins its
@@ -203,6 +206,41 @@ uint32_t ProductionFlagsOf(const char* path) {
     return version ? version->flags : 0;
 }
 
+namespace {
+
+std::optional<ProductionVersion> ReadEitherVersionBlock(PqArchive* archive) {
+    std::optional<ProductionVersion> version = ReadVersionBlock(archive, PQ_ID_VER2);
+    return version ? version : ReadVersionBlock(archive, PQ_ID_VER1);
+}
+
+// A published bundle carries its script as a packed production (".pqv",
+// ".pqs") without a version block of its own: loaded as text, that entry
+// would not compile. Its own version block names the script inside it and
+// gives the production flags; it stays open beside the bundle, so the
+// script and its included files load from it and the bundle's other
+// entries stay reachable. False when the entry is not a production.
+bool OpenScriptForm(std::string& requiredViewer) {
+    EngineState& s = State();
+    bool damaged = false;
+    PqArchive* form = OpenProduction(s.scriptPath, &damaged);
+    if (damaged) RaiseDamagedProduction(s.scriptPath);
+    if (form == nullptr) return false;
+    const std::optional<ProductionVersion> version =
+        PQDFileGetList(form) != nullptr ? ReadEitherVersionBlock(form) : std::nullopt;
+    if (!version) {
+        ClosePQDFile(form);
+        return false;
+    }
+    if (s.scriptFormArchive != nullptr) ClosePQDFile(s.scriptFormArchive);
+    s.scriptFormArchive = form;
+    CopyPath(s.scriptPath, version->scriptPath);
+    s.productionFlags = version->flags;
+    requiredViewer = version->requiredViewer;
+    return true;
+}
+
+}  // namespace
+
 void ReadProductionOfScript() {
     EngineState& s = State();
     std::string requiredViewer = "1.00";
@@ -217,15 +255,13 @@ void ReadProductionOfScript() {
         if (s.productionArchive != nullptr) ClosePQDFile(s.productionArchive);
         s.productionArchive = archive;
         if (PQDFileGetList(archive) != nullptr) {
-            std::optional<ProductionVersion> version = ReadVersionBlock(archive, PQ_ID_VER2);
-            if (!version) version = ReadVersionBlock(archive, PQ_ID_VER1);
-            if (version) {
+            if (const std::optional<ProductionVersion> version = ReadEitherVersionBlock(archive)) {
                 CopyPath(s.scriptPath, version->scriptPath);
                 s.productionFlags = version->flags;
                 requiredViewer = version->requiredViewer;
                 icon = kIconProductionRead;
-            } else {
-                icon = TakeFirstScriptEntry(archive);
+            } else if (TakeFirstScriptEntry(archive, icon) && OpenScriptForm(requiredViewer)) {
+                icon = kIconProductionRead;
             }
         }
     }

@@ -222,6 +222,55 @@ TEST_F(Productions, ADamagedProductionIsRefusedWithAClearError) {
     }
 }
 
+// A published bundle has no version block: its script is a packed
+// production among its entries, whose own block names the script and gives
+// the flags; the script's included files and the bundle's other files load
+// from inside the two.
+TEST_F(Productions, ABundlePlaysThePackedScriptItCarries) {
+    testing::WriteErrorTable(folder_, {{"47", "File not found"}});
+    folder_.Write("src/intro.pq",
+                  "#include \"two.pqi\"\r\nif(%b == 2)\r\n<<\r\nfrom the bundle\r\n>>\r\nendif()\r\n");
+    folder_.Write("src/two.pqi", "%b = 2\r\n");
+    const std::string picture = folder_.Write("src/pictures/a.bmp", "not read");
+    ASSERT_NE(StudioInitPqnet(), nullptr);
+    std::filesystem::current_path(folder_.File("src"));
+    char report[256] = {};
+    ASSERT_EQ(StudioPackProduction("intro.pq", folder_.File("intro.pqv").c_str(), kPqProductionShowsMenu, report,
+                                   sizeof report),
+              1)
+        << report;
+    EXEClosePqnet();
+    SetPrintCallback(testing::CaptureConsole);  // the editor's start took the console over
+
+    const std::string bundle = folder_.File("intro.pqd");
+    PqListWriter* list = CreatePqListForm(bundle.c_str(), PQ_ID_LFRM);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(CreatePqForm(list, PQ_ID_FORM), 0);
+    ASSERT_NE(PqListPutFileFromFile(list, PQ_ID_FILE, 0, 0, 4, "intro.pqv", folder_.File("intro.pqv").c_str()), 0);
+    ASSERT_NE(PqListPutFileFromFile(list, PQ_ID_FILE, 0, 0, 4, "pictures\\a.bmp", picture.c_str()), 0);
+    ASSERT_EQ(ClosePqListForm(list), 1);
+    std::filesystem::current_path(folder_.Path());
+    std::filesystem::remove_all(folder_.File("src"));
+    std::filesystem::remove(folder_.File("intro.pqv"));
+
+    ASSERT_NE(InitPlayer(bundle), nullptr);
+    ASSERT_EQ(EXEStartScript(0), kPqStartReady) << Console();
+    EXPECT_STREQ(State().scriptPath, "intro.pq");
+    EXPECT_EQ(State().productionFlags, kPqProductionShowsMenu);
+    EXPECT_NE(State().productionArchive, nullptr);
+    EXPECT_NE(State().scriptFormArchive, nullptr);
+    const LoadedBuffer carried = CacheFileLoad("pictures\\a.bmp");
+    ASSERT_NE(carried.data, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(carried.data), static_cast<size_t>(carried.length)), "not read");
+    FreeMemory(carried.data);
+    Console().clear();
+    EXPECT_EQ(EXERun(), 0);
+    EXPECT_EQ(Console(), "from the bundle\r\n");
+    EXEClosePqnet();
+    EXPECT_EQ(State().scriptFormArchive, nullptr);
+    EXPECT_EQ(State().productionArchive, nullptr);
+}
+
 // A production on a server is fetched whole; its included files come from
 // inside it, and its folder becomes the base address.
 TEST_F(Productions, AProductionPlaysFromAServer) {
