@@ -1,0 +1,32 @@
+// Every operation does nothing and claims nothing until its part lands.
+#include "editor/shell/later_parts.h"
+
+namespace shell {
+
+bool LaterParts::LoadFile(const std::string&, const std::string&) { return false; }
+bool LaterParts::Enregistrer1Click(int) { return false; }
+void LaterParts::ClosePages() {}
+void LaterParts::FillKeywordList(int) {}
+void LaterParts::UpdatePqnet() {}
+void LaterParts::LoadProject(const std::string&) {}
+void LaterParts::OpenProject(const std::string&) {}
+bool LaterParts::ProjectOpen() const { return false; }
+void LaterParts::Save1Click() {}
+void LaterParts::TogglePMenu(bool) {}
+void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
+std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
+void LaterParts::InitPlugins() {}
+bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
+void LaterParts::UnloadPlugins() {}
+void LaterParts::ClearDataHandOver() {}
+void LaterParts::InitSkins() {}
+void LaterParts::LoadParserSettings() {}
+void LaterParts::Style1Click() {}
+void LaterParts::ClearAssistPending() {}
+void LaterParts::ScanScriptTemplates() {}
+void LaterParts::UpdateExternalMenu(const std::vector<ExternalTool>&) {}
+void LaterParts::FirstSamples() {}
+void LaterParts::FirstWizard() {}
+void LaterParts::MenuCommand(std::string_view, int) {}
+
+}  // namespace shell
