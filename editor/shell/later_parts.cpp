@@ -23,6 +23,7 @@ void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}
 void LaterParts::ClearAssistPending() {}
+std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
 void LaterParts::ScanScriptTemplates() {}
 void LaterParts::UpdateExternalMenu(const std::vector<ExternalTool>&) {}
 void LaterParts::FirstSamples() {}

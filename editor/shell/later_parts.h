@@ -56,6 +56,9 @@ public:
     virtual void LoadParserSettings();
     virtual void Style1Click();
     virtual void ClearAssistPending();
+    // The syntax editor's own code templates, for a start without
+    // "templates.cfg".
+    virtual std::vector<std::string> DefaultCodeTemplates();
 
     // Templates, external tools, first start.
     virtual void ScanScriptTemplates();
