@@ -19,6 +19,8 @@ void LaterParts::InitPlugins() {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
 void LaterParts::UnloadPlugins() {}
 void LaterParts::ClearDataHandOver() {}
+std::vector<ListedTool> LaterParts::BuiltInTools() { return {}; }
+std::vector<ListedTool> LaterParts::EditorPlugins() { return {}; }
 void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}

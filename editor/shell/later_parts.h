@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/about_pages.h"
 #include "editor/shell/editor_ini.h"
 
 namespace shell {
@@ -50,6 +51,10 @@ public:
     virtual bool FindPluginForExtension(std::string_view extension);
     virtual void UnloadPlugins();
     virtual void ClearDataHandOver();
+    // The built-in tool pages and the loaded editor plug-ins, as the about
+    // box lists them.
+    virtual std::vector<ListedTool> BuiltInTools();
+    virtual std::vector<ListedTool> EditorPlugins();
 
     // Skins, syntax presets and code assist.
     virtual void InitSkins();

@@ -3,6 +3,9 @@
 
 #include <chrono>
 
+#include "engine/abi/engine_state.h"
+
+#include "editor/shell/about_box_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
 #include "ui/dialogs/message_dialog_win.h"
@@ -495,7 +498,33 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         Close();
         return;
     }
+    if (handler == "About1Click") {
+        About1Click();
+        return;
+    }
     later_.MenuCommand(handler, item.Tag());
+}
+
+AboutInput MainWindow::AboutFigures() {
+    AboutInput input;
+    input.language = language_.CurrentLanguage();
+    input.engineVersion = Engine != nullptr ? ScriptVersionText(Engine->engineVersion) : std::string();
+    input.versionWord = Entry(118);
+    input.supportedWord = Entry(119);
+    int64_t day = 0;
+    int second = 0;
+    LocalDayAndSecond(day, second);
+    input.session = {RunLengthSeconds(runStartDay_, runStartSecond_, day, second), NewScriptCount, RunCount,
+                     RunErrorCount, KeyCount, 1};
+    input.storedStats = settings_.ReadString(kEditorKey, "stats").ValueOr(std::string());
+    input.tools = later_.BuiltInTools();
+    input.plugins = later_.EditorPlugins();
+    return input;
+}
+
+void MainWindow::About1Click() {
+    AboutBox box(this, AboutFigures());
+    box.ShowModal();
 }
 
 void MainWindow::FormClose(ui::CloseAction& action) {

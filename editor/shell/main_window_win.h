@@ -38,6 +38,8 @@ class TreeView;
 
 namespace shell {
 
+struct AboutInput;
+
 // The splash window as start-up drives it.
 class StartupProgress {
 public:
@@ -50,7 +52,7 @@ public:
 
 constexpr std::string_view kApplicationTitle = "Orbelin Editor";
 constexpr std::string_view kWindowTitle = "Orbelin Editor";
-constexpr std::string_view kSubtitle = "the authoring studio of the Orbelin script language";
+constexpr std::string_view kSubtitle = "the authoring studio of the Orbelin language";
 constexpr std::string_view kEditorVersion = "1.30";
 
 struct MainWindowSetup {
@@ -86,6 +88,8 @@ public:
     void LeaveRunLoop();
 
     ui::MenuModel& MainMenu() { return menu_; }
+    // Help > About: the about box, modally.
+    void ShowAbout() { About1Click(); }
     const locale::MainLanguage& Language() const { return language_; }
     const Prefs& Preferences() const { return prefs_; }
     const std::string& EditorFolder() const { return editorFolder_; }
@@ -106,6 +110,8 @@ public:
     bool EngineLoaded = false;
 
 private:
+    AboutInput AboutFigures();
+    void About1Click();
     void FormCreate();
     void FormClose(ui::CloseAction& action);
     void BuildComponents();

@@ -13,6 +13,7 @@
 
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
+#include "editor/shell/about_box_win.h"
 #include "editor/shell/splash_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/application_win.h"
@@ -178,9 +179,33 @@ TEST_F(MainWindowTest, ACloseDuringARunWaitsUntilThePollLoopHasUnwound) {
     EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->size(), 54u);
 }
 
+TEST_F(MainWindowTest, TheAboutBoxSumsTheStoredStatisticsWithThisSession) {
+    ASSERT_TRUE(settings_.WriteString(kEditorKey, "stats", FormatStats({3600, 4, 5, 6, 70, 2})));
+    auto window = Start();
+    window->KeyCount = 30;
+    std::string statistics;
+    harness::WhenWindowShown("TAboutBox", [&](HWND box) {
+        auto* about = dynamic_cast<AboutBox*>(ui::Control::FromHandle(box));
+        ASSERT_NE(about, nullptr);
+        about->ShowTab(3);
+        statistics = harness::WindowText(harness::FindChildWindow(box, "Edit"));
+        harness::PumpUntilIdle();
+        RECT r;
+        GetWindowRect(box, &r);
+        EXPECT_GE(r.top, 0);  // whole on the screen
+        EXPECT_TRUE(harness::SaveScreenshot(box, std::string(ORBELIN_SCREENSHOT_DIR) + "/editor_about.png"));
+        harness::Click(harness::FindChildWindow(box, "Button", "OK"));
+    });
+    ASSERT_TRUE(window->MainMenu().Find("About1")->Click());
+    EXPECT_NE(statistics.find("editing sessions: 3\r\n"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("new scripts created: 4\r\n"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("key strokes: 100\r\n"), std::string::npos) << statistics;
+    CloseWindow(*window);
+}
+
 TEST(SplashWindow, ShowsItsLinesAndAdvancesItsBar) {
     SplashWindow splash;
-    splash.SetLines("\r\nthe authoring studio of the Orbelin script language", "version 1.30");
+    splash.SetLines("\r\nthe authoring studio of the Orbelin language", "version 1.30");
     splash.SetStepCount(19);
     splash.Show();
     for (int i = 0; i < 14; ++i) splash.Step();

@@ -52,7 +52,7 @@ void SplashWindow::Paint(HDC dc) {
     HGDIOBJ old = SelectObject(dc, big);
     DrawLabel(dc, "Orbelin Editor", {20, 124, 580, 176}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, label);
-    DrawLabel(dc, title_, {264, 5, 264 + 331, 5 + 36}, DT_LEFT);
+    DrawLabel(dc, title_, {264, 5, 264 + 331, 5 + 36}, DT_LEFT | DT_WORDBREAK);
     DrawLabel(dc, version_, {400, 235, 400 + 169, 235 + 25}, DT_CENTER);
     DrawLabel(dc, status_, {5, 240, 5 + 166, 240 + 41}, DT_LEFT);
     SelectObject(dc, old);
