@@ -163,6 +163,25 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartRestoresThem) {
     EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->substr(48), "     2");
 }
 
+TEST_F(MainWindowTest, AFailedWriteAtCloseIsReportedAndTheOthersStillHappen) {
+    auto window = Start();
+    // A folder where the templates file belongs cannot be replaced.
+    std::filesystem::create_directories(scratch_.File("templates.cfg"));
+    std::string reported;
+    harness::WhenWindowShown("TMessageForm", [&](HWND box) {
+        reported = harness::WindowText(harness::FindChildWindow(box, "Static"));
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            reported += harness::WindowText(child);
+        harness::Click(harness::FindChildWindow(box, "Button", "OK"));
+    });
+    CloseWindow(*window);
+    EXPECT_NE(reported.find("Failed to save "), std::string::npos) << reported;
+    EXPECT_NE(reported.find("templates.cfg"), std::string::npos) << reported;
+    EXPECT_TRUE(std::filesystem::is_directory(scratch_.File("templates.cfg")));
+    EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->size(), 54u);
+    EXPECT_TRUE(settings_.ReadBinary(kEditorKey, "Prefs").IsOk());
+}
+
 TEST_F(MainWindowTest, ACloseDuringARunWaitsUntilThePollLoopHasUnwound) {
     auto window = Start();
     window->ScriptRunning = true;
