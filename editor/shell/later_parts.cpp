@@ -4,7 +4,9 @@
 namespace shell {
 
 bool LaterParts::LoadFile(const std::string&, const std::string&) { return false; }
-bool LaterParts::Enregistrer1Click(int) { return false; }
+std::vector<LaterParts::ModifiedPage> LaterParts::ModifiedPages() { return {}; }
+void LaterParts::ActivatePage(int) {}
+bool LaterParts::Enregistrer1Click(int) { return true; }
 void LaterParts::ClosePages() {}
 void LaterParts::FillKeywordList(int) {}
 void LaterParts::UpdatePqnet() {}

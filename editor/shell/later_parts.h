@@ -23,6 +23,16 @@ public:
 
     // Pages and script files. LoadFile answers whether a page was opened.
     virtual bool LoadFile(const std::string& path, const std::string& extraText);
+    // The pages (numbered from 1) whose script text is modified, in order,
+    // with their tab captions.
+    struct ModifiedPage {
+        int pageNo = 0;
+        std::string caption;
+    };
+    virtual std::vector<ModifiedPage> ModifiedPages();
+    virtual void ActivatePage(int pageNo);
+    // Saves the page (asking for a name when it has none); says whether it
+    // is still modified afterwards.
     virtual bool Enregistrer1Click(int pageNo);
     // Closes every page: plug-in pages through their close entries, tool
     // pages by closing their forms, the help page by freeing its sheet.

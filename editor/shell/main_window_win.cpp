@@ -465,7 +465,6 @@ void MainWindow::Parameters() {
 }
 
 void MainWindow::WMOpenParams() {
-    ui::Application& app = ui::Application::Get();
     if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
     SetForegroundWindow(Handle());
     if (Starting) {
@@ -473,7 +472,6 @@ void MainWindow::WMOpenParams() {
         openParamsPending_ = true;
         return;
     }
-    (void)app;
     std::string text;
     if (std::optional<ui::RegistryKey> key = ui::RegistryKey::Open(HKEY_CURRENT_USER, kEditorKey, false)) {
         text = key->ReadString("MIPARAMS").value_or(std::string());
@@ -543,10 +541,24 @@ void MainWindow::FormClose(ui::CloseAction& action) {
         }
     }
     bool keepOpen = false;
-    for (int pageNo = 1; pageNo <= PageCount; ++pageNo) {
-        // Pages and their modified state arrive with the pages' part; none
-        // is modified until then.
-        (void)pageNo;
+    for (const LaterParts::ModifiedPage& page : later_.ModifiedPages()) {
+        if (page.pageNo != CurrentPage) {
+            later_.ActivatePage(page.pageNo);
+            CurrentPage = page.pageNo;
+        }
+        std::string question = Entry(5);
+        question += ' ';
+        question += page.caption;
+        question += " ?";
+        const int answer =
+            dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation, dialogs::kButtonsYesNoCancel);
+        if (answer == dialogs::kResultCancel) {
+            action = ui::CloseAction::None;
+            return;
+        }
+        // A page whose save failed or was cancelled keeps the editor open,
+        // whatever the later pages are answered.
+        if (answer == dialogs::kResultYes && later_.Enregistrer1Click(page.pageNo)) keepOpen = true;
     }
     if (later_.ProjectOpen()) later_.Save1Click();
     if (keepOpen) {

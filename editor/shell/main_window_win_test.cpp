@@ -35,7 +35,15 @@ public:
     void UpdatePqnet() override { calls.emplace_back("UpdatePqnet"); }
     void OpenProject(const std::string& path) override { calls.push_back("OpenProject " + path); }
     void LoadProject(const std::string& path) override { calls.push_back("LoadProject " + path); }
+    std::vector<ModifiedPage> ModifiedPages() override { return modified; }
+    void ActivatePage(int pageNo) override { calls.push_back("ActivatePage " + std::to_string(pageNo)); }
+    bool Enregistrer1Click(int pageNo) override {
+        calls.push_back("Enregistrer1Click " + std::to_string(pageNo));
+        return saveFails;
+    }
     std::vector<std::string> calls;
+    std::vector<ModifiedPage> modified;
+    bool saveFails = false;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -161,6 +169,54 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartRestoresThem) {
     EXPECT_EQ(parts_.calls, (std::vector<std::string>{"LoadFile " + page + " []", "UpdatePqnet"}));
     CloseWindow(*window);
     EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->substr(48), "     2");
+}
+
+// Answers the next message boxes with the buttons given, in order, and
+// keeps their texts.
+void Answer(std::vector<std::string> buttons, std::vector<std::string>& texts) {
+    if (buttons.empty()) return;
+    harness::WhenWindowShown("TMessageForm", [buttons, &texts](HWND box) mutable {
+        std::string text;
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            text += harness::WindowText(child) + "|";
+        texts.push_back(text);
+        const std::string button = buttons.front();
+        buttons.erase(buttons.begin());
+        Answer(buttons, texts);
+        harness::Click(harness::FindChildWindow(box, "Button", button));
+    });
+}
+
+TEST_F(MainWindowTest, ModifiedPagesAreAskedAboutInOrderAndAFailedSaveKeepsTheEditorOpen) {
+    auto window = Start();
+    parts_.calls.clear();
+    parts_.modified = {{1, "one.pq"}, {2, "two.pq"}};
+    parts_.saveFails = true;
+    std::vector<std::string> texts;
+    Answer({"Yes", "No"}, texts);
+    CloseWindow(*window);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Save changes to one.pq ?"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("Save changes to two.pq ?"), std::string::npos) << texts[1];
+    EXPECT_EQ(parts_.calls, (std::vector<std::string>{"ActivatePage 1", "Enregistrer1Click 1", "ActivatePage 2"}));
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    EXPECT_FALSE(settings_.ReadString(kEditorKey, "stats").IsOk());  // nothing of the close ran
+
+    // Cancel on the first question asks nothing more.
+    parts_.calls.clear();
+    texts.clear();
+    Answer({"Cancel"}, texts);
+    CloseWindow(*window);
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+
+    // Saved pages let it close.
+    parts_.saveFails = false;
+    texts.clear();
+    Answer({"Yes", "Yes"}, texts);
+    CloseWindow(*window);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->size(), 54u);
 }
 
 TEST_F(MainWindowTest, AFailedWriteAtCloseIsReportedAndTheOthersStillHappen) {
