@@ -11,6 +11,7 @@
 
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
+#include "editor/shell/testing/program_launch_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/registry_win.h"
 
@@ -32,21 +33,8 @@ const std::string kWork = Windows(ORBELIN_SHELL_WORK);
 
 class Process {
 public:
-    Process(const std::string& program, const std::vector<std::string>& arguments) {
-        std::string command = "\"" + program + "\"";
-        for (const std::string& argument : arguments) {
-            command += " \"";
-            command += argument;
-            command += '"';
-        }
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        // Started in its own folder, as from a shortcut: the test's folder
-        // holds an engine library the search would otherwise find there.
-        const std::string folder = program.substr(0, program.find_last_of('\\'));
-        started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                  &startup, &info_) != 0;
-    }
+    Process(const std::string& program, const std::vector<std::string>& arguments)
+        : started_(testing::StartProgram(program, arguments, info_)) {}
     ~Process() {
         if (!started_) return;
         if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 9);
@@ -68,33 +56,9 @@ private:
     bool started_ = false;
 };
 
-// The first top-level window of the process with the class, visible or not.
-HWND ProcessWindow(DWORD processId, const char* className, bool visibleOnly) {
-    struct Search {
-        DWORD processId;
-        const char* className;
-        bool visibleOnly;
-        HWND found;
-    } search{processId, className, visibleOnly, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            char name[64] = {};
-            GetClassNameA(hwnd, name, sizeof name);
-            if (owner != s.processId || std::string(name) != s.className) return TRUE;
-            if (s.visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
-            s.found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND WaitForWindow(DWORD processId, const char* className, int maxMs = 20000) {
     for (int waited = 0; waited < maxMs; waited += 50) {
-        if (HWND found = ProcessWindow(processId, className, true)) return found;
+        if (HWND found = testing::FindProcessWindow(processId, className)) return found;
         Sleep(50);
     }
     return nullptr;
@@ -191,7 +155,7 @@ TEST_F(EditorProgram, WithoutAUsableEngineLibraryItSaysSoAndEnds) {
         EXPECT_NE(AllTexts(box).find("Orbelin failed to load properly,\r\nplease check its installation"),
                   std::string::npos)
             << AllTexts(box);
-        EXPECT_EQ(ProcessWindow(editor.Id(), "TForm_RXRA_2KY", true), nullptr);
+        EXPECT_EQ(testing::FindProcessWindow(editor.Id(), "TForm_RXRA_2KY"), nullptr);
         PostMessageA(box, WM_CLOSE, 0, 0);
         EXPECT_EQ(editor.WaitForExit(20000), 1u);
     }

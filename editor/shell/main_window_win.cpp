@@ -209,6 +209,10 @@ void MainWindow::LoadLanguage() {
                                  [this](ui::MenuItem& item) { LangSelect(item.Tag()); });
     }
     language_.LoadLocale(language_.CurrentLanguage());
+    CaptionMenus();
+}
+
+void MainWindow::CaptionMenus() {
     for (ui::MenuModel* menu : {&menu_, &popupMenu1_.Model(), &popupMenu2_.Model(), &popupMenu3_.Model(),
                                 &popupMenu4_.Model()})
         locale::ApplyMenuCaptions(*menu, language_);
@@ -221,11 +225,7 @@ void MainWindow::LangSelect(int tag) {
     if (choice == locale::LanguageChoice::kUnchanged) return;
     if (choice == locale::LanguageChoice::kNotFound)
         dialogs::CustomMessageDlg(locale::kLocaleFileNotFound, dialogs::DialogType::kError, dialogs::kButtonsOk);
-    for (ui::MenuModel* menu : {&menu_, &popupMenu1_.Model(), &popupMenu2_.Model(), &popupMenu3_.Model(),
-                                &popupMenu4_.Model()})
-        locale::ApplyMenuCaptions(*menu, language_);
-    pageControl2_->SetPageCaption(0, Entry(112));
-    pageControl2_->SetPageCaption(1, Entry(113));
+    CaptionMenus();
     (void)settings_.WriteString(kEditorKey, dialogs::kLanguageValue, language_.CurrentLanguage());
 }
 
@@ -509,11 +509,7 @@ AboutInput MainWindow::AboutFigures() {
     input.engineVersion = Engine != nullptr ? ScriptVersionText(Engine->engineVersion) : std::string();
     input.versionWord = Entry(118);
     input.supportedWord = Entry(119);
-    int64_t day = 0;
-    int second = 0;
-    LocalDayAndSecond(day, second);
-    input.session = {RunLengthSeconds(runStartDay_, runStartSecond_, day, second), NewScriptCount, RunCount,
-                     RunErrorCount, KeyCount, 1};
+    input.session = SessionCounters();
     input.storedStats = settings_.ReadString(kEditorKey, "stats").ValueOr(std::string());
     input.tools = later_.BuiltInTools();
     input.plugins = later_.EditorPlugins();
@@ -629,13 +625,18 @@ void MainWindow::WriteSettingsFiles() {
     }
 }
 
-void MainWindow::WriteUsageCounters() {
+UsageStats MainWindow::SessionCounters() const {
     int64_t day = 0;
     int second = 0;
     LocalDayAndSecond(day, second);
-    const UsageStats run{RunLengthSeconds(runStartDay_, runStartSecond_, day, second), NewScriptCount, RunCount,
-                         RunErrorCount, KeyCount, 1};
-    (void)AddRunToStats(settings_, run);
+    return {RunLengthSeconds(runStartDay_, runStartSecond_, day, second), NewScriptCount, RunCount, RunErrorCount,
+            KeyCount, 1};
+}
+
+void MainWindow::WriteUsageCounters() {
+    // A counter that cannot be written is lost for this run only; the
+    // editor closes all the same.
+    (void)AddRunToStats(settings_, SessionCounters());
 }
 
 }  // namespace shell

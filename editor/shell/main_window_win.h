@@ -117,6 +117,9 @@ private:
     void BuildComponents();
     void LoadLanguage();
     void LangSelect(int tag);
+    void CaptionMenus();
+    // This session's counters, its seconds up to now, as one use.
+    UsageStats SessionCounters() const;
     void ApplyPrefs();
     void ApplySkin();
     void PlaceFromPrefs();

@@ -9,6 +9,7 @@ namespace {
 struct Search {
     DWORD processId;
     const std::string* className;
+    bool visibleOnly;
     HWND found;
 };
 
@@ -18,16 +19,16 @@ BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM data) {
     GetWindowThreadProcessId(hwnd, &owner);
     char name[128] = {};
     GetClassNameA(hwnd, name, sizeof name);
-    if (owner != search.processId || *search.className != name || !IsWindowVisible(hwnd)) return TRUE;
+    if (owner != search.processId || *search.className != name) return TRUE;
+    if (search.visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
     search.found = hwnd;
     return FALSE;
 }
 
 }  // namespace
 
-Launched LaunchUntilIdle(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& className, DWORD timeoutMs) {
-    Launched launched;
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  PROCESS_INFORMATION& process) {
     std::string command = "\"" + program + "\"";
     for (const std::string& argument : arguments) {
         command += " \"";
@@ -38,9 +39,21 @@ Launched LaunchUntilIdle(const std::string& program, const std::vector<std::stri
     const std::string folder = slash == std::string::npos ? std::string(".") : program.substr(0, slash);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &process) != 0;
+}
+
+HWND FindProcessWindow(DWORD processId, const std::string& className, bool visibleOnly) {
+    Search search{processId, &className, visibleOnly, nullptr};
+    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Launched LaunchUntilIdle(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& className, DWORD timeoutMs) {
+    Launched launched;
     const auto start = std::chrono::steady_clock::now();
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &launched.process)) {
+    if (!StartProgram(program, arguments, launched.process)) {
         launched.error = "cannot start " + program;
         return launched;
     }
@@ -52,13 +65,11 @@ Launched LaunchUntilIdle(const std::string& program, const std::vector<std::stri
             return launched;
         }
         if (waited != 0) continue;
-        Search search{launched.process.dwProcessId, &className, nullptr};
-        EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) {
+        launched.window = FindProcessWindow(launched.process.dwProcessId, className);
+        if (launched.window == nullptr) {
             Sleep(5);
             continue;
         }
-        launched.window = search.found;
         launched.idleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return launched;
     }

@@ -10,6 +10,14 @@
 
 namespace shell::testing {
 
+// Starts program in its own folder, as a shortcut would: the caller's
+// folder may hold libraries the program must not find there.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  PROCESS_INFORMATION& process);
+// The first top-level window of the process with the class; visibleOnly
+// passes hidden ones by.
+HWND FindProcessWindow(DWORD processId, const std::string& className, bool visibleOnly = true);
+
 struct Launched {
     PROCESS_INFORMATION process{};
     HWND window = nullptr;  // the first visible top-level window of the class
