@@ -97,8 +97,14 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
     BuildComponents();
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
     onMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT& result) {
-        if (msg != kMsgOpenParams) return false;
-        WMOpenParams();
+        if (msg == kMsgOpenParams) {
+            WMOpenParams();
+        } else if (msg == kSkinMaximise) {
+            // Posted by start-up: it arrives once the window is shown.
+            ShowWindow(Handle(), SW_MAXIMIZE);
+        } else {
+            return false;
+        }
         result = 0;
         return true;
     };

@@ -167,8 +167,13 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartRestoresThem) {
     EXPECT_EQ(bounds.height, 480);
     window->Parameters();
     EXPECT_EQ(parts_.calls, (std::vector<std::string>{"LoadFile " + page + " []", "UpdatePqnet"}));
+    ShowWindow(window->Handle(), SW_MAXIMIZE);
     CloseWindow(*window);
     EXPECT_EQ(settings_.ReadString(kEditorKey, "stats")->substr(48), "     2");
+
+    window = Start();  // a maximised window comes back maximised
+    EXPECT_TRUE(IsZoomed(window->Handle()));
+    CloseWindow(*window);
 }
 
 // Answers the next message boxes with the buttons given, in order, and
