@@ -52,6 +52,12 @@ const std::array<std::string_view, 20>& AboutEnglishTexts() {
     return texts;
 }
 
+std::string ScriptVersionText(uint32_t engineVersion) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X.%02X", (engineVersion >> 8) & 0xFFu, engineVersion & 0xFFu);
+    return text;
+}
+
 std::string PluginVersionText(uint16_t versionWord) {
     return std::to_string(versionWord >> 8) + "." + std::to_string(versionWord & 0xFF);
 }

@@ -32,6 +32,8 @@ std::vector<std::string> BuiltInToolLines(const ListedTool& tool, std::string_vi
 // An editor plug-in: its extensions as "*.ext;".
 std::vector<std::string> PluginLines(const ListedTool& plugin, std::string_view versionWord,
                                      std::string_view supportedWord);
+// The engine's version word as the editor shows it: 0x0450 is "4.50".
+std::string ScriptVersionText(uint32_t engineVersion);
 // The high and low byte of a plug-in's version word: 0x0102 is "1.2".
 std::string PluginVersionText(uint16_t versionWord);
 

@@ -10,6 +10,12 @@ AboutTexts English() {
     return {text, text};
 }
 
+TEST(AboutPages, TheEngineVersionReadsAsItsTwoBytes) {
+    EXPECT_EQ(ScriptVersionText(0x0450), "4.50");
+    EXPECT_EQ(ScriptVersionText(0x1205), "12.05");
+    EXPECT_EQ(ScriptVersionText(0x0001), "0.01");
+}
+
 TEST(AboutPages, StatisticsSumTheStoredSessionsWithThisOne) {
     const UsageStats session{90061, 1, 2, 0, 30, 0};  // 1 day, 1 hour, 1 minute, 1 second
     const UsageStats alone = SumWithStored(session, "");

@@ -88,6 +88,36 @@ FileRoute RouteFile(std::string_view path, bool hasHandler) {
     return FileRoute::kShell;
 }
 
+bool IsShellProgram(std::string_view path) {
+    constexpr std::string_view kPrograms[] = {".exe", ".com", ".bat", ".cmd", ".lnk", ".js",
+                                              ".vbs", ".wsf", ".ps1", ".msi", ".scr"};
+    const std::string extension = ExtensionOf(path);
+    for (std::string_view program : kPrograms) {
+        if (base::AsciiEqualNoCase(extension, program)) return true;
+    }
+    return false;
+}
+
+std::string ResolveSkinName(std::string_view stored, const std::function<bool(std::string_view name)>& skinExists) {
+    if (stored == kNoSkin) return std::string(kNoSkin);
+    if (skinExists(stored)) return std::string(stored);
+    if (skinExists("default")) return "default";
+    return std::string(kNoSkin);
+}
+
+bool CloseGate::LeaveRunLoop() {
+    if (depth_ > 0) --depth_;
+    if (depth_ > 0 || !pending_) return false;
+    pending_ = false;
+    return true;
+}
+
+bool CloseGate::DeferClose() {
+    if (depth_ == 0) return false;
+    pending_ = true;
+    return true;
+}
+
 std::string RecentCaption(int number, std::string_view path) {
     std::string caption = "&";
     caption += std::to_string(number);

@@ -7,6 +7,7 @@
 #define ORBELIN_EDITOR_SHELL_STARTUP_RULES_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,34 @@ enum class FileRoute { kScript, kToolOrPlugin, kProject, kShell };
 // Where a file named on the command line or handed over goes; hasHandler
 // tells whether a tool page or an editor plug-in takes its extension.
 FileRoute RouteFile(std::string_view path, bool hasHandler);
+
+// Programs and scripts the shell would run (".exe", ".com", ".bat", ".cmd",
+// ".lnk", ".js", ".vbs", ".wsf", ".ps1", ".msi", ".scr"): a path of these
+// types that arrives on a command line is not handed to the shell unasked.
+bool IsShellProgram(std::string_view path);
+
+// The skin start-up uses: the stored one when its file exists, else
+// "default" when that file exists, else kNoSkin (no skin file at all).
+constexpr std::string_view kNoSkin = "no_skin_at_all_0";
+std::string ResolveSkinName(std::string_view stored, const std::function<bool(std::string_view name)>& skinExists);
+
+// A close asked for while a player run's poll loop is on the stack waits
+// until that loop has unwound, so nothing the loop still uses is freed
+// under it.
+class CloseGate {
+public:
+    void EnterRunLoop() { ++depth_; }
+    // True when a close waited for this loop and should run now.
+    bool LeaveRunLoop();
+    // True when the close must wait; it is then kept for LeaveRunLoop.
+    bool DeferClose();
+    bool InRunLoop() const { return depth_ > 0; }
+    bool ClosePending() const { return pending_; }
+
+private:
+    int depth_ = 0;
+    bool pending_ = false;
+};
 
 // "&" + number + two blanks + the path, a path of more than 40 characters
 // shown as its drive + "\...\" + its file name.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/testing/memory_settings_store.h"
 #include "editor/shell/prefs_record.h"
 
@@ -81,6 +83,41 @@ TEST(StartupRules, UsageCountersAddUpAcrossRuns) {
 
     EXPECT_EQ(RunLengthSeconds(100, 3600, 100, 3700), 100);
     EXPECT_EQ(RunLengthSeconds(100, 86000, 101, 400), 800);  // over midnight
+}
+
+TEST(StartupRules, ProgramsOfTheShellAreKnownWhateverTheirCase) {
+    for (const char* path : {"C:\\x\\setup.EXE", "run.bat", "a.Cmd", "b.lnk", "c.js", "d.VBS", "e.wsf", "f.ps1",
+                             "g.msi", "h.scr", "i.com"})
+        EXPECT_TRUE(IsShellProgram(path)) << path;
+    for (const char* path : {"notes.txt", "pic.bmp", "exe", "C:\\dir.exe\\readme", "x.exe.txt"})
+        EXPECT_FALSE(IsShellProgram(path)) << path;
+}
+
+TEST(StartupRules, AMissingSkinFallsBackToDefaultThenToNone) {
+    const auto only = [](std::vector<std::string> present) {
+        return [present](std::string_view name) {
+            return std::find(present.begin(), present.end(), name) != present.end();
+        };
+    };
+    EXPECT_EQ(ResolveSkinName("blue", only({"blue", "default"})), "blue");
+    EXPECT_EQ(ResolveSkinName("blue", only({"default"})), "default");
+    EXPECT_EQ(ResolveSkinName("blue", only({})), kNoSkin);
+    EXPECT_EQ(ResolveSkinName(kNoSkin, only({"default"})), kNoSkin);  // chosen on purpose
+}
+
+TEST(StartupRules, ACloseDuringARunWaitsForTheOutermostPollLoop) {
+    CloseGate gate;
+    EXPECT_FALSE(gate.DeferClose());  // no run: close at once
+    gate.EnterRunLoop();
+    gate.EnterRunLoop();  // a nested run started from inside the poll loop
+    EXPECT_TRUE(gate.DeferClose());
+    EXPECT_FALSE(gate.LeaveRunLoop());  // the outer loop is still on the stack
+    EXPECT_TRUE(gate.ClosePending());
+    EXPECT_TRUE(gate.LeaveRunLoop());
+    EXPECT_FALSE(gate.ClosePending());
+    EXPECT_FALSE(gate.InRunLoop());
+    gate.EnterRunLoop();
+    EXPECT_FALSE(gate.LeaveRunLoop());  // no close was asked for this time
 }
 
 }  // namespace

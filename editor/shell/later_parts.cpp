@@ -1,0 +1,37 @@
+// Every operation does nothing and claims nothing until its part lands.
+#include "editor/shell/later_parts.h"
+
+namespace shell {
+
+bool LaterParts::LoadFile(const std::string&, const std::string&) { return false; }
+std::vector<LaterParts::ModifiedPage> LaterParts::ModifiedPages() { return {}; }
+void LaterParts::ActivatePage(int) {}
+bool LaterParts::Enregistrer1Click(int) { return true; }
+void LaterParts::ClosePages() {}
+void LaterParts::FillKeywordList(int) {}
+void LaterParts::UpdatePqnet() {}
+void LaterParts::LoadProject(const std::string&) {}
+void LaterParts::OpenProject(const std::string&) {}
+bool LaterParts::ProjectOpen() const { return false; }
+void LaterParts::Save1Click() {}
+void LaterParts::TogglePMenu(bool) {}
+void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
+std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
+void LaterParts::InitPlugins() {}
+bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
+void LaterParts::UnloadPlugins() {}
+void LaterParts::ClearDataHandOver() {}
+std::vector<ListedTool> LaterParts::BuiltInTools() { return {}; }
+std::vector<ListedTool> LaterParts::EditorPlugins() { return {}; }
+void LaterParts::InitSkins() {}
+void LaterParts::LoadParserSettings() {}
+void LaterParts::Style1Click() {}
+void LaterParts::ClearAssistPending() {}
+std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
+void LaterParts::ScanScriptTemplates() {}
+void LaterParts::UpdateExternalMenu(const std::vector<ExternalTool>&) {}
+void LaterParts::FirstSamples() {}
+void LaterParts::FirstWizard() {}
+void LaterParts::MenuCommand(std::string_view, int) {}
+
+}  // namespace shell

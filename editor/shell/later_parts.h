@@ -1,0 +1,90 @@
+// The operations the editor's start, shutdown and menus call in the parts
+// of the editor that the shell does not hold yet: pages, projects, the file
+// browser, code assist, plug-ins, skins, publishing, help. Each is named as
+// its owner names it; until that owner lands it does nothing and reports
+// nothing done (no page loaded, no project open, no handler found). The
+// main window calls them through this one object, so each arrives in one
+// place and a test can watch the calls.
+#ifndef ORBELIN_EDITOR_SHELL_LATER_PARTS_H
+#define ORBELIN_EDITOR_SHELL_LATER_PARTS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/shell/about_pages.h"
+#include "editor/shell/editor_ini.h"
+
+namespace shell {
+
+class LaterParts {
+public:
+    virtual ~LaterParts() = default;
+
+    // Pages and script files. LoadFile answers whether a page was opened.
+    virtual bool LoadFile(const std::string& path, const std::string& extraText);
+    // The pages (numbered from 1) whose script text is modified, in order,
+    // with their tab captions.
+    struct ModifiedPage {
+        int pageNo = 0;
+        std::string caption;
+    };
+    virtual std::vector<ModifiedPage> ModifiedPages();
+    virtual void ActivatePage(int pageNo);
+    // Saves the page (asking for a name when it has none); says whether it
+    // is still modified afterwards.
+    virtual bool Enregistrer1Click(int pageNo);
+    // Closes every page: plug-in pages through their close entries, tool
+    // pages by closing their forms, the help page by freeing its sheet.
+    virtual void ClosePages();
+
+    // Engine vocabulary and the structure tree. listIndex counts 0 to 5.
+    virtual void FillKeywordList(int listIndex);
+    virtual void UpdatePqnet();
+
+    // Projects.
+    virtual void LoadProject(const std::string& path);
+    virtual void OpenProject(const std::string& path);
+    virtual bool ProjectOpen() const;
+    virtual void Save1Click();
+    virtual void TogglePMenu(bool projectOpen);
+
+    // The file browser: restores expanded folders, and gives back the top
+    // node and the expanded ones.
+    virtual void ExpandNodes(const std::vector<BrowserNode>& nodes);
+    virtual std::vector<BrowserNode> BrowserState();
+
+    // Plug-ins and tool pages.
+    virtual void InitPlugins();
+    // The built-in tool or editor plug-in that takes the extension (without
+    // its dot); false when none does.
+    virtual bool FindPluginForExtension(std::string_view extension);
+    virtual void UnloadPlugins();
+    virtual void ClearDataHandOver();
+    // The built-in tool pages and the loaded editor plug-ins, as the about
+    // box lists them.
+    virtual std::vector<ListedTool> BuiltInTools();
+    virtual std::vector<ListedTool> EditorPlugins();
+
+    // Skins, syntax presets and code assist.
+    virtual void InitSkins();
+    virtual void LoadParserSettings();
+    virtual void Style1Click();
+    virtual void ClearAssistPending();
+    // The syntax editor's own code templates, for a start without
+    // "templates.cfg".
+    virtual std::vector<std::string> DefaultCodeTemplates();
+
+    // Templates, external tools, first start.
+    virtual void ScanScriptTemplates();
+    virtual void UpdateExternalMenu(const std::vector<ExternalTool>& tools);
+    virtual void FirstSamples();
+    virtual void FirstWizard();
+
+    // Any menu handler of those parts, by its published name.
+    virtual void MenuCommand(std::string_view handler, int tag);
+};
+
+}  // namespace shell
+
+#endif  // ORBELIN_EDITOR_SHELL_LATER_PARTS_H

@@ -1,0 +1,174 @@
+// The editor's main window `TForm_RXRA_2KY`: its fixed panels, menus and
+// timers, the fields the rest of the editor shares, its start
+// (FormCreate, run by the constructor), its close (FormClose), the opening
+// of files named on the command line or handed over by a second instance,
+// and the application's activation. Steps that belong to parts the shell
+// does not hold go through LaterParts.
+#ifndef ORBELIN_EDITOR_SHELL_MAIN_WINDOW_WIN_H
+#define ORBELIN_EDITOR_SHELL_MAIN_WINDOW_WIN_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_system.h"
+#include "base/settings_store.h"
+#include "editor/shell/editor_ini.h"
+#include "editor/shell/engine_binding_win.h"
+#include "editor/shell/later_parts.h"
+#include "editor/shell/prefs_record.h"
+#include "editor/shell/startup_rules.h"
+#include "ui/locale/main_strings.h"
+#include "ui/model/menu_model.h"
+#include "ui/win/form_win.h"
+#include "ui/win/menu_win.h"
+#include "ui/win/timer_win.h"
+
+namespace ui {
+class Memo;
+class PageControl;
+class Splitter;
+class StatusBar;
+class TreeView;
+}  // namespace ui
+
+namespace shell {
+
+struct AboutInput;
+
+// The splash window as start-up drives it.
+class StartupProgress {
+public:
+    virtual ~StartupProgress() = default;
+    virtual void SetLines(std::string_view subtitle, std::string_view version) = 0;
+    virtual void SetStepCount(int steps) = 0;
+    virtual void Step() = 0;
+    virtual void SetStatus(std::string_view status) = 0;
+};
+
+constexpr std::string_view kApplicationTitle = "Orbelin Editor";
+constexpr std::string_view kWindowTitle = "Orbelin Editor";
+constexpr std::string_view kSubtitle = "the authoring studio of the Orbelin language";
+constexpr std::string_view kEditorVersion = "1.30";
+
+struct MainWindowSetup {
+    LaterParts* later = nullptr;
+    base::SettingsStore* settings = nullptr;
+    base::FileSystem* fs = nullptr;
+    StartupProgress* splash = nullptr;       // may be null
+    std::vector<std::string> arguments;      // the command line's arguments 1 to n
+    // The folder of the editor's files; empty: the program's own folder.
+    std::string editorFolder;
+};
+
+class MainWindow : public ui::Form {
+public:
+    explicit MainWindow(const MainWindowSetup& setup);
+    ~MainWindow() override;
+
+    // False when start-up ended the program (the engine library could not
+    // be bound): the window is never shown and no message loop runs.
+    bool Started() const { return started_; }
+
+    void Parameters();
+    void WMOpenParams();
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+    // The main block calls this once the command line's files are open: a
+    // hand-over that arrived while the window was starting runs now.
+    void FinishStart();
+
+    // A player run's poll loop brackets itself with these, so a close asked
+    // for meanwhile waits until the loop has unwound.
+    void EnterRunLoop() { closeGate_.EnterRunLoop(); }
+    void LeaveRunLoop();
+
+    ui::MenuModel& MainMenu() { return menu_; }
+    // Help > About: the about box, modally.
+    void ShowAbout() { About1Click(); }
+    const locale::MainLanguage& Language() const { return language_; }
+    const Prefs& Preferences() const { return prefs_; }
+    const std::string& EditorFolder() const { return editorFolder_; }
+
+    // Shared fields.
+    int PageCount = 0;
+    int CurrentPage = 0;
+    bool ScriptRunning = false;
+    HANDLE PlayerProcess = nullptr;
+    bool Starting = false;
+    int32_t NewScriptCount = 0;
+    int32_t RunCount = 0;
+    int32_t RunErrorCount = 0;
+    int64_t KeyCount = 0;
+    std::string SavedCurrentDir;
+    std::string WindowTitle;
+    EngineState* Engine = nullptr;
+    bool EngineLoaded = false;
+
+private:
+    AboutInput AboutFigures();
+    void About1Click();
+    void FormCreate();
+    void FormClose(ui::CloseAction& action);
+    void BuildComponents();
+    void LoadLanguage();
+    void LangSelect(int tag);
+    void CaptionMenus();
+    // This session's counters, its seconds up to now, as one use.
+    UsageStats SessionCounters() const;
+    void ApplyPrefs();
+    void ApplySkin();
+    void PlaceFromPrefs();
+    void LoadINI();
+    void KeepWindowState();
+    void WriteSettingsFiles();
+    void WriteUsageCounters();
+    void OpenPath(const std::string& path);
+    void OnMenuCommand(std::string_view handler, ui::MenuItem& item);
+    void Step(std::string_view status);
+    std::string Entry(int index) const { return language_.Text(index); }
+
+    LaterParts& later_;
+    base::SettingsStore& settings_;
+    base::FileSystem& fs_;
+    StartupProgress* splash_;
+    std::vector<std::string> arguments_;
+    std::string editorFolder_;
+    bool started_ = false;
+    bool openParamsPending_ = false;
+    CloseGate closeGate_;
+
+    locale::MainLanguage language_;
+    EngineBinding engine_;
+    Prefs prefs_;
+    std::vector<std::string> templates_;
+    std::vector<PathEntry> recentFiles_;
+    std::vector<std::string> recentProjects_;
+    std::vector<ExternalTool> externalTools_;
+    std::string skinName_;
+    int64_t runStartDay_ = 0;
+    int runStartSecond_ = 0;
+
+    ui::MenuModel menu_;
+    ui::PopupMenu popupMenu1_, popupMenu2_, popupMenu3_, popupMenu4_;
+    ui::PageControl* pageControl2_ = nullptr;
+    ui::TreeView* browseTreeView1_ = nullptr;
+    ui::TreeView* scriptTreeView_ = nullptr;
+    ui::Splitter* splitter2_ = nullptr;
+    ui::PageControl* pageControl1_ = nullptr;
+    ui::Splitter* splitter1_ = nullptr;
+    ui::Memo* memo1_ = nullptr;
+    ui::StatusBar* statusBar1_ = nullptr;
+    std::unique_ptr<ui::Timer> timer1_, timer2_, timer3_;
+};
+
+// The local date as a day number and the seconds into the day.
+void LocalDayAndSecond(int64_t& day, int& secondOfDay);
+
+}  // namespace shell
+
+#endif  // ORBELIN_EDITOR_SHELL_MAIN_WINDOW_WIN_H
