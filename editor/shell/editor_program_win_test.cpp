@@ -88,7 +88,7 @@ protected:
         auto viewer = ui::RegistryKey::Create(HKEY_CURRENT_USER, kViewerKey);
         ASSERT_TRUE(editor && viewer);
         ASSERT_TRUE(editor->WriteString("InstallPath", kStage + "\\"));
-        ASSERT_TRUE(viewer->WriteString("InstallPath", Windows(ORBELIN_VIEWER_STAGE) + "\\"));
+        ASSERT_TRUE(viewer->WriteString("InstallPath", Windows(ORBELIN_VIEWER_STAGE).append("\\")));
         fs::create_directories(kWork);
     }
 

@@ -52,7 +52,7 @@ public:
 
 constexpr std::string_view kApplicationTitle = "Orbelin Editor";
 constexpr std::string_view kWindowTitle = "Orbelin Editor";
-constexpr std::string_view kSubtitle = "the authoring studio of the Orbelin language";
+constexpr std::string_view kSubtitle = "the Orbelin authoring studio";
 constexpr std::string_view kEditorVersion = "1.30";
 
 struct MainWindowSetup {

@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, TheAboutBoxSumsTheStoredStatisticsWithThisSession) {
 
 TEST(SplashWindow, ShowsItsLinesAndAdvancesItsBar) {
     SplashWindow splash;
-    splash.SetLines("\r\nthe authoring studio of the Orbelin language", "version 1.30");
+    splash.SetLines(std::string("\r\n").append(kSubtitle), "version 1.30");
     splash.SetStepCount(19);
     splash.Show();
     for (int i = 0; i < 14; ++i) splash.Step();

@@ -50,10 +50,14 @@ TEST(StartupRules, FilesGoWhereTheirExtensionSays) {
 }
 
 TEST(StartupRules, LongRecentPathsShowTheirDriveAndFileName) {
-    const std::string forty = "C:\\folder\\sub\\" + std::string(23, 'n') + ".pq";
+    // Built by appending: the cross compiler misreads a chain of + on
+    // strings as an overlapping copy.
+    const std::string name(23, 'n');
+    const std::string forty = std::string("C:\\folder\\sub\\").append(name).append(".pq");
     ASSERT_EQ(forty.size(), 40u);
-    EXPECT_EQ(RecentCaption(1, forty), "&1  " + forty);
-    EXPECT_EQ(RecentCaption(2, forty + "x"), "&2  C:\\...\\" + std::string(23, 'n') + ".pqx");
+    EXPECT_EQ(RecentCaption(1, forty), std::string("&1  ").append(forty));
+    EXPECT_EQ(RecentCaption(2, std::string(forty).append("x")),
+              std::string("&2  C:\\...\\").append(name).append(".pqx"));
     EXPECT_EQ(RecentCaption(3, "\\\\server\\share\\deep\\deeper\\deepest\\name.pq"),
               "&3  \\\\server\\share\\...\\name.pq");
 }
