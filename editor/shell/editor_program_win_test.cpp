@@ -92,6 +92,13 @@ protected:
         fs::create_directories(kWork);
     }
 
+    // The prefix is shared with every other test: an installed viewer left
+    // behind would hand their missing scripts to its error script.
+    void TearDown() override {
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kViewerKey);
+    }
+
     std::string Read(const char* name) {
         auto key = ui::RegistryKey::Open(HKEY_CURRENT_USER, kEditorKey, false);
         return key ? key->ReadString(name).value_or("") : "";
