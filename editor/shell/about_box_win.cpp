@@ -11,11 +11,13 @@
 #include "ui/win/pages_win.h"
 #include "ui/win/shell_open_win.h"
 #include "ui/win/static_win.h"
+#include "ui/win/tooltip_win.h"
 
 namespace shell {
 namespace {
 
 constexpr RECT kLogo = {44, 41, 264, 86};
+constexpr UINT kLogoHintId = 1;
 constexpr std::string_view kCopyright = "(c) the Orbelin developers";
 
 ui::Form::CreateArgs AboutArgs(ui::Form* owner) {
@@ -82,6 +84,9 @@ AboutBox::AboutBox(ui::Form* owner, const AboutInput& input)
         // Nothing is said when the page cannot be opened.
         if (outlineShown_ && InLogo(at)) (void)ui::ShellOpen(Handle(), kHomePage);
     };
+    hints_ = &Add<ui::ToolTip>({});
+    hints_->AddRect(*image1_, kLogoHintId,
+                  {kLogo.left, kLogo.top, kLogo.right - kLogo.left, kLogo.bottom - kLogo.top}, texts_.Text(3));
 
     ui::PageControl::CreateArgs tabs;
     tabs.name = "TabControl1";
@@ -118,6 +123,10 @@ AboutBox::AboutBox(ui::Form* owner, const AboutInput& input)
         bounds.top = std::max<int>(work.top, std::min<int>(bounds.top, work.bottom - bounds.height));
         SetBounds(bounds);
     };
+}
+
+std::string AboutBox::PictureHintAt(ui::Point at) const {
+    return hints_->TextAt(*image1_, at);
 }
 
 void AboutBox::ShowTab(int tab) {

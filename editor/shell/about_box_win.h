@@ -16,6 +16,7 @@ namespace ui {
 class Memo;
 class PageControl;
 class Panel;
+class ToolTip;
 }  // namespace ui
 
 namespace shell {
@@ -41,6 +42,8 @@ public:
     // The text of tab 0 to 3.
     const std::string& PageText(int tab) const { return pages_.at(static_cast<size_t>(tab)); }
     void ShowTab(int tab);
+    // The hint shown while the mouse rests at a point of the picture.
+    std::string PictureHintAt(ui::Point at) const;
 
 private:
     void PaintPicture(HDC dc);
@@ -48,6 +51,7 @@ private:
     locale::FormTexts texts_;
     std::array<std::string, 4> pages_;
     ui::Panel* image1_ = nullptr;
+    ui::ToolTip* hints_ = nullptr;
     ui::PageControl* tabControl1_ = nullptr;
     ui::Memo* displayMemo_ = nullptr;
     int hostedTab_ = -1;

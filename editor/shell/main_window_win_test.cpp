@@ -268,6 +268,8 @@ TEST_F(MainWindowTest, TheAboutBoxSumsTheStoredStatisticsWithThisSession) {
         auto* about = dynamic_cast<AboutBox*>(ui::Control::FromHandle(box));
         ASSERT_NE(about, nullptr);
         about->ShowTab(3);
+        EXPECT_EQ(about->PictureHintAt({100, 60}), "Go to the Orbelin homepage");
+        EXPECT_EQ(about->PictureHintAt({10, 150}), "");
         statistics = harness::WindowText(harness::FindChildWindow(box, "Edit"));
         harness::PumpUntilIdle();
         RECT r;
