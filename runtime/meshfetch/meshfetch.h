@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "solidwerk/solidwerk.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -43,6 +45,22 @@ int32_t InitImporter(const ImporterCallbacks* callbacks);
 void ReleaseImporter(void);
 /* The table InitImporter kept, or null. */
 const ImporterCallbacks* ImporterGetCallbacks(void);
+
+/* What the texture-load callback (slot 10) gets with flags 1 for a texture
+ * by file name or 0 for a picture file embedded in the mesh file; it fills
+ * picture and returns the picture's information record, or null. */
+typedef struct ImporterTexture {
+    int32_t embeddedLength;
+    const char* fileName;
+    const void* embedded;
+    PqObjectId picture;
+} ImporterTexture;
+
+/* Reads a ".msh" file through the cache-file slots, builds its materials
+ * and mesh (positions times scale) and hands each to its created callback.
+ * The mesh, or null when the file cannot be read, is malformed or a
+ * callback refuses. flags: 0. */
+SwMesh* LoadMesh(const char* path, float scale, int32_t flags);
 
 #ifdef __cplusplus
 }  // extern "C"
