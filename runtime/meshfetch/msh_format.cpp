@@ -146,7 +146,7 @@ public:
     }
     void EndChunk(std::size_t start) {
         const auto length = static_cast<uint32_t>(out_.size() - start);
-        for (int i = 0; i < 4; ++i) out_[start - 4 + i] = static_cast<uint8_t>(length >> (8 * i));
+        for (std::size_t i = 0; i < 4; ++i) out_[start - 4 + i] = static_cast<uint8_t>(length >> (8 * i));
     }
     std::vector<uint8_t> Done() { return std::move(out_); }
 
