@@ -170,14 +170,17 @@ TEST_F(MeshLoading, AConvertedObjLoadsBackWithItsVerticesTrianglesMaterialsAndTe
         int32_t smoothing;
         float v0;
     };
-    const Face faces[] = {{{0, 1, 4}, nullptr, 0, 0}, {{0, 1, 2}, brick, 1, 1}, {{0, 2, 3}, brick, 1, 1},
+    const Face faces[] = {{{0, 1, 4}, nullptr, 0, 0},
+                          {{0, 1, 2}, brick, 1, 1},
+                          {{0, 2, 3}, brick, 1, 1},
                           {{3, 2, 4}, glass, 0, 0}};
     ASSERT_EQ(item.triangles.size(), std::size(faces));
     for (std::size_t n = 0; n < std::size(faces); ++n) {
         const auto& t = item.triangles[n];
         const auto face = static_cast<int32_t>(n);
         EXPECT_EQ(std::vector<int32_t>(t.corners, t.corners + 3),
-                  std::vector<int32_t>(faces[n].corners, faces[n].corners + 3)) << n;
+                  std::vector<int32_t>(faces[n].corners, faces[n].corners + 3))
+            << n;
         EXPECT_EQ(GetFaceMaterial(mesh, face, 0), faces[n].material) << n;
         EXPECT_EQ(GetMeshFaceSmoothG(mesh, face), faces[n].smoothing) << n;
         EXPECT_FLOAT_EQ(t.v[0], faces[n].v0) << n;
@@ -241,7 +244,8 @@ TEST_F(MeshLoading, RefusedFilesAndCallbacksMakeNothing) {
 }
 
 TEST(ObjConversion, FaultsAreReportedWithTheirLine) {
-    const fs::path folder = fs::temp_directory_path() / ("orbelin_objconv_" + std::to_string(std::random_device{}()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("orbelin_objconv_" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     struct Case {
         const char* obj;

@@ -27,8 +27,8 @@ struct MshMaterial {
     int32_t alphaLevel = 255;
     float shininess = 0;
     float specularLevel = 0;
-    std::string textureName;          // empty: no texture, or an embedded one
-    std::vector<uint8_t> textureData; // an embedded picture file
+    std::string textureName;           // empty: no texture, or an embedded one
+    std::vector<uint8_t> textureData;  // an embedded picture file
     bool operator==(const MshMaterial&) const = default;
 };
 
@@ -42,7 +42,7 @@ struct MshTriangle {
 
 struct MshMesh {
     std::string name;
-    uint32_t color = 0xFFFFFF;  // 0x00RRGGBB of faces without a material
+    uint32_t color = 0xFFFFFF;     // 0x00RRGGBB of faces without a material
     std::vector<float> positions;  // x, y, z per vertex
     std::vector<MshTriangle> triangles;
     bool operator==(const MshMesh&) const = default;

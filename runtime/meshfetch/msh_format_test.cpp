@@ -1,12 +1,12 @@
 // The ".msh" layout: what is written reads back the same, and every way a
 // file can break a bound is refused.
+#include "meshfetch/msh_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <limits>
-
-#include "meshfetch/msh_format.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ MshFile TwoTriangles() {
 }
 
 void PutU32(Bytes& bytes, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // Where the MESH chunk's payload starts in a written file.
@@ -109,11 +110,13 @@ TEST(MshFormat, BrokenBoundsAreRefused) {
         {"name with a zero byte", [&](Bytes& b) { b[mesh + 2] = 0; }},
         {"name longer than its chunk", [&](Bytes& b) { b[mesh] = 200; }},
         {"material colour above 255", [](Bytes& b) { b[16 + 4 + 4 + 3] = 0x7F; }},
-        {"trailing bytes in a chunk", [&](Bytes& b) {
+        {"trailing bytes in a chunk",
+         [&](Bytes& b) {
              b.push_back(0);
              PutU32(b, mesh - 4, static_cast<uint32_t>(b.size() - mesh));
          }},
-        {"second mesh", [](Bytes& b) {
+        {"second mesh",
+         [](Bytes& b) {
              const Bytes copy = b;
              b.insert(b.end(), copy.begin() + static_cast<long>(MeshPayload(copy) - 8), copy.end());
          }},

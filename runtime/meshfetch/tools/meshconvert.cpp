@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     std::error_code failed;
     std::filesystem::rename(temporary, target, failed);
     if (failed) {
-        std::fprintf(stderr, "meshconvert: cannot write %s: %s\n", target.string().c_str(), failed.message().c_str());
+        std::fprintf(stderr, "meshconvert: cannot write %s: %s\n", target.string().c_str(),
+                     failed.message().c_str());
         std::filesystem::remove(temporary, failed);
         return 1;
     }

@@ -91,7 +91,8 @@ std::ifstream Open(const std::string& path) {
 // MTL colours are 0..1; the engine's are 0..255.
 void Color(const LineError& where, const std::vector<std::string>& words, float (&out)[3]) {
     if (words.size() < 4) where.Fail("a colour needs three numbers");
-    for (int i = 0; i < 3; ++i) out[i] = std::clamp(Number(where, words[static_cast<size_t>(i) + 1]), 0.0f, 1.0f) * 255;
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::clamp(Number(where, words[static_cast<size_t>(i) + 1]), 0.0f, 1.0f) * 255;
 }
 
 void ReadMtl(const std::string& path, std::map<std::string, MshMaterial>& library) {
@@ -155,7 +156,8 @@ Corner ParseCorner(const LineError& where, const std::string& word, std::size_t 
     Corner corner{static_cast<uint32_t>(resolve(word.substr(0, slash), vertices))};
     if (slash != std::string::npos) {
         const auto next = word.find('/', slash + 1);
-        const std::string uvText = word.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
+        const std::string uvText =
+            word.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
         if (!uvText.empty()) {
             const auto& uv = uvs[resolve(uvText, uvs.size())];
             corner.u = uv[0];
@@ -180,7 +182,8 @@ MshFile Convert(const std::string& objPath) {
         const std::string& key = words[0];
         if (key == "v") {
             if (words.size() < 4) where.Fail("a vertex needs three numbers");
-            for (int i = 1; i <= 3; ++i) file.mesh.positions.push_back(Number(where, words[static_cast<size_t>(i)]));
+            for (int i = 1; i <= 3; ++i)
+                file.mesh.positions.push_back(Number(where, words[static_cast<size_t>(i)]));
         } else if (key == "vt") {
             if (words.size() < 2) where.Fail("a texture coordinate needs a number");
             uvs.push_back({Number(where, words[1]), words.size() > 2 ? Number(where, words[2]) : 0.0f});
