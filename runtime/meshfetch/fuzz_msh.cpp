@@ -1,5 +1,6 @@
-// Any bytes as a mesh file: parsed and, when accepted, built into an engine
-// mesh through a callback table that reads from the fuzzer's buffer.
+// Any bytes as a mesh file and as a scene file: parsed and, when accepted,
+// built into engine items through a callback table that reads from the
+// fuzzer's buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,9 @@ int32_t Seek(CacheFile*, int32_t, int32_t) {
 void Close(CacheFile*) {}
 
 std::vector<SwMaterial*> materials;
+std::vector<SwMesh*> meshes;
+std::vector<SwCamera*> cameras;
+std::vector<SwLight*> lights;
 
 int32_t MaterialCreated(SwMaterial* material, int32_t) {
     materials.push_back(material);
@@ -55,7 +59,18 @@ const PqObjectInfo* TextureLoad(ImporterTexture* record, int32_t flags) {
     return nullptr;
 }
 
-int32_t MeshCreated(SwMesh*, int32_t) {
+int32_t MeshCreated(SwMesh* mesh, int32_t) {
+    meshes.push_back(mesh);
+    return 1;
+}
+
+int32_t CameraCreated(SwCamera* camera) {
+    cameras.push_back(camera);
+    return 1;
+}
+
+int32_t LightCreated(SwLight* light, int32_t) {
+    lights.push_back(light);
     return 1;
 }
 
@@ -76,12 +91,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         t.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         t.slots[kImporterTextureLoad] = Slot(TextureLoad);
         t.slots[kImporterMeshCreated] = Slot(MeshCreated);
+        t.slots[kImporterCameraCreated] = Slot(CameraCreated);
+        t.slots[kImporterLightCreated] = Slot(LightCreated);
         return t;
     }();
     InitImporter(&table);
     input = Input{data, size, 0};
-    if (SwMesh* mesh = LoadMesh("fuzz.msh", 1.0f, 0)) DeleteMesh(mesh);
+    LoadMesh("fuzz.msh", 1.0f, 0);
+    input = Input{data, size, 0};
+    DeleteScene(LoadScene("fuzz.scn", 0));
+    // What the callbacks took belongs to no object here.
+    for (SwMesh* mesh : meshes) DeleteMesh(mesh);
     for (SwMaterial* material : materials) DeleteMaterial(material);
+    for (SwCamera* camera : cameras) DeleteCamera(camera);
+    for (SwLight* light : lights) DeleteLight(light);
+    meshes.clear();
     materials.clear();
+    cameras.clear();
+    lights.clear();
     return 0;
 }
