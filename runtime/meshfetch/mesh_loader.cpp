@@ -8,10 +8,9 @@
 #include "meshfetch/reading.h"
 
 extern "C" SwMesh* LoadMesh(const char* path, float scale, int32_t /*flags*/) {
-    const ImporterCallbacks* table = ImporterGetCallbacks();
-    if (table == nullptr || path == nullptr) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!meshfetch::ReadWholeFile(*table, path, bytes)) return nullptr;
+    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
+    if (table == nullptr) return nullptr;
     const auto file = meshfetch::ParseMsh(bytes);
     if (!file) return nullptr;
     std::vector<SwMaterial*> materials;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "meshfetch/importer_testing.h"
 #include "meshfetch/meshfetch.h"
 #include "meshfetch/msh_format.h"
 #include "meshfetch/tools/obj_convert.h"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using meshfetch::testing::Slot;
 
 constexpr const char* kObj = R"(# a triangle without a material, then a textured quad and a glass triangle
 mtllib sample.mtl
@@ -89,20 +91,11 @@ int32_t MeshCreated(SwMesh* mesh, int32_t flags) {
     return 1;
 }
 
-template <typename F>
-ImporterFunction Slot(F* function) {
-    return reinterpret_cast<ImporterFunction>(function);
-}
-
 class MeshLoading : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orbelin_meshfetch_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        table_.slots[kImporterCacheOpen] = Slot(CacheFileOpen);
-        table_.slots[kImporterCacheRead] = Slot(CacheFileRead);
-        table_.slots[kImporterCacheSeek] = Slot(CacheFileSeek);
-        table_.slots[kImporterCacheClose] = Slot(CacheFileClose);
+        folder_ = meshfetch::testing::NewTemporaryFolder("orbelin_meshfetch_");
+        table_ = meshfetch::testing::TableWithCacheFiles();
         table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         table_.slots[kImporterTextureLoad] = Slot(TextureLoad);
         table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
@@ -244,9 +237,7 @@ TEST_F(MeshLoading, RefusedFilesAndCallbacksMakeNothing) {
 }
 
 TEST(ObjConversion, FaultsAreReportedWithTheirLine) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("orbelin_objconv_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
+    const fs::path folder = meshfetch::testing::NewTemporaryFolder("orbelin_objconv_");
     struct Case {
         const char* obj;
         const char* message;

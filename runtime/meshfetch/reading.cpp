@@ -47,4 +47,10 @@ bool ReadWholeFile(const ImporterCallbacks& table, const char* path, std::vector
     return ok;
 }
 
+const ImporterCallbacks* ReadThroughImporter(const char* path, std::vector<uint8_t>& out) {
+    const ImporterCallbacks* table = ImporterGetCallbacks();
+    if (table == nullptr || path == nullptr || !ReadWholeFile(*table, path, out)) return nullptr;
+    return table;
+}
+
 }  // namespace meshfetch

@@ -153,10 +153,9 @@ SwScene* BuildScene(const ImporterCallbacks& table, const ScnFile& file) {
 }  // namespace meshfetch
 
 extern "C" SwScene* LoadScene(const char* path, int32_t /*flags*/) {
-    const ImporterCallbacks* table = ImporterGetCallbacks();
-    if (table == nullptr || path == nullptr) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!meshfetch::ReadWholeFile(*table, path, bytes)) return nullptr;
+    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
+    if (table == nullptr) return nullptr;
     const auto file = meshfetch::ParseScn(bytes);
     if (!file) return nullptr;
     return meshfetch::BuildScene(*table, *file);

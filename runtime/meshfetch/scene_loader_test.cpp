@@ -10,6 +10,7 @@
 #include <random>
 
 #include "manager/manager.h"
+#include "meshfetch/importer_testing.h"
 #include "meshfetch/meshfetch.h"
 #include "meshfetch/scn_format.h"
 #include "sequencer/sequencer.h"
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using meshfetch::ScnFile;
 using meshfetch::ScnTarget;
+using meshfetch::testing::Slot;
 
 meshfetch::MshMesh Triangle(const char* name, uint32_t material) {
     meshfetch::MshMesh mesh;
@@ -103,6 +105,7 @@ TEST(ScnFormat, BrokenBoundsAreRefused) {
         [](ScnFile& f) { f.lights[0].kind = static_cast<meshfetch::ScnLightKind>(3); },
         [](ScnFile& f) { f.lights[0].color[0] = 1.5f; },
         [](ScnFile& f) { f.meshes[1].triangles[0].material = 1; },
+        [](ScnFile& f) { f.tracks[3].keys[0].value[0] = 3e9f; },
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         ScnFile file = Studio();
@@ -163,21 +166,12 @@ void** HiddenField(void** out, int32_t, int32_t, PqObjectId object) {
     return out;
 }
 
-template <typename F>
-ImporterFunction Slot(F* function) {
-    return reinterpret_cast<ImporterFunction>(function);
-}
-
 class SceneLoading : public testing::Test {
 protected:
     void SetUp() override {
         DeleteAllObject(1);
-        folder_ = fs::temp_directory_path() / ("orbelin_scenes_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        table_.slots[kImporterCacheOpen] = Slot(CacheFileOpen);
-        table_.slots[kImporterCacheRead] = Slot(CacheFileRead);
-        table_.slots[kImporterCacheSeek] = Slot(CacheFileSeek);
-        table_.slots[kImporterCacheClose] = Slot(CacheFileClose);
+        folder_ = meshfetch::testing::NewTemporaryFolder("orbelin_scenes_");
+        table_ = meshfetch::testing::TableWithCacheFiles();
         table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
         table_.slots[kImporterCameraCreated] = Slot(CameraCreated);

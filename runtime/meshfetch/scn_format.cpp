@@ -58,6 +58,8 @@ bool ReadTrack(ChunkReader& in, ScnTrack& track) {
     track.keys.resize(keyCount);
     for (ScnKey& key : track.keys) {
         if (!in.Float(key.time) || key.time < 0 || !Floats(in, key.value, field.count)) return false;
+        // Whole-number fields take their keys as they are: 0 or 1.
+        if (field.valueKind == kKfValueInteger && key.value[0] != 0 && key.value[0] != 1) return false;
     }
     return true;
 }
