@@ -13,6 +13,7 @@
 #include "meshfetch/importer_testing.h"
 #include "meshfetch/meshfetch.h"
 #include "meshfetch/scn_format.h"
+#include "meshfetch/tools/scene_convert.h"
 #include "sequencer/sequencer.h"
 #include "system/system.h"
 
@@ -249,6 +250,62 @@ TEST_F(SceneLoading, EveryItemIsHandedOverAndTheTracksPlayWithTheGroup) {
     KfGroupStop(group);
     KfGroupFree(group);
     DeleteScene(scene);
+}
+
+TEST_F(SceneLoading, TheTextDescriptionConvertsToTheSameScene) {
+    const auto put = [this](const char* name, const char* text) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    };
+    put("floor.mtl", "newmtl paint\n");
+    put("floor.obj", "mtllib floor.mtl\no floor\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");
+    put("statue.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string description = put("studio.txt", R"(# the studio, as Studio() builds it
+mesh floor.obj
+mesh statue.obj
+camera front 0 0 -10  0 0 0  0 60 1
+camera orbit 0 0 0  0 0 0  0 45 1
+omni bulb 0 0 0  1 1 1  1 0 0
+direct sun 0 0 0  0 -1 0  1 1 1  1 0 0
+track camera orbit position linear
+key 0 0 0 -10
+key 30 10 0 0
+track camera orbit target linear
+key 0 0 0 0
+key 30 0 4 0
+track light sun color linear
+key 0 0 0 0 0
+key 30 255 0 0 0
+track mesh floor hidden step
+key 0 0
+key 20 1
+)");
+    std::string error;
+    const auto scene = meshfetch::ConvertSceneText(description, error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(*scene, Studio());
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"camera front 0 0 -10 0 0 0 0 60 1\ntrack camera back roll step\n",
+         "studio.txt:2: no item named back"},
+        {"camera front 0 0 -10 0 0 0 0 60 1\ntrack camera front color step\n",
+         "studio.txt:2: no such field: color"},
+        {"camera front 0 0 -10 0 0 0 0 60 1\ntrack camera front roll step\nkey 0 1 2\n",
+         "studio.txt:3: the key's values do not match its field"},
+        {"key 0 1\n", "studio.txt:1: a key before any track"},
+        {"camera front 0 0 -10 0 0 0 0 0 1\n", "out of range"},
+        {"lamp a 0 0 0\n", "studio.txt:1: not a scene line: lamp"},
+    };
+    for (const Case& c : cases) {
+        put("studio.txt", c.text);
+        EXPECT_FALSE(meshfetch::ConvertSceneText(description, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 TEST_F(SceneLoading, ARefusedItemRefusesTheScene) {

@@ -9,84 +9,20 @@
 #include <sstream>
 #include <vector>
 
+#include "meshfetch/tools/text_lines.h"
+
 namespace meshfetch {
 
 namespace {
 
-struct Failure {
-    std::string message;
-};
-
-class LineError {
-public:
-    LineError(std::string path) : path_(std::move(path)) {}
-    void Next() { ++line_; }
-    [[noreturn]] void Fail(const std::string& what) const {
-        std::string message = path_;
-        message += ':';
-        message += std::to_string(line_);
-        message += ": ";
-        message += what;
-        throw Failure{message};
-    }
-
-private:
-    std::string path_;
-    int line_ = 0;
-};
-
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line.substr(0, line.find('#')));
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
-float Number(const LineError& where, const std::string& word) {
-    float value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
-        std::string what = "not a number: ";
-        what += word;
-        where.Fail(what);
-    }
-    return value;
-}
-
-long Integer(const LineError& where, const std::string& word) {
-    long value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size()) {
-        std::string what = "not a whole number: ";
-        what += word;
-        where.Fail(what);
-    }
-    return value;
-}
-
-std::string Name(const LineError& where, const std::string& name) {
-    if (name.size() > kMaxNameBytes) {
-        std::string what = "name longer than 63 bytes: ";
-        what += name;
-        where.Fail(what);
-    }
-    return name;
-}
-
-std::string Folder(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::ifstream Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string what = path;
-        what += ": cannot be opened";
-        throw Failure{what};
-    }
-    return in;
-}
+using text::Failure;
+using text::Folder;
+using text::Integer;
+using text::LineError;
+using text::Name;
+using text::Number;
+using text::Open;
+using text::Words;
 
 // MTL colours are 0..1; the engine's are 0..255.
 void Color(const LineError& where, const std::vector<std::string>& words, float (&out)[3]) {
