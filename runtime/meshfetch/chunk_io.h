@@ -91,7 +91,7 @@ class ChunkWriter {
 public:
     void Bytes(const void* data, std::size_t count) {
         const auto* p = static_cast<const uint8_t*>(data);
-        out_.insert(out_.end(), p, p + count);
+        for (std::size_t i = 0; i < count; ++i) out_.push_back(p[i]);
     }
     void U8(uint8_t value) { out_.push_back(value); }
     void U16(uint16_t value) {
