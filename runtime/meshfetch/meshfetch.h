@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "solidwerk/solidwerk.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -32,6 +34,21 @@ enum {
     kImporterMaterialCreated = 9,
     kImporterTextureLoad = 10,
     kImporterFirstField = 12,
+    kImporterFieldBonePosition = 12,
+    kImporterFieldBoneOrientation = 13,
+    kImporterFieldMeshPosition = 14,
+    kImporterFieldMeshRotation = 15,
+    kImporterFieldMeshVisibility = 16,
+    kImporterFieldCameraPosition = 17,
+    kImporterFieldCameraTarget = 18,
+    kImporterFieldCameraRoll = 19,
+    kImporterFieldCameraFov = 20,
+    kImporterFieldLightPosition = 21,
+    kImporterFieldLightTarget = 22,
+    kImporterFieldLightColor = 23,
+    kImporterFieldLightIntensity = 24,
+    kImporterFieldLightNear = 25,
+    kImporterFieldLightFar = 26,
     kImporterSlotCount = 34
 };
 typedef struct ImporterCallbacks {
@@ -43,6 +60,31 @@ int32_t InitImporter(const ImporterCallbacks* callbacks);
 void ReleaseImporter(void);
 /* The table InitImporter kept, or null. */
 const ImporterCallbacks* ImporterGetCallbacks(void);
+
+/* What the texture-load callback (slot 10) gets with flags 1 for a texture
+ * by file name or 0 for a picture file embedded in the mesh file; it fills
+ * picture and returns the picture's information record, or null. */
+typedef struct ImporterTexture {
+    int32_t embeddedLength;
+    const char* fileName;
+    const void* embedded;
+    PqObjectId picture;
+} ImporterTexture;
+
+/* Reads a ".msh" file through the cache-file slots, builds its materials
+ * and mesh (positions times scale) and hands each to its created callback.
+ * The mesh, or null when the file cannot be read, is malformed or a
+ * callback refuses. flags: 0. */
+SwMesh* LoadMesh(const char* path, float scale, int32_t flags);
+
+/* Reads a ".scn" file as LoadMesh does and builds a scene of its
+ * materials, meshes, cameras (the first one active) and lights, each handed
+ * to its created callback. Its tracks become one Sequencer sequence per
+ * animated object, through the table's field slots, waiting at frame 0 in
+ * the group kept in the scene's sequenceGroup until that group plays. The
+ * scene, or null; the items of a refused scene stay with the objects made
+ * for them. flags: 0. */
+SwScene* LoadScene(const char* path, int32_t flags);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,0 +1,38 @@
+// Turning checked file contents into engine items, each handed to its
+// created callback so that it becomes a script object of the plug-in.
+#ifndef ORBELIN_RUNTIME_MESHFETCH_BUILDING_H
+#define ORBELIN_RUNTIME_MESHFETCH_BUILDING_H
+
+#include <cstdint>
+#include <vector>
+
+#include "meshfetch/meshfetch.h"
+#include "meshfetch/msh_format.h"
+
+namespace meshfetch {
+
+// The created callbacks' flags: bit 0x1 updates the object every frame from
+// its engine item, bit 0x2 (meshes) draws it on its own.
+constexpr int32_t kCreateUpdated = 0x1;
+constexpr int32_t kCreateDrawn = 0x2;
+
+// Every material, handed over in order; false when one cannot be made or
+// is refused. Those handed over before belong to their objects.
+bool BuildMaterials(const ImporterCallbacks& table, const std::vector<MshMaterial>& sources,
+                    std::vector<SwMaterial*>& out);
+// The mesh with its positions times scale and material i of materials in
+// slot i + 1 of its faces, validated and handed over with flags; null when
+// it cannot be made or is refused (it is then deleted).
+SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
+                  const std::vector<SwMaterial*>& materials, float scale, int32_t flags);
+
+template <typename T, std::size_t N>
+void CopyName(T (&field)[N], const std::string& name) {
+    static_assert(N > kMaxNameBytes);
+    name.copy(field, name.size());
+    field[name.size()] = '\0';
+}
+
+}  // namespace meshfetch
+
+#endif

@@ -1,0 +1,20 @@
+// LoadMesh: a ".msh" file through the cache-file slots into an engine mesh
+// and its materials.
+#include <vector>
+
+#include "meshfetch/building.h"
+#include "meshfetch/meshfetch.h"
+#include "meshfetch/msh_format.h"
+#include "meshfetch/reading.h"
+
+extern "C" SwMesh* LoadMesh(const char* path, float scale, int32_t /*flags*/) {
+    std::vector<uint8_t> bytes;
+    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
+    if (table == nullptr) return nullptr;
+    const auto file = meshfetch::ParseMsh(bytes);
+    if (!file) return nullptr;
+    std::vector<SwMaterial*> materials;
+    if (!meshfetch::BuildMaterials(*table, file->materials, materials)) return nullptr;
+    return meshfetch::BuildMesh(*table, file->mesh, materials, scale,
+                                meshfetch::kCreateUpdated | meshfetch::kCreateDrawn);
+}

@@ -1,0 +1,198 @@
+#include "meshfetch/tools/scene_convert.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "meshfetch/meshfetch.h"
+#include "meshfetch/tools/obj_convert.h"
+#include "meshfetch/tools/text_lines.h"
+#include "sequencer/sequencer.h"
+
+namespace meshfetch {
+
+namespace {
+
+using text::Failure;
+using text::LineError;
+using text::Number;
+using Words = std::vector<std::string>;
+
+// Reads count numbers from words[at...] into out.
+void Numbers(const LineError& where, const Words& words, std::size_t at, float* out, std::size_t count) {
+    if (words.size() < at + count) where.Fail("too few numbers");
+    for (std::size_t i = 0; i < count; ++i) out[i] = Number(where, words[at + i]);
+}
+
+// The mesh's materials join the scene's, one per name; its triangles are
+// renumbered to match.
+void AddMesh(const LineError& where, const std::string& objPath, ScnFile& scene) {
+    std::string error;
+    auto file = ConvertObj(objPath, error);
+    if (!file) throw Failure{error};
+    std::vector<uint32_t> renumbered;
+    for (const MshMaterial& material : file->materials) {
+        auto found = std::find_if(scene.materials.begin(), scene.materials.end(),
+                                  [&](const MshMaterial& m) { return m.name == material.name; });
+        if (found == scene.materials.end()) {
+            if (scene.materials.size() == kMaxMaterials) where.Fail("more than 15 materials");
+            scene.materials.push_back(material);
+            found = scene.materials.end() - 1;
+        }
+        renumbered.push_back(static_cast<uint32_t>(found - scene.materials.begin()));
+    }
+    for (MshTriangle& triangle : file->mesh.triangles) {
+        if (triangle.material != kNoMaterial) triangle.material = renumbered[triangle.material];
+    }
+    if (file->mesh.name.empty()) {
+        const std::string stem = std::filesystem::path(objPath).stem().string();
+        file->mesh.name = text::Name(where, stem);
+    }
+    scene.meshes.push_back(std::move(file->mesh));
+}
+
+template <typename Item>
+uint32_t IndexOf(const LineError& where, const std::vector<Item>& items, const std::string& name) {
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.name == name; });
+    if (found == items.end()) {
+        std::string what = "no item named ";
+        what += name;
+        where.Fail(what);
+    }
+    return static_cast<uint32_t>(found - items.begin());
+}
+
+uint32_t FieldSlot(const LineError& where, ScnTarget target, const std::string& name) {
+    struct Entry {
+        ScnTarget target;
+        const char* name;
+        uint32_t slot;
+    };
+    static const Entry kFields[] = {
+        {ScnTarget::kMesh, "position", kImporterFieldMeshPosition},
+        {ScnTarget::kMesh, "rotation", kImporterFieldMeshRotation},
+        {ScnTarget::kMesh, "hidden", kImporterFieldMeshVisibility},
+        {ScnTarget::kCamera, "position", kImporterFieldCameraPosition},
+        {ScnTarget::kCamera, "target", kImporterFieldCameraTarget},
+        {ScnTarget::kCamera, "roll", kImporterFieldCameraRoll},
+        {ScnTarget::kCamera, "fov", kImporterFieldCameraFov},
+        {ScnTarget::kLight, "position", kImporterFieldLightPosition},
+        {ScnTarget::kLight, "target", kImporterFieldLightTarget},
+        {ScnTarget::kLight, "color", kImporterFieldLightColor},
+        {ScnTarget::kLight, "intensity", kImporterFieldLightIntensity},
+        {ScnTarget::kLight, "near", kImporterFieldLightNear},
+        {ScnTarget::kLight, "far", kImporterFieldLightFar},
+    };
+    for (const Entry& entry : kFields) {
+        if (entry.target == target && name == entry.name) return entry.slot;
+    }
+    std::string what = "no such field: ";
+    what += name;
+    where.Fail(what);
+}
+
+void AddTrack(const LineError& where, const Words& words, ScnFile& scene) {
+    if (words.size() != 5) where.Fail("track <mesh|camera|light> <name> <field> <step|linear|spline>");
+    ScnTrack track;
+    if (words[1] == "mesh") {
+        track.target = ScnTarget::kMesh;
+        track.index = IndexOf(where, scene.meshes, words[2]);
+    } else if (words[1] == "camera") {
+        track.target = ScnTarget::kCamera;
+        track.index = IndexOf(where, scene.cameras, words[2]);
+    } else if (words[1] == "light") {
+        track.target = ScnTarget::kLight;
+        track.index = IndexOf(where, scene.lights, words[2]);
+    } else {
+        where.Fail("a track animates a mesh, a camera or a light");
+    }
+    track.field = FieldSlot(where, track.target, words[3]);
+    const std::map<std::string, uint32_t> kinds = {
+        {"step", kKfStep}, {"linear", kKfLinear}, {"spline", kKfSpline}};
+    const auto kind = kinds.find(words[4]);
+    if (kind == kinds.end()) where.Fail("interpolation is step, linear or spline");
+    track.interpolation = kind->second;
+    scene.tracks.push_back(track);
+}
+
+void AddKey(const LineError& where, const Words& words, ScnFile& scene) {
+    if (scene.tracks.empty()) where.Fail("a key before any track");
+    ScnTrack& track = scene.tracks.back();
+    ScnField field{};
+    FindScnField(track.field, field);
+    ScnKey key;
+    key.time = Number(where, words.size() > 1 ? words[1] : std::string());
+    const auto count = static_cast<std::size_t>(field.count);
+    if (words.size() != 2 + count) where.Fail("the key's values do not match its field");
+    Numbers(where, words, 2, key.value, count);
+    track.keys.push_back(key);
+}
+
+ScnFile Convert(const std::string& path) {
+    std::ifstream in = text::Open(path);
+    LineError where(path);
+    ScnFile scene;
+    for (std::string line; std::getline(in, line);) {
+        where.Next();
+        const Words words = text::Words(line);
+        if (words.empty()) continue;
+        const std::string& key = words[0];
+        if (key == "mesh" && words.size() == 2) {
+            AddMesh(where, text::Folder(path) + words[1], scene);
+        } else if (key == "camera" && words.size() == 11) {
+            ScnCamera& camera = scene.cameras.emplace_back();
+            camera.name = text::Name(where, words[1]);
+            Numbers(where, words, 2, camera.eye, 3);
+            Numbers(where, words, 5, camera.target, 3);
+            Numbers(where, words, 8, &camera.roll, 1);
+            Numbers(where, words, 9, &camera.fieldOfView, 1);
+            Numbers(where, words, 10, &camera.nearPlane, 1);
+        } else if ((key == "omni" && words.size() == 11) || (key == "direct" && words.size() == 14)) {
+            ScnLight& light = scene.lights.emplace_back();
+            light.name = text::Name(where, words[1]);
+            std::size_t at = 2;
+            Numbers(where, words, at, light.position, 3);
+            at += 3;
+            if (key == "direct") {
+                light.kind = ScnLightKind::kDirect;
+                Numbers(where, words, at, light.target, 3);
+                at += 3;
+            }
+            Numbers(where, words, at, light.color, 3);
+            Numbers(where, words, at + 3, &light.intensity, 1);
+            Numbers(where, words, at + 4, &light.nearAttenuation, 1);
+            Numbers(where, words, at + 5, &light.farAttenuation, 1);
+        } else if (key == "track") {
+            AddTrack(where, words, scene);
+        } else if (key == "key") {
+            AddKey(where, words, scene);
+        } else {
+            std::string what = "not a scene line: ";
+            what += key;
+            where.Fail(what);
+        }
+    }
+    return scene;
+}
+
+}  // namespace
+
+std::optional<ScnFile> ConvertSceneText(const std::string& path, std::string& error) {
+    try {
+        ScnFile scene = Convert(path);
+        // Whatever the reader would refuse (a field of view of 0, a key at a
+        // negative frame, a track without keys) is refused here.
+        if (!ParseScn(WriteScn(scene))) {
+            error = path;
+            error += ": a camera, light or track is out of range";
+            return std::nullopt;
+        }
+        return scene;
+    } catch (const Failure& failure) {
+        error = failure.message;
+        return std::nullopt;
+    }
+}
+
+}  // namespace meshfetch
