@@ -19,6 +19,7 @@ struct Recorder {
     std::string refuse;
     void* trackService = nullptr;
     std::vector<ClassDef> classes;
+    std::vector<std::string> rows;  // "Class.Name signature", in registration order
 };
 Recorder* recorder = nullptr;
 // Stand-ins for the entries AddClass returns; the plug-in only passes them
@@ -32,7 +33,7 @@ ClassEntry* AddClass(const ClassDef* def) {
     return reinterpret_cast<ClassEntry*>(fakeEntries[recorder->classes.size() % 16]);
 }
 int32_t AddInstruction(ClassEntry*, const InstructionDef* def) {
-    recorder->calls += std::string("row ") + def->name + ";";
+    recorder->rows.push_back(std::string(recorder->classes.back().name) + "." + def->name + " " + def->signature);
     return 1;
 }
 int32_t AddGlobalInstruction(const InstructionDef* def) {
