@@ -5,6 +5,8 @@
 // attached to it draw between the passes (their display word, 254, sorts
 // them before the viewport's 255), and its render pass runs the post-effect
 // and the down-sampling and puts the picture on the layer.
+#include "plugins/pq3d/viewport.h"
+
 #include <cstdint>
 
 #include "engine/abi/plugin_api.h"
