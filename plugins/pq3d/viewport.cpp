@@ -495,36 +495,30 @@ namespace {
 using pq::AdaptHandler;
 namespace v = pq3d::viewport;
 
-constexpr int32_t F = kPqInstructionFunction;
-constexpr int32_t S = kPqInstructionStatement;
-constexpr uint32_t kNone = kPqTypeNone;
-constexpr uint32_t kNumber = kPqTypeInteger;
-constexpr uint32_t kObject = kPqTypeObject;
-
 const InstructionDef kViewportRows[] = {
-    {"Create", 0, 0, 0, "nn", F, kObject, AdaptHandler<v::Create>},
-    {"Create", 0, 0, 0, "", F, kObject, AdaptHandler<v::CreateOnLayer>},
-    {"Material.Set", 0, 0, 0, "hh", S, kNone, AdaptHandler<v::MaterialSet>},
-    {"Material.Set", 0, 0, 0, "hhn", S, kNone, AdaptHandler<v::MaterialSetSlot>},
-    {"Material.Get", 0, 0, 0, "hn", F, kObject, AdaptHandler<v::MaterialGet>},
-    {"Display", 0, 0, 0, "hnn", S, kNone, AdaptHandler<v::DisplayAt>},
-    {"Display", 0, 0, 0, "h", S, kNone, AdaptHandler<v::Display>},
-    {"Clear", 0, 0, 0, "h", S, kNone, AdaptHandler<v::Clear>},
-    {"Hide", 0, 0, 0, "hn", S, kNone, AdaptHandler<v::Hide>},
-    {"Kill", 0, 0, 0, "h", S, kNone, AdaptHandler<v::Kill>},
-    {"Free", 0, 0, 0, "h", S, kNone, AdaptHandler<v::Free>},
-    {"Camera.Set", 0, 0, 0, "hh", S, kNone, AdaptHandler<v::CameraSet>},
-    {"Camera.Get", 0, 0, 0, "h", F, kObject, AdaptHandler<v::CameraGet>},
-    {"Mode.Set", 0, 0, 0, "hn", S, kNone, AdaptHandler<v::ModeSet>},
-    {"Mode.Get", 0, 0, 0, "hn", F, kNumber, AdaptHandler<v::ModeGet>},
-    {"BackColor.Set", 0, 0, 0, "hnnn", S, kNone, AdaptHandler<v::BackColorSet>},
-    {"BackColor.Get", 0, 0, 0, "hNNN", S, kNone, AdaptHandler<v::BackColorGet>},
-    {"BackColor.Set", 0, 0, 0, "hn", S, kNone, AdaptHandler<v::BackColorSetPacked>},
-    {"BackColor.Get", 0, 0, 0, "h", F, kNumber, AdaptHandler<v::BackColorGetPacked>},
-    {"Region.Set", 0, 0, 0, "hffff", S, kNone, AdaptHandler<v::RegionSet>},
-    {"Region.Get", 0, 0, 0, "hFFFF", S, kNone, AdaptHandler<v::RegionGet>},
-    {"AspectRegion.Get", 0, 0, 0, "hFFFF", S, kNone, AdaptHandler<v::RegionGet>},
-    {"Mouse.Position.Get", 0, 0, 0, "hFFF", S, kNone, AdaptHandler<v::MousePositionGet>},
+    {"Create", 0, 0, 0, "nn", kFunction, kObject, AdaptHandler<v::Create>},
+    {"Create", 0, 0, 0, "", kFunction, kObject, AdaptHandler<v::CreateOnLayer>},
+    {"Material.Set", 0, 0, 0, "hh", kStatement, kNoResult, AdaptHandler<v::MaterialSet>},
+    {"Material.Set", 0, 0, 0, "hhn", kStatement, kNoResult, AdaptHandler<v::MaterialSetSlot>},
+    {"Material.Get", 0, 0, 0, "hn", kFunction, kObject, AdaptHandler<v::MaterialGet>},
+    {"Display", 0, 0, 0, "hnn", kStatement, kNoResult, AdaptHandler<v::DisplayAt>},
+    {"Display", 0, 0, 0, "h", kStatement, kNoResult, AdaptHandler<v::Display>},
+    {"Clear", 0, 0, 0, "h", kStatement, kNoResult, AdaptHandler<v::Clear>},
+    {"Hide", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<v::Hide>},
+    {"Kill", 0, 0, 0, "h", kStatement, kNoResult, AdaptHandler<v::Kill>},
+    {"Free", 0, 0, 0, "h", kStatement, kNoResult, AdaptHandler<v::Free>},
+    {"Camera.Set", 0, 0, 0, "hh", kStatement, kNoResult, AdaptHandler<v::CameraSet>},
+    {"Camera.Get", 0, 0, 0, "h", kFunction, kObject, AdaptHandler<v::CameraGet>},
+    {"Mode.Set", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<v::ModeSet>},
+    {"Mode.Get", 0, 0, 0, "hn", kFunction, kNumber, AdaptHandler<v::ModeGet>},
+    {"BackColor.Set", 0, 0, 0, "hnnn", kStatement, kNoResult, AdaptHandler<v::BackColorSet>},
+    {"BackColor.Get", 0, 0, 0, "hNNN", kStatement, kNoResult, AdaptHandler<v::BackColorGet>},
+    {"BackColor.Set", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<v::BackColorSetPacked>},
+    {"BackColor.Get", 0, 0, 0, "h", kFunction, kNumber, AdaptHandler<v::BackColorGetPacked>},
+    {"Region.Set", 0, 0, 0, "hffff", kStatement, kNoResult, AdaptHandler<v::RegionSet>},
+    {"Region.Get", 0, 0, 0, "hFFFF", kStatement, kNoResult, AdaptHandler<v::RegionGet>},
+    {"AspectRegion.Get", 0, 0, 0, "hFFFF", kStatement, kNoResult, AdaptHandler<v::RegionGet>},
+    {"Mouse.Position.Get", 0, 0, 0, "hFFF", kStatement, kNoResult, AdaptHandler<v::MousePositionGet>},
 };
 
 }  // namespace
