@@ -7,7 +7,7 @@
 //
 // The mouse is read once per camera update against one previous position
 // for the whole plug-in, and the mouse pan moves the other way round from
-// Pan.Move: both are how scripts have always seen cameras behave.
+// Pan.Move; scripts rely on both.
 #include "plugins/pq3d/camera.h"
 
 #include <cmath>

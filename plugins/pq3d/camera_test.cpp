@@ -21,7 +21,7 @@ class Cameras : public pq3d::testing::RegisteredPlugin {
 protected:
     void SetUp() override {
         RegisteredPlugin::SetUp();
-        ASSERT_EQ(VideoInit(), 1);
+        ASSERT_TRUE(StartHeadlessVideo());
         MoveMouse(100, 100);
     }
     void TearDown() override {

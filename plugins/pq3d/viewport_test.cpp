@@ -136,7 +136,7 @@ TEST_F(Viewports, EffectMaterialsTakeSlotTwoAsPostAndAnythingElseAsPre) {
 }
 
 TEST_F(Viewports, TheMouseOnTheFirstColumnOrRowGivesTheOrigin) {
-    ASSERT_EQ(VideoInit(), 1);
+    ASSERT_TRUE(StartHeadlessVideo());
     pq3d::camera::Create(0, 0, -100, 0, 0, 0);
     const PqObjectId v = viewport::Create(64, 64);
     float x = 7, y = 7, z = 7;

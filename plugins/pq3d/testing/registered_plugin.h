@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/abi/plugin_api.h"
 #include "manager/manager.h"
 #include "plugins/pq3d/object_extra.h"
 #include "plugins/pq3d/plugin_state.h"
+#include "video/video.h"
 
 namespace pq3d::testing {
 
@@ -33,6 +35,16 @@ protected:
     template <typename Item>
     static Item* ItemOf(PqObjectId id) {
         return static_cast<Item*>(Extra(id).engineItem);
+    }
+    // The player window's headless back-end, also on Windows: posted mouse
+    // moves then land in one pump, whatever the desktop does.
+    static bool StartHeadlessVideo() {
+#if defined(_WIN32)
+        _putenv_s("ORBELIN_HEADLESS", "1");
+#else
+        setenv("ORBELIN_HEADLESS", "1", 1);
+#endif
+        return VideoInit() == 1;
     }
     // How many objects live.
     static size_t Count() {
