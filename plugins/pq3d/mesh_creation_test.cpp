@@ -140,6 +140,16 @@ TEST_F(MeshCreation, StackedPlacementWaitsForTheNextSetUpOnly) {
     EXPECT_EQ(secondItem->modelAngles.y, 0.0f);
 }
 
+TEST_F(MeshCreation, TheNextSetUpTakesTheModeWordAnImmediateDisplayLeft) {
+    State().meshMode = 0x700023;  // what an immediate primitive display leaves
+    const PqObjectId first = mesh::CubeCreate(10);
+    EXPECT_EQ(mesh::RenderModeGet(first), 0x700000);
+    EXPECT_EQ(mesh::ShadeModeGet(first), 3);
+    EXPECT_EQ(mesh::CullModeGet(first), 0x20);
+    EXPECT_EQ(State().meshMode, 0x7F00023u);
+    EXPECT_EQ(mesh::RenderModeGet(mesh::CubeCreate(10)), 0x7F00000);
+}
+
 TEST_F(MeshCreation, TheStackResetPutsTheInitialPivotBackAtTheOrigin) {
     SetMeshInitialPivot(50, 50, 50);
     pq3d::ResetCreationStacks();
