@@ -210,10 +210,8 @@ int32_t ForgetDyingCamera(PqObject* object) {
         auto* viewport = extra != nullptr ? static_cast<SwViewport*>(extra->engineItem) : nullptr;
         if (viewport != nullptr && GetViewportCamera(viewport) == dyingCamera)
             SetViewportCamera(viewport, nullptr);
-    } else if (object->kind == kKindScene && object->info != nullptr &&
-               object->info->sizeBytes == sizeof(SceneExtra)) {
-        auto* scene = static_cast<SwScene*>(reinterpret_cast<SceneExtra*>(object->info)->engineScene);
-        if (scene != nullptr) RemoveCameraFromScene(scene, dyingCamera);
+    } else if (SwScene* scene = EngineSceneOfObject(object)) {
+        RemoveCameraFromScene(scene, dyingCamera);
     }
     return 1;
 }

@@ -18,12 +18,7 @@ constexpr float kSequenceFramesPerSecond = 30;
 SwMesh* dyingMesh = nullptr;
 
 int32_t RemoveDyingMeshFromScene(PqObject* object) {
-    if (object->kind != kKindScene || object->info == nullptr ||
-        object->info->sizeBytes != sizeof(SceneExtra)) {
-        return 1;
-    }
-    auto* scene = static_cast<SwScene*>(reinterpret_cast<SceneExtra*>(object->info)->engineScene);
-    if (scene != nullptr) RemoveMeshFromScene(scene, dyingMesh, 0);
+    if (SwScene* scene = EngineSceneOfObject(object)) RemoveMeshFromScene(scene, dyingMesh, 0);
     return 1;
 }
 
@@ -52,6 +47,14 @@ ObjectExtra* ExtraOfObject(PqObject* object) {
         return nullptr;
     }
     return reinterpret_cast<ObjectExtra*>(object->info);
+}
+
+SwScene* EngineSceneOfObject(const PqObject* object) {
+    if (object->kind != kKindScene || object->info == nullptr ||
+        object->info->sizeBytes != sizeof(SceneExtra)) {
+        return nullptr;
+    }
+    return static_cast<SwScene*>(reinterpret_cast<const SceneExtra*>(object->info)->engineScene);
 }
 
 void EulerRotation(float pitchDegrees, float yawDegrees, float rollDegrees, float m[3][4]) {

@@ -39,6 +39,10 @@ inline SwMesh* EngineMeshOf(PqObjectId id) {
 // The record of an object the Manager hands to a callback.
 ObjectExtra* ExtraOfObject(PqObject* object);
 
+// The engine scene of a scene object the Manager hands to a walk, or null
+// for any other object.
+SwScene* EngineSceneOfObject(const PqObject* object);
+
 // Rotation parts (3 x 3 of a row-major 3 x 4 matrix; the last column is
 // left alone): R = Rz(roll) Ry(yaw) Rx(pitch) from degrees, and the
 // rotation of a quaternion, the identity for (0, 0, 0, 1).

@@ -145,11 +145,7 @@ void LayerRender(PqObject* object) {
 SwViewport* dyingViewport = nullptr;
 
 int32_t ForgetDyingViewport(PqObject* object) {
-    if (object->kind != kKindScene || object->info == nullptr ||
-        object->info->sizeBytes != sizeof(SceneExtra)) {
-        return 1;
-    }
-    auto* scene = static_cast<SwScene*>(reinterpret_cast<SceneExtra*>(object->info)->engineScene);
+    SwScene* scene = EngineSceneOfObject(object);
     if (scene != nullptr && GetSceneViewport(scene) == dyingViewport) SetSceneViewport(scene, nullptr);
     return 1;
 }
