@@ -51,6 +51,33 @@ protected:
         return result;
     }
 
+    // Runs a script made of Ok() checks (and any other lines) and expects
+    // every check to print its text, in order.
+    void ExpectAllOk(const std::string& script, const std::vector<std::string>& texts) {
+        const RunResult run = Run(script);
+        ASSERT_EQ(run.started, kPqStartReady) << run.console;
+        std::string want;
+        for (const std::string& text : texts) want += "ok " + text + "\r\n";
+        EXPECT_EQ(run.console, want);
+    }
+
+    // The live objects of a kind, in table order.
+    static std::vector<PqObject*> ObjectsOfKind(int32_t kind) {
+        static std::vector<PqObject*>* found = nullptr;
+        std::vector<PqObject*> objects;
+        found = &objects;
+        static int32_t wanted = 0;
+        wanted = kind;
+        EnumObject(
+            [](PqObject* object) -> int32_t {
+                if (object->kind == wanted) found->push_back(object);
+                return 1;
+            },
+            0, 0);
+        found = nullptr;
+        return objects;
+    }
+
     // The layer as it stands, rows packed.
     static std::vector<uint32_t> LayerPixels(int32_t number) {
         const LayerRecord* layer = GetLayerAddr(number);
@@ -63,6 +90,24 @@ protected:
         return pixels;
     }
 };
+
+// A script check: prints "ok text" when the condition holds.
+inline std::string Ok(const std::string& condition, const std::string& text) {
+    return "if(" + condition + ")\r\n<<\r\nok " + text + "\r\n>>\r\nendif()\r\n";
+}
+// A script condition: the float expression lies within 0.001 of value.
+inline std::string Near(const std::string& expression, const std::string& value) {
+    return "number.abs.get((" + expression + ") - (" + value + ")) < 0.001";
+}
+// Script lines written with "\n" ends, as the engine reads them.
+inline std::string Lines(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 }  // namespace pq3d::testing
 

@@ -13,11 +13,20 @@
 
 namespace pq3d {
 
-// The top of the creation stacks shapes are made with.
+// What the next created meshes take: a colour and a scale that stay until
+// a stack reset, and a model position and angles that the next mesh set-up
+// takes once.
 struct CreationStacks {
-    int32_t color[3] = {255, 255, 255};
+    float color[3] = {255, 255, 255};
     float scale[3] = {1, 1, 1};
 };
+struct StackedValue {
+    float values[3] = {0, 0, 0};
+    bool stacked = false;
+};
+// The mode word the next mesh set-up gives its mesh: render bits, cull bits
+// and shade bits together.
+constexpr uint32_t kDefaultMeshMode = 0x7F00023;
 
 struct LightDefaults {
     float color[4] = {1, 1, 1, 0};
@@ -33,15 +42,29 @@ struct PluginState {
     PqObjectId lastCamera = 0;
     LightDefaults lightDefaults;
     SwMaterial templateMaterial{};  // what Material.Create copies
-    SwList viewportList{};          // SwViewport* of the live viewport objects
+    // The viewport objects in creation order, each id stored in an element
+    // word; new meshes and scenes attach to the last one.
+    SwList viewportList{};
     int32_t viewportClearOnDelete = 0;
     CreationStacks stacks;
+    StackedValue positionStack;
+    StackedValue rotationStack;
+    uint32_t meshMode = kDefaultMeshMode;
+    uint32_t packedColor = 0;  // 0x00RRGGBB packed by the latest creation row
+    // Mouse control: the mouse as the last camera update read it and the
+    // position before, one pair for every camera: in a frame the first
+    // camera updated takes the whole move and the others see none of it.
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t previousMouseX = 0;
+    int32_t previousMouseY = 0;
     ImporterCallbacks importer{};
 };
 
 PluginState& State();
 
-// Puts the creation stacks back to white and a scale of 1.
+// Puts the creation stacks back to white and a scale of 1, and the shape
+// builders' initial pivot back to the origin.
 void ResetCreationStacks();
 
 // The class start callbacks.

@@ -4,6 +4,8 @@
 // the engine; nothing is undone.
 #include <cstring>
 
+#include "plugins/pq3d/camera.h"
+#include "plugins/pq3d/mesh_object.h"
 #include "plugins/pq3d/plugin_state.h"
 #include "plugins/pq3d/rows.h"
 #include "system/system.h"
@@ -74,7 +76,10 @@ void FillImporterTable(ImporterCallbacks& table) {
     table.slots[kImporterCacheRead] = reinterpret_cast<ImporterFunction>(CacheFileRead);
     table.slots[kImporterCacheSeek] = reinterpret_cast<ImporterFunction>(CacheFileSeek);
     table.slots[kImporterCacheClose] = reinterpret_cast<ImporterFunction>(CacheFileClose);
-    // Slots 4 to 10 and 12 to 33 take the creation callbacks and animated
+    table.slots[kImporterMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedMeshCreated);
+    table.slots[kImporterHiddenMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedHiddenMeshCreated);
+    table.slots[kImporterCameraCreated] = reinterpret_cast<ImporterFunction>(ImportedCameraCreated);
+    // The other slots from 4 to 10 and 12 to 33 take the creation callbacks and animated
     // fields of the classes as their units are built; slot 11 stays null.
 }
 
@@ -87,6 +92,7 @@ PluginState& State() {
 
 void ResetCreationStacks() {
     State().stacks = CreationStacks{};
+    SetMeshInitialPivot(0, 0, 0);
 }
 
 void MeshStart() {

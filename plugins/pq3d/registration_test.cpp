@@ -19,6 +19,7 @@ struct Recorder {
     std::string refuse;
     void* trackService = nullptr;
     std::vector<ClassDef> classes;
+    std::vector<std::string> rows;  // "Class.Name signature", in registration order
 };
 Recorder* recorder = nullptr;
 // Stand-ins for the entries AddClass returns; the plug-in only passes them
@@ -32,7 +33,7 @@ ClassEntry* AddClass(const ClassDef* def) {
     return reinterpret_cast<ClassEntry*>(fakeEntries[recorder->classes.size() % 16]);
 }
 int32_t AddInstruction(ClassEntry*, const InstructionDef* def) {
-    recorder->calls += std::string("row ") + def->name + ";";
+    recorder->rows.push_back(std::string(recorder->classes.back().name) + "." + def->name + " " + def->signature);
     return 1;
 }
 int32_t AddGlobalInstruction(const InstructionDef* def) {
@@ -112,6 +113,30 @@ TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
     EXPECT_EQ(importer->slots[kImporterCacheOpen], reinterpret_cast<ImporterFunction>(CacheFileOpen));
     EXPECT_EQ(importer->slots[kImporterCacheClose], reinterpret_cast<ImporterFunction>(CacheFileClose));
     EXPECT_EQ(importer->slots[11], nullptr);
+}
+
+TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    const auto rowsOf = [&](const std::string& cls) {
+        std::vector<std::string> rows;
+        for (const std::string& row : record_.rows) {
+            if (row.compare(0, cls.size() + 1, cls + ".") == 0) rows.push_back(row.substr(cls.size() + 1));
+        }
+        return rows;
+    };
+    const std::vector<std::string> camera = rowsOf("Camera");
+    ASSERT_EQ(camera.size(), 38u);
+    EXPECT_EQ(camera.front(), "Create ffffff");
+    EXPECT_EQ(camera[13], "Pan.Scale.Get hFF");
+    EXPECT_EQ(camera.back(), "Track.Get h");
+    const std::vector<std::string> viewport = rowsOf("Viewport");
+    ASSERT_EQ(viewport.size(), 23u);
+    EXPECT_EQ(viewport[1], "Create ");
+    EXPECT_EQ(viewport[21], "AspectRegion.Get hFFFF");
+    const std::vector<std::string> mesh = rowsOf("Mesh");
+    ASSERT_FALSE(mesh.empty());
+    EXPECT_EQ(mesh.front(), "Load s");
+    EXPECT_EQ(mesh.back(), "Name.Get h");
 }
 
 TEST_F(Registration, StopsAtTheClassThatIsRefused) {

@@ -12,6 +12,15 @@ namespace pq3d::rows {
 
 using Rows = std::span<const InstructionDef>;
 
+// The kinds and result types the row tables are written with.
+inline constexpr int32_t kFunction = kPqInstructionFunction;
+inline constexpr int32_t kStatement = kPqInstructionStatement;
+inline constexpr uint32_t kNoResult = kPqTypeNone;
+inline constexpr uint32_t kNumber = kPqTypeInteger;
+inline constexpr uint32_t kFloat = kPqTypeFloat;
+inline constexpr uint32_t kObject = kPqTypeObject;
+inline constexpr uint32_t kString = kPqTypeString;
+
 extern const Rows kMesh;           // class Mesh
 extern const Rows kMeshTrack;      // added to "Track"
 extern const Rows kMeshImmediate;  // the immediate primitive displays, added to "Mesh" by name

@@ -4,16 +4,13 @@
 
 namespace pq3d::rows {
 
-const Rows kMesh;
 const Rows kMeshTrack;
 const Rows kMeshImmediate;
-const Rows kCamera;
 const Rows kCameraTrack;
 const Rows kLight;
 const Rows kLightTrack;
 const Rows kMaterial;
 const Rows kMaterialTrack;
-const Rows kViewport;
 const Rows kScene;
 const Rows kSceneEvent;
 const Rows kDrawingGlobal;
