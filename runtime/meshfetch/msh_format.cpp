@@ -113,18 +113,26 @@ std::optional<MshFile> ParseMsh(std::span<const uint8_t> bytes) {
         std::span<const uint8_t> payload;
         if (!in.Chunk(tag, payload)) return std::nullopt;
         ChunkReader chunk(payload);
-        if (std::memcmp(tag, "MATL", 4) == 0) {
-            // Materials come before the mesh that names them by index.
-            if (haveMesh || file.materials.size() == kMaxMaterials) return std::nullopt;
-            if (!ReadMaterialChunk(chunk, file.materials.emplace_back())) return std::nullopt;
-        } else if (std::memcmp(tag, "MESH", 4) == 0) {
-            if (haveMesh || !ReadMeshChunk(chunk, file.materials.size(), file.mesh)) return std::nullopt;
-            haveMesh = true;
-        }
         // Any other chunk is a later addition this reader skips.
+        if (ReadModelChunk(tag, chunk, file, haveMesh) == ModelChunk::kRefused) return std::nullopt;
     }
     if (!haveMesh) return std::nullopt;
     return file;
+}
+
+ModelChunk ReadModelChunk(const char (&tag)[4], ChunkReader& chunk, MshFile& file, bool& haveMesh) {
+    bool ok;
+    if (std::memcmp(tag, "MATL", 4) == 0) {
+        // Materials come before the mesh that names them by index.
+        ok = !haveMesh && file.materials.size() < kMaxMaterials &&
+             ReadMaterialChunk(chunk, file.materials.emplace_back());
+    } else if (std::memcmp(tag, "MESH", 4) == 0) {
+        ok = !haveMesh && ReadMeshChunk(chunk, file.materials.size(), file.mesh);
+        haveMesh = true;
+    } else {
+        return ModelChunk::kOther;
+    }
+    return ok ? ModelChunk::kRead : ModelChunk::kRefused;
 }
 
 std::vector<uint8_t> WriteMsh(const MshFile& file) {
