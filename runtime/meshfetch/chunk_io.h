@@ -136,6 +136,28 @@ private:
     std::vector<uint8_t> out_;
 };
 
+inline bool IsTag(const char (&tag)[4], const char (&name)[5]) {
+    return std::memcmp(tag, name, 4) == 0;
+}
+
+// Checks the size and header, then hands each chunk's tag and payload to
+// chunk(tag, payload reader) up to the end; false for an oversized file, a
+// wrong header, a cut chunk or a chunk that chunk() refuses.
+template <typename Chunk>
+bool ReadChunks(std::span<const uint8_t> bytes, const char (&magic)[5], uint16_t version, Chunk&& chunk) {
+    if (bytes.size() > kMaxFileBytes) return false;
+    ChunkReader in(bytes);
+    if (!in.Header(magic, version)) return false;
+    while (in.Left() != 0) {
+        char tag[4];
+        std::span<const uint8_t> payload;
+        if (!in.Chunk(tag, payload)) return false;
+        ChunkReader reader(payload);
+        if (!chunk(tag, reader)) return false;
+    }
+    return true;
+}
+
 // A "MATL" or "MESH" payload; false for anything out of bounds or left
 // over. Mesh triangles name materials below materialCount.
 bool ReadMaterialChunk(ChunkReader& in, MshMaterial& material);

@@ -140,10 +140,5 @@ SwScene* BuildScene(const ImporterCallbacks& table, const ScnFile& file) {
 }  // namespace meshfetch
 
 extern "C" SwScene* LoadScene(const char* path, int32_t /*flags*/) {
-    std::vector<uint8_t> bytes;
-    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
-    if (table == nullptr) return nullptr;
-    const auto file = meshfetch::ParseScn(bytes);
-    if (!file) return nullptr;
-    return meshfetch::BuildScene(*table, *file);
+    return meshfetch::LoadThroughImporter(path, meshfetch::ParseScn, meshfetch::BuildScene);
 }

@@ -213,12 +213,11 @@ void** SpecularLevelField(void** out, int32_t, int32_t, PqObjectId object) {
     return out;
 }
 
-class SceneLoading : public testing::Test {
+class SceneLoading : public meshfetch::testing::ImporterTest {
 protected:
+    SceneLoading() : ImporterTest("orbelin_scenes_") {}
     void SetUp() override {
-        DeleteAllObject(1);
-        folder_ = meshfetch::testing::NewTemporaryFolder("orbelin_scenes_");
-        table_ = meshfetch::testing::TableWithCacheFiles();
+        ImporterTest::SetUp();
         table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
         table_.slots[kImporterCameraCreated] = Slot(CameraCreated);
@@ -238,26 +237,17 @@ protected:
         made = &made_;
     }
     void TearDown() override {
-        ReleaseImporter();
         for (const auto& [mesh, flags] : made_.meshes) DeleteMesh(mesh);
         for (SwMaterial* material : made_.materials) DeleteMaterial(material);
         for (SwCamera* camera : made_.cameras) DeleteCamera(camera);
         for (const auto& [light, flags] : made_.lights) DeleteLight(light);
         made = nullptr;
-        ReleaseManager();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        ImporterTest::TearDown();
     }
     std::string Put(const ScnFile& file) {
-        const auto bytes = meshfetch::WriteScn(file);
-        const fs::path path = folder_ / "studio.scn";
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return ImporterTest::Put("studio.scn", meshfetch::WriteScn(file));
     }
 
-    fs::path folder_;
-    ImporterCallbacks table_{};
     Made made_;
 };
 
@@ -342,9 +332,7 @@ TEST_F(SceneLoading, MaterialTracksMoveTheMaterialsFieldsFramePerFrame) {
 
 TEST_F(SceneLoading, TheTextDescriptionConvertsToTheSameScene) {
     const auto put = [this](const char* name, const char* text) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return ImporterTest::Put(name, std::string_view(text));
     };
     put("floor.mtl", "newmtl paint\n");
     put("floor.obj", "mtllib floor.mtl\no floor\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");

@@ -152,34 +152,26 @@ void WriteTrackChunk(ChunkWriter& out, const ScnTrack& track) {
 }
 
 std::optional<ScnFile> ParseScn(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    ChunkReader in(bytes);
-    if (!in.Header(kMagic, kVersion)) return std::nullopt;
     ScnFile file;
-    while (in.Left() != 0) {
-        char tag[4];
-        std::span<const uint8_t> payload;
-        if (!in.Chunk(tag, payload)) return std::nullopt;
-        ChunkReader chunk(payload);
-        const auto is = [&tag](const char(&name)[5]) { return std::memcmp(tag, name, 4) == 0; };
-        bool ok = true;
-        if (is("MATL")) {
+    const bool read = ReadChunks(bytes, kMagic, kVersion, [&file](const char(&tag)[4], ChunkReader& chunk) {
+        if (IsTag(tag, "MATL")) {
             // Materials come before the meshes that name them by index.
-            ok = file.meshes.empty() && file.materials.size() < kMaxMaterials &&
-                 ReadMaterialChunk(chunk, file.materials.emplace_back());
-        } else if (is("MESH")) {
-            ok = file.meshes.size() < kMaxSceneItems &&
-                 ReadMeshChunk(chunk, file.materials.size(), file.meshes.emplace_back());
-        } else if (is("CAMR")) {
-            ok = file.cameras.size() < kMaxSceneItems && ReadCamera(chunk, file.cameras.emplace_back());
-        } else if (is("LITE")) {
-            ok = file.lights.size() < kMaxSceneItems && ReadLight(chunk, file.lights.emplace_back());
-        } else if (is("TRAK")) {
-            ok = file.tracks.size() < kMaxSceneItems && ReadTrackChunk(chunk, file.tracks.emplace_back());
+            return file.meshes.empty() && file.materials.size() < kMaxMaterials &&
+                   ReadMaterialChunk(chunk, file.materials.emplace_back());
         }
-        // Any other chunk is a later addition this reader skips.
-        if (!ok) return std::nullopt;
-    }
+        if (IsTag(tag, "MESH")) {
+            return file.meshes.size() < kMaxSceneItems &&
+                   ReadMeshChunk(chunk, file.materials.size(), file.meshes.emplace_back());
+        }
+        if (IsTag(tag, "CAMR"))
+            return file.cameras.size() < kMaxSceneItems && ReadCamera(chunk, file.cameras.emplace_back());
+        if (IsTag(tag, "LITE"))
+            return file.lights.size() < kMaxSceneItems && ReadLight(chunk, file.lights.emplace_back());
+        if (IsTag(tag, "TRAK"))
+            return file.tracks.size() < kMaxSceneItems && ReadTrackChunk(chunk, file.tracks.emplace_back());
+        return true;  // a later addition this reader skips
+    });
+    if (!read) return std::nullopt;
     // Tracks may come before the items they animate; their targets are
     // checked once every item is known.
     for (const ScnTrack& track : file.tracks) {

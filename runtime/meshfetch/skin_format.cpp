@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "meshfetch/chunk_io.h"
 #include "meshfetch/meshfetch.h"
@@ -19,10 +18,6 @@ constexpr uint16_t kVersion = 1;
 // How far a stored quaternion's squared length may stray from 1: far more
 // than rounding a normalised one to floats, far less than a scale.
 constexpr float kUnitSlack = 1e-3f;
-
-bool Is(const char (&tag)[4], const char (&name)[5]) {
-    return std::memcmp(tag, name, 4) == 0;
-}
 
 bool ReadBone(ChunkReader& in, std::size_t index, SknBone& bone) {
     uint32_t parent;
@@ -86,31 +81,21 @@ bool InfluencesFit(const SknFile& file) {
 }  // namespace
 
 std::optional<SknFile> ParseSkn(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    ChunkReader in(bytes);
-    if (!in.Header(kSkinMagic, kVersion)) return std::nullopt;
     SknFile file;
     bool haveMesh = false;
     bool haveSkin = false;
-    while (in.Left() != 0) {
-        char tag[4];
-        std::span<const uint8_t> payload;
-        if (!in.Chunk(tag, payload)) return std::nullopt;
-        ChunkReader chunk(payload);
-        bool ok = true;
-        if (Is(tag, "BONE")) {
-            ok = AddBone(chunk, file.bones);
-        } else if (Is(tag, "SKIN")) {
-            ok = !haveSkin && ReadInfluences(chunk, file.influences);
+    const bool read = ReadChunks(bytes, kSkinMagic, kVersion, [&](const char(&tag)[4], ChunkReader& chunk) {
+        if (IsTag(tag, "BONE")) return AddBone(chunk, file.bones);
+        if (IsTag(tag, "SKIN")) {
+            const bool first = !haveSkin;
             haveSkin = true;
-        } else {
-            // Any chunk but these and the model's is a later addition this
-            // reader skips.
-            ok = ReadModelChunk(tag, chunk, file.model, haveMesh) != ModelChunk::kRefused;
+            return first && ReadInfluences(chunk, file.influences);
         }
-        if (!ok) return std::nullopt;
-    }
-    if (!haveMesh || file.bones.empty() || !InfluencesFit(file)) return std::nullopt;
+        // Any chunk but these and the model's is a later addition this
+        // reader skips.
+        return ReadModelChunk(tag, chunk, file.model, haveMesh) != ModelChunk::kRefused;
+    });
+    if (!read || !haveMesh || file.bones.empty() || !InfluencesFit(file)) return std::nullopt;
     return file;
 }
 
@@ -133,31 +118,23 @@ std::vector<uint8_t> WriteSkn(const SknFile& file) {
 }
 
 std::optional<MotFile> ParseMot(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    ChunkReader in(bytes);
-    if (!in.Header(kMotionMagic, kVersion)) return std::nullopt;
     MotFile file;
     bool haveRate = false;
-    while (in.Left() != 0) {
-        char tag[4];
-        std::span<const uint8_t> payload;
-        if (!in.Chunk(tag, payload)) return std::nullopt;
-        ChunkReader chunk(payload);
-        bool ok = true;
-        if (Is(tag, "MOTN")) {
-            ok = !haveRate && chunk.U32(file.rate) && file.rate >= 1 && file.rate <= kMaxMotionRate &&
-                 chunk.Left() == 0;
+    const bool read = ReadChunks(bytes, kMotionMagic, kVersion, [&](const char(&tag)[4], ChunkReader& chunk) {
+        if (IsTag(tag, "MOTN")) {
+            const bool first = !haveRate;
             haveRate = true;
-        } else if (Is(tag, "BONE")) {
-            ok = AddBone(chunk, file.bones);
-        } else if (Is(tag, "TRAK")) {
-            ok = file.tracks.size() < 2 * kMaxBones && ReadTrackChunk(chunk, file.tracks.emplace_back()) &&
-                 file.tracks.back().target == ScnTarget::kBone;
+            return first && chunk.U32(file.rate) && file.rate >= 1 && file.rate <= kMaxMotionRate &&
+                   chunk.Left() == 0;
         }
-        // Any other chunk is a later addition this reader skips.
-        if (!ok) return std::nullopt;
-    }
-    if (!haveRate || file.bones.empty()) return std::nullopt;
+        if (IsTag(tag, "BONE")) return AddBone(chunk, file.bones);
+        if (IsTag(tag, "TRAK")) {
+            return file.tracks.size() < 2 * kMaxBones && ReadTrackChunk(chunk, file.tracks.emplace_back()) &&
+                   file.tracks.back().target == ScnTarget::kBone;
+        }
+        return true;  // a later addition this reader skips
+    });
+    if (!read || !haveRate || file.bones.empty()) return std::nullopt;
     // Tracks may come before their bones; a bone's field has one track.
     std::vector<uint8_t> animated(file.bones.size());
     for (const ScnTrack& track : file.tracks) {

@@ -111,19 +111,9 @@ ImporterMotion* BuildMotion(const ImporterCallbacks& table, const MotFile& file)
 }  // namespace meshfetch
 
 extern "C" SwMesh* LoadSkinnedMesh(const char* path, int32_t /*flags*/) {
-    std::vector<uint8_t> bytes;
-    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
-    if (table == nullptr) return nullptr;
-    const auto file = meshfetch::ParseSkn(bytes);
-    if (!file) return nullptr;
-    return meshfetch::BuildSkinnedMesh(*table, *file);
+    return meshfetch::LoadThroughImporter(path, meshfetch::ParseSkn, meshfetch::BuildSkinnedMesh);
 }
 
 extern "C" ImporterMotion* LoadBoneMotion(const char* path, int32_t /*flags*/) {
-    std::vector<uint8_t> bytes;
-    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
-    if (table == nullptr) return nullptr;
-    const auto file = meshfetch::ParseMot(bytes);
-    if (!file) return nullptr;
-    return meshfetch::BuildMotion(*table, *file);
+    return meshfetch::LoadThroughImporter(path, meshfetch::ParseMot, meshfetch::BuildMotion);
 }

@@ -238,12 +238,11 @@ void** BoneOrientation(void** out, int32_t, int32_t, PqObjectId object) {
     return out;
 }
 
-class SkinLoading : public testing::Test {
+class SkinLoading : public meshfetch::testing::ImporterTest {
 protected:
+    SkinLoading() : ImporterTest("orbelin_skins_") {}
     void SetUp() override {
-        DeleteAllObject(1);
-        folder_ = meshfetch::testing::NewTemporaryFolder("orbelin_skins_");
-        table_ = meshfetch::testing::TableWithCacheFiles();
+        ImporterTest::SetUp();
         table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
         table_.slots[kImporterBoneCreated] = Slot(BoneCreated);
@@ -253,19 +252,10 @@ protected:
         made = &made_;
     }
     void TearDown() override {
-        ReleaseImporter();
         for (const auto& [mesh, flags] : made_.meshes) DeleteMesh(mesh);
         for (SwMaterial* material : made_.materials) DeleteMaterial(material);
         made = nullptr;
-        ReleaseManager();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    std::string Put(const char* name, const std::vector<uint8_t>& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        ImporterTest::TearDown();
     }
     static void FreeMotion(ImporterMotion* motion) {
         KfGroupFree(motion->group);
@@ -273,8 +263,6 @@ protected:
         FreeMemory(motion);
     }
 
-    fs::path folder_;
-    ImporterCallbacks table_{};
     Made made_;
 };
 
@@ -399,11 +387,7 @@ TEST_F(SkinLoading, ARefusedBoneRefusesTheFile) {
 }
 
 TEST_F(SkinLoading, TheTextDescriptionsConvertToTheSameFiles) {
-    const auto put = [this](const char* name, const char* text) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    };
+    const auto put = [this](const char* name, const char* text) { return Put(name, std::string_view(text)); };
     put("arm.mtl", "newmtl skin\n");
     put("arm.obj",
         "mtllib arm.mtl\no arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\nv 3 0 0\nv 2 1 0\n"

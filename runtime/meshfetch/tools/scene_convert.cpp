@@ -119,13 +119,8 @@ void AddTrack(const LineError& where, const Words& words, ScnFile& scene) {
 }
 
 ScnFile Convert(const std::string& path) {
-    std::ifstream in = text::Open(path);
-    LineError where(path);
     ScnFile scene;
-    for (std::string line; std::getline(in, line);) {
-        where.Next();
-        const Words words = text::Words(line);
-        if (words.empty()) continue;
+    text::ForEachLine(path, [&](const LineError& where, const Words& words) {
         const std::string& key = words[0];
         if (key == "mesh" && words.size() == 2) {
             AddMesh(where, text::Folder(path) + words[1], scene);
@@ -161,27 +156,20 @@ ScnFile Convert(const std::string& path) {
             what += key;
             where.Fail(what);
         }
-    }
+    });
     return scene;
 }
 
 }  // namespace
 
 std::optional<ScnFile> ConvertSceneText(const std::string& path, std::string& error) {
-    try {
-        ScnFile scene = Convert(path);
-        // Whatever the reader would refuse (a field of view of 0, a key at a
-        // negative frame, a track without keys) is refused here.
-        if (!ParseScn(WriteScn(scene))) {
-            error = path;
-            error += ": a camera, light or track is out of range";
-            return std::nullopt;
-        }
-        return scene;
-    } catch (const Failure& failure) {
-        error = failure.message;
-        return std::nullopt;
-    }
+    // A field of view of 0, a key at a negative frame, a track without keys.
+    return text::Converted<ScnFile>(
+        path, Convert,
+        [](const ScnFile& scene) {
+            return ParseScn(WriteScn(scene)) ? nullptr : "a camera, light, material or track is out of range";
+        },
+        error);
 }
 
 }  // namespace meshfetch

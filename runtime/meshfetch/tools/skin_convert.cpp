@@ -49,15 +49,10 @@ SknBone ReadBone(const LineError& where, const Words& words, BoneNames& names) {
 }
 
 SknFile ConvertSkin(const std::string& path) {
-    std::ifstream in = text::Open(path);
-    LineError where(path);
     SknFile file;
     bool haveMesh = false;
     BoneNames names;
-    for (std::string line; std::getline(in, line);) {
-        where.Next();
-        const Words words = text::Words(line);
-        if (words.empty()) continue;
+    const LineError end = text::ForEachLine(path, [&](const LineError& where, const Words& words) {
         const std::string& key = words[0];
         if (key == "mesh" && words.size() == 2 && !haveMesh) {
             std::string error;
@@ -81,20 +76,15 @@ SknFile ConvertSkin(const std::string& path) {
             what += key;
             where.Fail(what);
         }
-    }
-    if (!haveMesh) where.Fail("no mesh line");
+    });
+    if (!haveMesh) end.Fail("no mesh line");
     return file;
 }
 
 MotFile ConvertMotion(const std::string& path) {
-    std::ifstream in = text::Open(path);
-    LineError where(path);
     MotFile file;
     BoneNames names;
-    for (std::string line; std::getline(in, line);) {
-        where.Next();
-        const Words words = text::Words(line);
-        if (words.empty()) continue;
+    text::ForEachLine(path, [&](const LineError& where, const Words& words) {
         const std::string& key = words[0];
         if (key == "rate" && words.size() == 2) {
             const long rate = text::Integer(where, words[1]);
@@ -122,37 +112,30 @@ MotFile ConvertMotion(const std::string& path) {
             what += key;
             where.Fail(what);
         }
-    }
+    });
     return file;
-}
-
-// Whatever the reader would refuse (a weight of 0, a key at a negative
-// frame, a track without keys) is refused here too.
-template <typename File, typename Write, typename Parse>
-std::optional<File> Checked(const std::string& path, File (*convert)(const std::string&), Write write,
-                            Parse parse, std::string& error) {
-    try {
-        File file = convert(path);
-        if (!parse(write(file))) {
-            error = path;
-            error += ": a bone, weight or track is out of range";
-            return std::nullopt;
-        }
-        return file;
-    } catch (const Failure& failure) {
-        error = failure.message;
-        return std::nullopt;
-    }
 }
 
 }  // namespace
 
+// Whatever the reader would refuse (a weight of 0, a key at a negative
+// frame, a track without keys) is refused here too.
 std::optional<SknFile> ConvertSkinText(const std::string& path, std::string& error) {
-    return Checked(path, ConvertSkin, WriteSkn, ParseSkn, error);
+    return text::Converted<SknFile>(
+        path, ConvertSkin,
+        [](const SknFile& file) {
+            return ParseSkn(WriteSkn(file)) ? nullptr : "a bone or weight is out of range";
+        },
+        error);
 }
 
 std::optional<MotFile> ConvertMotionText(const std::string& path, std::string& error) {
-    return Checked(path, ConvertMotion, WriteMot, ParseMot, error);
+    return text::Converted<MotFile>(
+        path, ConvertMotion,
+        [](const MotFile& file) {
+            return ParseMot(WriteMot(file)) ? nullptr : "a bone or track is out of range";
+        },
+        error);
 }
 
 }  // namespace meshfetch
