@@ -63,17 +63,24 @@ bool ReadInfluences(ChunkReader& in, std::vector<SknInfluence>& influences) {
 }
 
 // Once the mesh and bones are known: every influence names both, and no
-// vertex has more than the engine's four or the same bone twice.
+// vertex has more than the engine's four or the same bone twice. Sorted
+// (vertex, bone) pairs cost what the influences do, whatever the vertex
+// count.
 bool InfluencesFit(const SknFile& file) {
     const std::size_t vertices = file.model.mesh.positions.size() / 3;
-    std::vector<std::vector<uint8_t>> seen(vertices);
+    std::vector<uint64_t> pairs;
+    pairs.reserve(file.influences.size());
     for (const SknInfluence& influence : file.influences) {
         if (influence.vertex >= vertices || influence.bone >= file.bones.size()) return false;
-        std::vector<uint8_t>& bones = seen[influence.vertex];
-        if (bones.size() == kMaxInfluences ||
-            std::find(bones.begin(), bones.end(), influence.bone) != bones.end())
-            return false;
-        bones.push_back(influence.bone);
+        pairs.push_back(uint64_t{influence.vertex} << 8 | influence.bone);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const bool sameVertex = i > 0 && pairs[i] >> 8 == pairs[i - 1] >> 8;
+        if (sameVertex && pairs[i] == pairs[i - 1]) return false;
+        run = sameVertex ? run + 1 : 1;
+        if (run > kMaxInfluences) return false;
     }
     return true;
 }
