@@ -66,8 +66,7 @@ bool BuildMaterials(const ImporterCallbacks& table, const std::vector<MshMateria
     return true;
 }
 
-SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
-                  const std::vector<SwMaterial*>& materials, float scale, int32_t flags) {
+SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, float scale) {
     const auto vertexCount = static_cast<int32_t>(source.positions.size() / 3);
     const auto triangleCount = static_cast<int32_t>(source.triangles.size());
     SwMesh* mesh = CreateMesh(vertexCount, triangleCount, source.color);
@@ -96,7 +95,10 @@ SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
         }
         first = end;
     }
-    mesh = ValidateMesh(mesh, 0);
+    return ValidateMesh(mesh, 0);
+}
+
+SwMesh* HandOverMesh(const ImporterCallbacks& table, SwMesh* mesh, int32_t flags) {
     if (mesh == nullptr) return nullptr;
     const auto created = reinterpret_cast<MeshCreated>(table.slots[kImporterMeshCreated]);
     if (created == nullptr || created(mesh, flags) == 0) {
@@ -104,6 +106,28 @@ SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
         return nullptr;
     }
     return mesh;
+}
+
+SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
+                  const std::vector<SwMaterial*>& materials, float scale, int32_t flags) {
+    return HandOverMesh(table, MakeMesh(source, materials, scale), flags);
+}
+
+void AddTrackKeys(KfSequence sequence, const ImporterCallbacks& table, const ScnTrack& track) {
+    ScnField field{};
+    FindScnField(track.field, field);
+    const auto function = reinterpret_cast<KfFieldFunction>(table.slots[track.field]);
+    const int32_t key = KfCreateKey(sequence, field.valueKind, function);
+    if (key == 0) return;
+    KfSetInterpolationType(sequence, key, static_cast<int32_t>(track.interpolation));
+    for (const ScnKey& source : track.keys) {
+        if (field.valueKind == kKfValueInteger) {
+            const auto value = static_cast<int32_t>(source.value[0]);
+            KfAddKey(sequence, key, &value, source.time);
+        } else {
+            KfAddKey(sequence, key, source.value, source.time);
+        }
+    }
 }
 
 }  // namespace meshfetch

@@ -8,6 +8,8 @@
 
 #include "meshfetch/meshfetch.h"
 #include "meshfetch/msh_format.h"
+#include "meshfetch/scn_format.h"
+#include "sequencer/sequencer.h"
 
 namespace meshfetch {
 
@@ -21,10 +23,18 @@ constexpr int32_t kCreateDrawn = 0x2;
 bool BuildMaterials(const ImporterCallbacks& table, const std::vector<MshMaterial>& sources,
                     std::vector<SwMaterial*>& out);
 // The mesh with its positions times scale and material i of materials in
-// slot i + 1 of its faces, validated and handed over with flags; null when
-// it cannot be made or is refused (it is then deleted).
+// slot i + 1 of its faces, validated; null when it cannot be made.
+SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, float scale);
+// Hands the mesh to the mesh-created callback with flags; null when it is
+// refused (it is then deleted).
+SwMesh* HandOverMesh(const ImporterCallbacks& table, SwMesh* mesh, int32_t flags);
+// Both.
 SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
                   const std::vector<SwMaterial*>& materials, float scale, int32_t flags);
+
+// A key track of the sequence for the track's field, through the table's
+// field slot (which the caller has checked), with the track's keys.
+void AddTrackKeys(KfSequence sequence, const ImporterCallbacks& table, const ScnTrack& track);
 
 template <typename T, std::size_t N>
 void CopyName(T (&field)[N], const std::string& name) {

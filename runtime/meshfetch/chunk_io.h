@@ -54,6 +54,12 @@ public:
         out = std::bit_cast<float>(word);
         return std::isfinite(out);
     }
+    bool Floats(float* out, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!Float(out[i])) return false;
+        }
+        return true;
+    }
     bool Name(std::string& out) {
         uint8_t length;
         if (!U8(length) || length > kMaxNameBytes || length > Left()) return false;
@@ -102,6 +108,9 @@ public:
         for (int shift = 0; shift < 32; shift += 8) U8(static_cast<uint8_t>(value >> shift));
     }
     void Float(float value) { U32(std::bit_cast<uint32_t>(value)); }
+    void Floats(const float* values, int count) {
+        for (int i = 0; i < count; ++i) Float(values[i]);
+    }
     void Name(const std::string& name) {
         U8(static_cast<uint8_t>(name.size()));
         Bytes(name.data(), name.size());
@@ -127,11 +136,38 @@ private:
     std::vector<uint8_t> out_;
 };
 
+inline bool IsTag(const char (&tag)[4], const char (&name)[5]) {
+    return std::memcmp(tag, name, 4) == 0;
+}
+
+// Checks the size and header, then hands each chunk's tag and payload to
+// chunk(tag, payload reader) up to the end; false for an oversized file, a
+// wrong header, a cut chunk or a chunk that chunk() refuses.
+template <typename Chunk>
+bool ReadChunks(std::span<const uint8_t> bytes, const char (&magic)[5], uint16_t version, Chunk&& chunk) {
+    if (bytes.size() > kMaxFileBytes) return false;
+    ChunkReader in(bytes);
+    if (!in.Header(magic, version)) return false;
+    while (in.Left() != 0) {
+        char tag[4];
+        std::span<const uint8_t> payload;
+        if (!in.Chunk(tag, payload)) return false;
+        ChunkReader reader(payload);
+        if (!chunk(tag, reader)) return false;
+    }
+    return true;
+}
+
 // A "MATL" or "MESH" payload; false for anything out of bounds or left
 // over. Mesh triangles name materials below materialCount.
 bool ReadMaterialChunk(ChunkReader& in, MshMaterial& material);
 bool ReadMeshChunk(ChunkReader& in, std::size_t materialCount, MshMesh& mesh);
 void WriteMaterialChunk(ChunkWriter& out, const MshMaterial& material);
+// The "MATL" and "MESH" chunks of a mesh or skinned mesh file, into file:
+// read, refused (out of bounds, out of order or a second "MESH"), or
+// another tag; haveMesh tells whether a "MESH" came.
+enum class ModelChunk { kRead, kRefused, kOther };
+ModelChunk ReadModelChunk(const char (&tag)[4], ChunkReader& chunk, MshFile& file, bool& haveMesh);
 void WriteMeshChunk(ChunkWriter& out, const MshMesh& mesh);
 
 }  // namespace meshfetch

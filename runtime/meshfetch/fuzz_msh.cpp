@@ -1,12 +1,14 @@
-// Any bytes as a mesh file and as a scene file: parsed and, when accepted,
-// built into engine items through a callback table that reads from the
-// fuzzer's buffer.
+// Any bytes as a mesh, scene, skinned mesh and bone motion file: parsed
+// and, when accepted, built into engine items through a callback table that
+// reads from the fuzzer's buffer, and the animation played a few frames.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "manager/manager.h"
 #include "meshfetch/meshfetch.h"
+#include "sequencer/sequencer.h"
 #include "system/system.h"
 
 namespace {
@@ -42,7 +44,9 @@ std::vector<SwMesh*> meshes;
 std::vector<SwCamera*> cameras;
 std::vector<SwLight*> lights;
 
+// Every item gets an object, so the tracks that animate it are built.
 int32_t MaterialCreated(SwMaterial* material, int32_t) {
+    material->object = CreateObject();
     materials.push_back(material);
     return 1;
 }
@@ -60,18 +64,51 @@ const PqObjectInfo* TextureLoad(ImporterTexture* record, int32_t flags) {
 }
 
 int32_t MeshCreated(SwMesh* mesh, int32_t) {
+    SetMeshPqObject(mesh, CreateObject());
     meshes.push_back(mesh);
     return 1;
 }
 
 int32_t CameraCreated(SwCamera* camera) {
+    camera->cameraObject = CreateObject();
+    camera->targetObject = CreateObject();
     cameras.push_back(camera);
     return 1;
 }
 
 int32_t LightCreated(SwLight* light, int32_t) {
+    light->lightObject = CreateObject();
+    light->targetObject = CreateObject();
     lights.push_back(light);
     return 1;
+}
+
+// Bones and scene items' animated fields: an object per bone, and one
+// scratch field block that every field function hands out, as wide as the
+// widest field.
+int32_t BoneCreated(SwBone* bone, const float* position, const float* orientation, int32_t) {
+    const PqObjectId object = CreateObject();
+    if (object == 0) return 0;
+    volatile float sum = position[0] + position[1] + position[2];
+    sum = sum + orientation[0] + orientation[1] + orientation[2] + orientation[3];
+    SetBonePqObject(bone, object);
+    return 1;
+}
+
+float scratch[4];
+
+void** Field(void** out, int32_t, int32_t, PqObjectId) {
+    *out = scratch;
+    return out;
+}
+
+// A few frames of the group, then it is freed with its sequences.
+void Play(PqObjectId group) {
+    if (group == 0) return;
+    KfGroupSetLoop(group, 1);
+    KfGroupPlay(group, 0);
+    for (int frame = 0; frame < 3; ++frame) KfUpdate(0.4f);
+    KfGroupFree(group);
 }
 
 template <typename F>
@@ -93,13 +130,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         t.slots[kImporterMeshCreated] = Slot(MeshCreated);
         t.slots[kImporterCameraCreated] = Slot(CameraCreated);
         t.slots[kImporterLightCreated] = Slot(LightCreated);
+        t.slots[kImporterBoneCreated] = Slot(BoneCreated);
+        for (int slot = kImporterFirstField; slot < kImporterSlotCount; ++slot) t.slots[slot] = Slot(Field);
         return t;
     }();
     InitImporter(&table);
     input = Input{data, size, 0};
     LoadMesh("fuzz.msh", 1.0f, 0);
     input = Input{data, size, 0};
-    DeleteScene(LoadScene("fuzz.scn", 0));
+    if (SwScene* scene = LoadScene("fuzz.scn", 0)) {
+        Play(scene->sequenceGroup);
+        DeleteScene(scene);
+    }
+    input = Input{data, size, 0};
+    LoadSkinnedMesh("fuzz.skn", 0);
+    input = Input{data, size, 0};
+    if (ImporterMotion* motion = LoadBoneMotion("fuzz.mot", 0)) {
+        Play(motion->group);
+        DeleteSkeleton(motion->skeleton);
+        FreeMemory(motion);
+    }
     // What the callbacks took belongs to no object here.
     for (SwMesh* mesh : meshes) DeleteMesh(mesh);
     for (SwMaterial* material : materials) DeleteMaterial(material);
@@ -109,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     materials.clear();
     cameras.clear();
     lights.clear();
+    DeleteAllObject(1);
     return 0;
 }

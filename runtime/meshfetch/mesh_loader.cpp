@@ -8,13 +8,12 @@
 #include "meshfetch/reading.h"
 
 extern "C" SwMesh* LoadMesh(const char* path, float scale, int32_t /*flags*/) {
-    std::vector<uint8_t> bytes;
-    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
-    if (table == nullptr) return nullptr;
-    const auto file = meshfetch::ParseMsh(bytes);
-    if (!file) return nullptr;
-    std::vector<SwMaterial*> materials;
-    if (!meshfetch::BuildMaterials(*table, file->materials, materials)) return nullptr;
-    return meshfetch::BuildMesh(*table, file->mesh, materials, scale,
-                                meshfetch::kCreateUpdated | meshfetch::kCreateDrawn);
+    return meshfetch::LoadThroughImporter(
+        path, meshfetch::ParseMsh,
+        [scale](const ImporterCallbacks& table, const meshfetch::MshFile& file) -> SwMesh* {
+            std::vector<SwMaterial*> materials;
+            if (!meshfetch::BuildMaterials(table, file.materials, materials)) return nullptr;
+            return meshfetch::BuildMesh(table, file.mesh, materials, scale,
+                                        meshfetch::kCreateUpdated | meshfetch::kCreateDrawn);
+        });
 }

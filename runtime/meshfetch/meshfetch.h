@@ -49,6 +49,13 @@ enum {
     kImporterFieldLightIntensity = 24,
     kImporterFieldLightNear = 25,
     kImporterFieldLightFar = 26,
+    kImporterFieldMaterialColor0 = 27,
+    kImporterFieldMaterialColor1 = 28,
+    kImporterFieldMaterialColor3 = 29,
+    kImporterFieldMaterialColor2 = 30,
+    kImporterFieldMaterialAlphaLevel = 31,
+    kImporterFieldMaterialShininess = 32,
+    kImporterFieldMaterialSpecularLevel = 33,
     kImporterSlotCount = 34
 };
 typedef struct ImporterCallbacks {
@@ -77,9 +84,45 @@ typedef struct ImporterTexture {
  * callback refuses. flags: 0. */
 SwMesh* LoadMesh(const char* path, float scale, int32_t flags);
 
+/* The bone-created callback (slot 4): the bone with its bind position and
+ * orientation (a quaternion x, y, z, w); flags bit 0x1 asks for the bone to
+ * follow its object every frame. It makes the bone's object, links it with
+ * SetBonePqObject and returns 1, or 0 when no object could be made. */
+typedef int32_t (*ImporterBoneCreated)(SwBone* bone, const float* position, const float* orientation,
+                                       int32_t flags);
+
+/* Reads a ".skn" file as LoadMesh does: its materials and mesh with a
+ * skeleton whose bones weigh on its vertices. The mesh goes to the
+ * mesh-created callback first, then each bone, parents first, to the
+ * bone-created callback with flags 0x1. The mesh, or null; a mesh handed
+ * over before a bone is refused stays with its object. flags: 0. */
+SwMesh* LoadSkinnedMesh(const char* path, int32_t flags);
+
+/* What LoadBoneMotion returns. The back link comes first, so a skeleton's
+ * list of motions (SwBoneMotion*) can hold the record itself. */
+typedef struct ImporterMotion {
+    SwBoneMotion link;    /* the bone motion object, 0 until its owner writes it */
+    PqObjectId group;     /* the Sequencer group of the motion's per-bone sequences */
+    uint32_t nominalRate; /* frames a second the keys are counted in */
+    float timeScale;      /* 1 */
+    SwSkeleton* skeleton;
+} ImporterMotion;
+
+/* Reads a ".mot" file as LoadMesh does into a skeleton of the motion's
+ * shape, each bone handed to the bone-created callback with flags 0, and
+ * one sequence per bone, played on the bone's object (waiting at frame 0)
+ * and kept in the record's group, with the keys of the bone position and
+ * orientation field slots. The record comes from AllocateMemory; its owner
+ * stops and frees the group, deletes the skeleton and frees the record.
+ * Null when the file cannot be read, is malformed or a callback refuses;
+ * the skeleton, group and record are then freed, and bone objects made
+ * before the refusal stay with the plug-in. flags: 0. */
+ImporterMotion* LoadBoneMotion(const char* path, int32_t flags);
+
 /* Reads a ".scn" file as LoadMesh does and builds a scene of its
  * materials, meshes, cameras (the first one active) and lights, each handed
- * to its created callback. Its tracks become one Sequencer sequence per
+ * to its created callback. Its tracks (of meshes, cameras, lights and
+ * materials) become one Sequencer sequence per
  * animated object, through the table's field slots, waiting at frame 0 in
  * the group kept in the scene's sequenceGroup until that group plays. The
  * scene, or null; the items of a refused scene stay with the objects made

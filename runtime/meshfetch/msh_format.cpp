@@ -103,28 +103,29 @@ void WriteMeshChunk(ChunkWriter& out, const MshMesh& mesh) {
 }
 
 std::optional<MshFile> ParseMsh(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    ChunkReader in(bytes);
-    if (!in.Header(kMagic, kVersion)) return std::nullopt;
     MshFile file;
     bool haveMesh = false;
-    while (in.Left() != 0) {
-        char tag[4];
-        std::span<const uint8_t> payload;
-        if (!in.Chunk(tag, payload)) return std::nullopt;
-        ChunkReader chunk(payload);
-        if (std::memcmp(tag, "MATL", 4) == 0) {
-            // Materials come before the mesh that names them by index.
-            if (haveMesh || file.materials.size() == kMaxMaterials) return std::nullopt;
-            if (!ReadMaterialChunk(chunk, file.materials.emplace_back())) return std::nullopt;
-        } else if (std::memcmp(tag, "MESH", 4) == 0) {
-            if (haveMesh || !ReadMeshChunk(chunk, file.materials.size(), file.mesh)) return std::nullopt;
-            haveMesh = true;
-        }
-        // Any other chunk is a later addition this reader skips.
-    }
-    if (!haveMesh) return std::nullopt;
+    // Any other chunk is a later addition this reader skips.
+    const bool read = ReadChunks(bytes, kMagic, kVersion, [&](const char(&tag)[4], ChunkReader& chunk) {
+        return ReadModelChunk(tag, chunk, file, haveMesh) != ModelChunk::kRefused;
+    });
+    if (!read || !haveMesh) return std::nullopt;
     return file;
+}
+
+ModelChunk ReadModelChunk(const char (&tag)[4], ChunkReader& chunk, MshFile& file, bool& haveMesh) {
+    bool ok;
+    if (IsTag(tag, "MATL")) {
+        // Materials come before the mesh that names them by index.
+        ok = !haveMesh && file.materials.size() < kMaxMaterials &&
+             ReadMaterialChunk(chunk, file.materials.emplace_back());
+    } else if (IsTag(tag, "MESH")) {
+        ok = !haveMesh && ReadMeshChunk(chunk, file.materials.size(), file.mesh);
+        haveMesh = true;
+    } else {
+        return ModelChunk::kOther;
+    }
+    return ok ? ModelChunk::kRead : ModelChunk::kRefused;
 }
 
 std::vector<uint8_t> WriteMsh(const MshFile& file) {

@@ -20,6 +20,7 @@ using LightCreated = int32_t (*)(SwLight*, int32_t);
 constexpr int32_t kLightWithTarget = 0x4;
 
 struct SceneItems {
+    std::vector<SwMaterial*> materials;
     std::vector<SwMesh*> meshes;
     std::vector<SwCamera*> cameras;
     std::vector<SwLight*> lights;
@@ -79,25 +80,12 @@ PqObjectId TrackObject(const ScnTrack& track, const SceneItems& items) {
             const SwLight* light = items.lights[track.index];
             return track.field == kImporterFieldLightTarget ? light->targetObject : light->lightObject;
         }
+        case ScnTarget::kMaterial:
+            return GetMaterialPqObject(items.materials[track.index]);
+        case ScnTarget::kBone:
+            break;
     }
     return 0;
-}
-
-void AddKeys(KfSequence sequence, const ImporterCallbacks& table, const ScnTrack& track) {
-    ScnField field{};
-    FindScnField(track.field, field);
-    const auto function = reinterpret_cast<KfFieldFunction>(table.slots[track.field]);
-    const int32_t key = KfCreateKey(sequence, field.valueKind, function);
-    if (key == 0) return;
-    KfSetInterpolationType(sequence, key, static_cast<int32_t>(track.interpolation));
-    for (const ScnKey& source : track.keys) {
-        if (field.valueKind == kKfValueInteger) {
-            const auto value = static_cast<int32_t>(source.value[0]);
-            KfAddKey(sequence, key, &value, source.time);
-        } else {
-            KfAddKey(sequence, key, source.value, source.time);
-        }
-    }
 }
 
 // One sequence per animated object, each waiting in the scene's group.
@@ -116,7 +104,7 @@ void BuildAnimation(const ImporterCallbacks& table, const ScnFile& file, const S
     for (const auto& [object, tracks] : byObject) {
         const KfSequence sequence = KfSequenceCreateByFramesPerSec(kKfFramesPerSecond);
         if (sequence == 0) continue;
-        for (const ScnTrack* track : tracks) AddKeys(sequence, table, *track);
+        for (const ScnTrack* track : tracks) AddTrackKeys(sequence, table, *track);
         KfSequenceSetContext(sequence, object, 0);
         KfGroupAssignSequence(group, sequence, 1);
     }
@@ -127,12 +115,11 @@ SwScene* BuildScene(const ImporterCallbacks& table, const ScnFile& file) {
     SwScene* scene = CreateScene();
     if (scene == nullptr) return nullptr;
     SceneItems items;
-    std::vector<SwMaterial*> materials;
-    bool ok = BuildMaterials(table, file.materials, materials);
-    for (SwMaterial* material : materials) AssignMaterialToScene(scene, material);
+    bool ok = BuildMaterials(table, file.materials, items.materials);
+    for (SwMaterial* material : items.materials) AssignMaterialToScene(scene, material);
     for (std::size_t i = 0; ok && i < file.meshes.size(); ++i) {
         // The scene draws its meshes; they are not drawn on their own.
-        SwMesh* mesh = BuildMesh(table, file.meshes[i], materials, 1.0f, kCreateUpdated);
+        SwMesh* mesh = BuildMesh(table, file.meshes[i], items.materials, 1.0f, kCreateUpdated);
         ok = mesh != nullptr;
         if (ok) {
             AssignMeshToScene(scene, mesh, 0);
@@ -153,10 +140,5 @@ SwScene* BuildScene(const ImporterCallbacks& table, const ScnFile& file) {
 }  // namespace meshfetch
 
 extern "C" SwScene* LoadScene(const char* path, int32_t /*flags*/) {
-    std::vector<uint8_t> bytes;
-    const ImporterCallbacks* table = meshfetch::ReadThroughImporter(path, bytes);
-    if (table == nullptr) return nullptr;
-    const auto file = meshfetch::ParseScn(bytes);
-    if (!file) return nullptr;
-    return meshfetch::BuildScene(*table, *file);
+    return meshfetch::LoadThroughImporter(path, meshfetch::ParseScn, meshfetch::BuildScene);
 }

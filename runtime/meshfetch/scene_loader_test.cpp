@@ -37,8 +37,9 @@ meshfetch::MshMesh Triangle(const char* name, uint32_t material) {
 }
 
 // Two meshes, two cameras, an omni and a direct light; the second camera's
-// eye and target, the direct light's colour and the first mesh's
-// visibility are animated over 30 frames.
+// eye and target, the direct light's colour, the first mesh's visibility
+// and the material's diffuse and emissive colours, alpha level, shininess
+// and specular level are animated over 30 frames.
 ScnFile Studio() {
     ScnFile file;
     file.materials.resize(1);
@@ -72,6 +73,19 @@ ScnFile Studio() {
          kKfLinear,
          {Key{0, {0, 0, 0, 0}}, Key{30, {255, 0, 0, 0}}}},
         {ScnTarget::kMesh, 0, kImporterFieldMeshVisibility, kKfStep, {Key{0, {0}}, Key{20, {1}}}},
+        {ScnTarget::kMaterial,
+         0,
+         kImporterFieldMaterialColor1,
+         kKfLinear,
+         {Key{0, {0, 0, 0, 0}}, Key{30, {255, 120, 0, 0}}}},
+        {ScnTarget::kMaterial, 0, kImporterFieldMaterialColor3, kKfStep, {Key{0, {10, 20, 30, 0}}}},
+        {ScnTarget::kMaterial, 0, kImporterFieldMaterialAlphaLevel, kKfStep, {Key{0, {255}}, Key{10, {100}}}},
+        {ScnTarget::kMaterial, 0, kImporterFieldMaterialShininess, kKfLinear, {Key{0, {1}}, Key{30, {61}}}},
+        {ScnTarget::kMaterial,
+         0,
+         kImporterFieldMaterialSpecularLevel,
+         kKfLinear,
+         {Key{0, {0}}, Key{30, {3}}}},
     };
     return file;
 }
@@ -107,6 +121,16 @@ TEST(ScnFormat, BrokenBoundsAreRefused) {
         [](ScnFile& f) { f.lights[0].color[0] = 1.5f; },
         [](ScnFile& f) { f.meshes[1].triangles[0].material = 1; },
         [](ScnFile& f) { f.tracks[3].keys[0].value[0] = 3e9f; },
+        [](ScnFile& f) { f.tracks[3].keys[0].value[0] = 2; },    // visibility is 0 or 1
+        [](ScnFile& f) { f.tracks[6].keys[1].value[0] = 256; },  // alpha levels end at 255
+        [](ScnFile& f) { f.tracks[6].keys[1].value[0] = 99.5f; },
+        [](ScnFile& f) { f.tracks[6].keys[1].value[0] = -1; },
+        [](ScnFile& f) { f.tracks[4].index = 1; },  // one material
+        [](ScnFile& f) { f.tracks[4].field = kImporterFieldLightColor; },
+        [](ScnFile& f) {
+            f.tracks[4].target = ScnTarget::kBone;  // bones move in motion files only
+            f.tracks[4].field = kImporterFieldBoneOrientation;
+        },
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         ScnFile file = Studio();
@@ -121,6 +145,10 @@ struct Fields {
     float position[3] = {};
     float color[4] = {};
     int32_t hidden = 0;
+    float colors[4][4] = {};  // a material's, by slot
+    int32_t alphaLevel = 0;
+    float shininess = 0;
+    float specularLevel = 0;
 };
 struct Made {
     std::vector<SwMaterial*> materials;
@@ -133,6 +161,7 @@ struct Made {
 Made* made = nullptr;
 
 int32_t MaterialCreated(SwMaterial* material, int32_t) {
+    material->object = CreateObject();
     made->materials.push_back(material);
     return 1;
 }
@@ -166,13 +195,29 @@ void** HiddenField(void** out, int32_t, int32_t, PqObjectId object) {
     *out = &made->fields[object].hidden;
     return out;
 }
+template <int ColorSlot>
+void** MaterialColorField(void** out, int32_t, int32_t, PqObjectId object) {
+    *out = made->fields[object].colors[ColorSlot];
+    return out;
+}
+void** AlphaLevelField(void** out, int32_t, int32_t, PqObjectId object) {
+    *out = &made->fields[object].alphaLevel;
+    return out;
+}
+void** ShininessField(void** out, int32_t, int32_t, PqObjectId object) {
+    *out = &made->fields[object].shininess;
+    return out;
+}
+void** SpecularLevelField(void** out, int32_t, int32_t, PqObjectId object) {
+    *out = &made->fields[object].specularLevel;
+    return out;
+}
 
-class SceneLoading : public testing::Test {
+class SceneLoading : public meshfetch::testing::ImporterTest {
 protected:
+    SceneLoading() : ImporterTest("orbelin_scenes_") {}
     void SetUp() override {
-        DeleteAllObject(1);
-        folder_ = meshfetch::testing::NewTemporaryFolder("orbelin_scenes_");
-        table_ = meshfetch::testing::TableWithCacheFiles();
+        ImporterTest::SetUp();
         table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
         table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
         table_.slots[kImporterCameraCreated] = Slot(CameraCreated);
@@ -181,30 +226,28 @@ protected:
         table_.slots[kImporterFieldCameraTarget] = Slot(PositionField);
         table_.slots[kImporterFieldLightColor] = Slot(ColorField);
         table_.slots[kImporterFieldMeshVisibility] = Slot(HiddenField);
+        table_.slots[kImporterFieldMaterialColor0] = Slot(MaterialColorField<0>);
+        table_.slots[kImporterFieldMaterialColor1] = Slot(MaterialColorField<1>);
+        table_.slots[kImporterFieldMaterialColor2] = Slot(MaterialColorField<2>);
+        table_.slots[kImporterFieldMaterialColor3] = Slot(MaterialColorField<3>);
+        table_.slots[kImporterFieldMaterialAlphaLevel] = Slot(AlphaLevelField);
+        table_.slots[kImporterFieldMaterialShininess] = Slot(ShininessField);
+        table_.slots[kImporterFieldMaterialSpecularLevel] = Slot(SpecularLevelField);
         InitImporter(&table_);
         made = &made_;
     }
     void TearDown() override {
-        ReleaseImporter();
         for (const auto& [mesh, flags] : made_.meshes) DeleteMesh(mesh);
         for (SwMaterial* material : made_.materials) DeleteMaterial(material);
         for (SwCamera* camera : made_.cameras) DeleteCamera(camera);
         for (const auto& [light, flags] : made_.lights) DeleteLight(light);
         made = nullptr;
-        ReleaseManager();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        ImporterTest::TearDown();
     }
     std::string Put(const ScnFile& file) {
-        const auto bytes = meshfetch::WriteScn(file);
-        const fs::path path = folder_ / "studio.scn";
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return ImporterTest::Put("studio.scn", meshfetch::WriteScn(file));
     }
 
-    fs::path folder_;
-    ImporterCallbacks table_{};
     Made made_;
 };
 
@@ -252,11 +295,44 @@ TEST_F(SceneLoading, EveryItemIsHandedOverAndTheTracksPlayWithTheGroup) {
     DeleteScene(scene);
 }
 
+TEST_F(SceneLoading, MaterialTracksMoveTheMaterialsFieldsFramePerFrame) {
+    SwScene* scene = LoadScene(Put(Studio()).c_str(), 0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(made_.materials.size(), 1u);
+    const PqObjectId paint = GetMaterialPqObject(made_.materials[0]);
+    ASSERT_NE(KfSequenceGetFromContext(paint), 0u);
+    KfGroupPlay(scene->sequenceGroup, 0);
+    const Fields& fields = made_.fields[paint];
+    struct Frame {
+        int frames;  // since the last row
+        float diffuseRed;
+        float diffuseGreen;
+        int32_t alphaLevel;
+        float shininess;
+        float specularLevel;
+    };
+    const Frame frames[] = {
+        {0, 0, 0, 255, 1, 0},       {1, 8.5f, 4, 255, 3, 0.1f},    {8, 76.5f, 36, 255, 19, 0.9f},
+        {1, 85, 40, 100, 21, 1.0f}, {20, 255, 120, 100, 61, 3.0f},
+    };
+    for (const Frame& frame : frames) {
+        KfUpdate(static_cast<float>(frame.frames) / static_cast<float>(kKfFramesPerSecond));
+        EXPECT_NEAR(fields.colors[1][0], frame.diffuseRed, 1e-3f) << frame.diffuseRed;
+        EXPECT_NEAR(fields.colors[1][1], frame.diffuseGreen, 1e-3f);
+        EXPECT_EQ(fields.alphaLevel, frame.alphaLevel);
+        EXPECT_NEAR(fields.shininess, frame.shininess, 1e-3f);
+        EXPECT_NEAR(fields.specularLevel, frame.specularLevel, 1e-4f);
+        // Slot 29 is the emissive colour, slot 30 the specular one.
+        EXPECT_EQ(fields.colors[3][2], 30);
+        EXPECT_EQ(fields.colors[2][2], 0);
+    }
+    KfGroupFree(scene->sequenceGroup);
+    DeleteScene(scene);
+}
+
 TEST_F(SceneLoading, TheTextDescriptionConvertsToTheSameScene) {
     const auto put = [this](const char* name, const char* text) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return ImporterTest::Put(name, std::string_view(text));
     };
     put("floor.mtl", "newmtl paint\n");
     put("floor.obj", "mtllib floor.mtl\no floor\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");
@@ -280,6 +356,20 @@ key 30 255 0 0 0
 track mesh floor hidden step
 key 0 0
 key 20 1
+track material paint color1 linear
+key 0 0 0 0 0
+key 30 255 120 0 0
+track material paint color3 step
+key 0 10 20 30 0
+track material paint alpha step
+key 0 255
+key 10 100
+track material paint shininess linear
+key 0 1
+key 30 61
+track material paint specular linear
+key 0 0
+key 30 3
 )");
     std::string error;
     const auto scene = meshfetch::ConvertSceneText(description, error);
@@ -300,6 +390,9 @@ key 20 1
         {"key 0 1\n", "studio.txt:1: a key before any track"},
         {"camera front 0 0 -10 0 0 0 0 0 1\n", "out of range"},
         {"lamp a 0 0 0\n", "studio.txt:1: not a scene line: lamp"},
+        {"mesh floor.obj\ntrack material paint glow linear\n", "studio.txt:2: no such field: glow"},
+        {"mesh floor.obj\ntrack material wood alpha step\n", "studio.txt:2: no item named wood"},
+        {"mesh floor.obj\ntrack material paint alpha step\nkey 0 300\n", "out of range"},
     };
     for (const Case& c : cases) {
         put("studio.txt", c.text);

@@ -40,11 +40,12 @@ struct ScnLight {
 };
 
 // What a track animates: the item kind it belongs to and the importer
-// table's field slot it goes through.
-enum class ScnTarget : uint8_t { kMesh = 1, kCamera = 2, kLight = 3 };
+// table's field slot it goes through. Bones are animated in bone motion
+// files only.
+enum class ScnTarget : uint8_t { kMesh = 1, kCamera = 2, kLight = 3, kMaterial = 4, kBone = 5 };
 struct ScnKey {
     float time = 0;       // frames at 30 a second
-    float value[4] = {};  // as many as the field holds; visibility is 0 or 1
+    float value[4] = {};  // as many as the field holds; whole-number fields hold 0 ... their top
     bool operator==(const ScnKey&) const = default;
 };
 struct ScnTrack {
@@ -65,14 +66,23 @@ struct ScnFile {
     bool operator==(const ScnFile&) const = default;
 };
 
-// A field slot's item kind, its Sequencer value kind and how many numbers
-// a key of it holds; false for a slot a scene cannot animate.
+// A field slot's item kind, its Sequencer value kind, how many numbers a
+// key of it holds and, for whole-number fields, their highest value; false
+// for a slot no file animates.
 struct ScnField {
     ScnTarget target;
     int32_t valueKind;
     int32_t count;
+    int32_t top = 0;
 };
 bool FindScnField(uint32_t slot, ScnField& out);
+
+class ChunkReader;
+class ChunkWriter;
+// A "TRAK" payload, which scene and bone motion files share; its item
+// number is checked by the file that holds it.
+bool ReadTrackChunk(ChunkReader& in, ScnTrack& track);
+void WriteTrackChunk(ChunkWriter& out, const ScnTrack& track);
 
 std::optional<ScnFile> ParseScn(std::span<const uint8_t> bytes);
 std::vector<uint8_t> WriteScn(const ScnFile& file);

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <numbers>
-#include <span>
 
+#include "mpeg/bit_writer.h"
 #include "mpeg/block.h"
-#include "mpeg/vlc.h"
 
 namespace mpeg1encode {
 namespace {
@@ -19,122 +16,7 @@ constexpr uint8_t kSequenceEnd = 0xB7;
 constexpr uint8_t kGroupStart = 0xB8;
 constexpr int kIntraPicture = 1;
 
-class BitWriter {
-public:
-    void Put(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) PutBit(((value >> i) & 1) != 0);
-    }
-    void PutCode(const char* bits) {
-        for (; *bits != '\0'; ++bits) PutBit(*bits == '1');
-    }
-    void StartCode(uint8_t code) {
-        Align();
-        for (uint8_t b : {uint8_t{0}, uint8_t{0}, uint8_t{1}, code}) bytes_.push_back(b);
-    }
-    std::vector<uint8_t> Take() {
-        Align();
-        return std::move(bytes_);
-    }
-
-private:
-    void PutBit(bool bit) {
-        byte_ = static_cast<uint8_t>(byte_ << 1 | (bit ? 1 : 0));
-        if (++bitCount_ == 8) {
-            bytes_.push_back(byte_);
-            byte_ = 0;
-            bitCount_ = 0;
-        }
-    }
-    void Align() {
-        while (bitCount_ != 0) PutBit(false);
-    }
-
-    std::vector<uint8_t> bytes_;
-    uint8_t byte_ = 0;
-    int bitCount_ = 0;
-};
-
-const char* CodeOf(std::span<const pqmpeg::VlcCode> codes, int value) {
-    for (const pqmpeg::VlcCode& code : codes)
-        if (code.value == value) return code.bits;
-    return nullptr;
-}
-
-// The AC codes by run and level; null where only the escape serves.
-struct AcCodes {
-    const char* code[64][41] = {};
-    AcCodes() {
-        for (const pqmpeg::VlcCode& c : pqmpeg::DctNextCodes())
-            if (c.value >= 0) code[c.value >> 8][c.value & 0xFF] = c.bits;
-    }
-};
-const AcCodes& TheAcCodes() {
-    static const AcCodes codes;
-    return codes;
-}
-
-void PutAc(BitWriter& out, int run, int level) {
-    const int magnitude = std::abs(level);
-    if (const char* code = magnitude <= 40 ? TheAcCodes().code[run][magnitude] : nullptr) {
-        out.PutCode(code);
-        out.Put(level < 0 ? 1 : 0, 1);
-        return;
-    }
-    out.PutCode("000001");
-    out.Put(static_cast<uint32_t>(run), 6);
-    if (level >= -127 && level <= 127) {
-        out.Put(static_cast<uint32_t>(level) & 0xFF, 8);
-    } else if (level > 0) {
-        out.Put(0, 8);
-        out.Put(static_cast<uint32_t>(level), 8);
-    } else {
-        out.Put(0x80, 8);
-        out.Put(static_cast<uint32_t>(level + 256), 8);
-    }
-}
-
-void PutDcDifference(BitWriter& out, bool luma, int difference) {
-    int size = 0;
-    for (int magnitude = std::abs(difference); magnitude != 0; magnitude >>= 1) ++size;
-    out.PutCode(CodeOf(pqmpeg::DcSizeCodes(luma), size));
-    if (size == 0) return;
-    const int bits = difference > 0 ? difference : difference + (1 << size) - 1;
-    out.Put(static_cast<uint32_t>(bits), size);
-}
-
-// cos((2x + 1) u pi / 16) with the transform's weights folded in.
-struct Basis {
-    double weight[8][8];
-    Basis() {
-        for (int u = 0; u < 8; ++u)
-            for (int x = 0; x < 8; ++x)
-                weight[u][x] = (u == 0 ? std::sqrt(0.5) : 1.0) / 2 * std::cos((2 * x + 1) * u * std::numbers::pi / 16);
-    }
-};
-const Basis& TheBasis() {
-    static const Basis basis;
-    return basis;
-}
-
-// The forward transform of an 8 x 8 block (row-major), as two passes.
-std::array<double, 64> Transform(const std::array<int, 64>& samples) {
-    const Basis& b = TheBasis();
-    std::array<double, 64> rows{};
-    for (int y = 0; y < 8; ++y)
-        for (int u = 0; u < 8; ++u) {
-            double sum = 0;
-            for (int x = 0; x < 8; ++x) sum += b.weight[u][x] * samples[static_cast<size_t>(y * 8 + x)];
-            rows[static_cast<size_t>(y * 8 + u)] = sum;
-        }
-    std::array<double, 64> out{};
-    for (int u = 0; u < 8; ++u)
-        for (int v = 0; v < 8; ++v) {
-            double sum = 0;
-            for (int y = 0; y < 8; ++y) sum += b.weight[v][y] * rows[static_cast<size_t>(y * 8 + u)];
-            out[static_cast<size_t>(v * 8 + u)] = sum;
-        }
-    return out;
-}
+using pqmpeg::BitWriter;
 
 struct Planes {
     int widthMb = 0, heightMb = 0;
@@ -184,10 +66,11 @@ std::array<int, 64> BlockAt(const std::vector<uint8_t>& plane, int planeWidth, i
 
 // Codes one intra block; predictor is the DC of the last block of its kind.
 void PutBlock(BitWriter& out, const std::array<int, 64>& samples, bool luma, int quantScale, int& predictor) {
-    const std::array<double, 64> coefficients = Transform(samples);
+    double coefficients[64];
+    pqmpeg::ForwardDct(samples.data(), coefficients);
     // The intra DC is the mean sample (the coefficient over 8), 0 to 255.
     const int dc = std::clamp(static_cast<int>(std::lround(coefficients[0] / 8)), 0, 255);
-    PutDcDifference(out, luma, dc - predictor);
+    pqmpeg::PutDcDifference(out, luma, dc - predictor);
     predictor = dc;
     int run = 0;
     for (size_t i = 1; i < 64; ++i) {
@@ -199,7 +82,7 @@ void PutBlock(BitWriter& out, const std::array<int, 64>& samples, bool luma, int
             ++run;
             continue;
         }
-        PutAc(out, run, level);
+        pqmpeg::PutCoefficient(out, false, run, level);
         run = 0;
     }
     out.PutCode("10");  // end of block

@@ -1,8 +1,9 @@
 // meshconvert: writes a ".msh" mesh file from a Wavefront OBJ file and its
-// MTL libraries, or a ".scn" scene file from a text scene description
-// (scene_convert.h tells its lines).
+// MTL libraries, or a ".scn" scene, ".skn" skinned mesh or ".mot" bone
+// motion file from a text description (scene_convert.h and skin_convert.h
+// tell their lines). The output's extension chooses.
 //   meshconvert input.obj output.msh
-//   meshconvert input.txt output.scn
+//   meshconvert input.txt output.scn|output.skn|output.mot
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +11,25 @@
 
 #include "meshfetch/tools/obj_convert.h"
 #include "meshfetch/tools/scene_convert.h"
+#include "meshfetch/tools/skin_convert.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: meshconvert input.obj output.msh | meshconvert input.txt output.scn\n");
+        std::fprintf(
+            stderr, "usage: meshconvert input.obj output.msh | meshconvert input.txt output.scn|.skn|.mot\n");
         return 2;
     }
     std::string error;
     std::vector<uint8_t> bytes;
-    if (std::filesystem::path(argv[2]).extension() == ".scn") {
+    const std::filesystem::path extension = std::filesystem::path(argv[2]).extension();
+    if (extension == ".scn") {
         if (const auto scene = meshfetch::ConvertSceneText(argv[1], error))
             bytes = meshfetch::WriteScn(*scene);
+    } else if (extension == ".skn") {
+        if (const auto skin = meshfetch::ConvertSkinText(argv[1], error)) bytes = meshfetch::WriteSkn(*skin);
+    } else if (extension == ".mot") {
+        if (const auto motion = meshfetch::ConvertMotionText(argv[1], error))
+            bytes = meshfetch::WriteMot(*motion);
     } else if (const auto mesh = meshfetch::ConvertObj(argv[1], error)) {
         bytes = meshfetch::WriteMsh(*mesh);
     }

@@ -176,19 +176,12 @@ MshFile Convert(const std::string& objPath) {
 }  // namespace
 
 std::optional<MshFile> ConvertObj(const std::string& objPath, std::string& error) {
-    try {
-        MshFile file = Convert(objPath);
-        // What the reader would refuse is refused here, not at load time.
-        if (WriteMsh(file).size() > kMaxFileBytes) {
-            error = objPath;
-            error += ": larger than a mesh file may be";
-            return std::nullopt;
-        }
-        return file;
-    } catch (const Failure& failure) {
-        error = failure.message;
-        return std::nullopt;
-    }
+    return text::Converted<MshFile>(
+        objPath, Convert,
+        [](const MshFile& file) {
+            return WriteMsh(file).size() > kMaxFileBytes ? "larger than a mesh file may be" : nullptr;
+        },
+        error);
 }
 
 }  // namespace meshfetch

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 #include "meshfetch/meshfetch.h"
 #include "meshfetch/tools/obj_convert.h"
 #include "meshfetch/tools/text_lines.h"
+#include "meshfetch/tools/track_lines.h"
 #include "sequencer/sequencer.h"
 
 namespace meshfetch {
@@ -16,13 +16,8 @@ namespace {
 using text::Failure;
 using text::LineError;
 using text::Number;
+using text::Numbers;
 using Words = std::vector<std::string>;
-
-// Reads count numbers from words[at...] into out.
-void Numbers(const LineError& where, const Words& words, std::size_t at, float* out, std::size_t count) {
-    if (words.size() < at + count) where.Fail("too few numbers");
-    for (std::size_t i = 0; i < count; ++i) out[i] = Number(where, words[at + i]);
-}
 
 // The mesh's materials join the scene's, one per name; its triangles are
 // renumbered to match.
@@ -83,6 +78,13 @@ uint32_t FieldSlot(const LineError& where, ScnTarget target, const std::string& 
         {ScnTarget::kLight, "intensity", kImporterFieldLightIntensity},
         {ScnTarget::kLight, "near", kImporterFieldLightNear},
         {ScnTarget::kLight, "far", kImporterFieldLightFar},
+        {ScnTarget::kMaterial, "color0", kImporterFieldMaterialColor0},
+        {ScnTarget::kMaterial, "color1", kImporterFieldMaterialColor1},
+        {ScnTarget::kMaterial, "color2", kImporterFieldMaterialColor2},
+        {ScnTarget::kMaterial, "color3", kImporterFieldMaterialColor3},
+        {ScnTarget::kMaterial, "alpha", kImporterFieldMaterialAlphaLevel},
+        {ScnTarget::kMaterial, "shininess", kImporterFieldMaterialShininess},
+        {ScnTarget::kMaterial, "specular", kImporterFieldMaterialSpecularLevel},
     };
     for (const Entry& entry : kFields) {
         if (entry.target == target && name == entry.name) return entry.slot;
@@ -93,7 +95,8 @@ uint32_t FieldSlot(const LineError& where, ScnTarget target, const std::string& 
 }
 
 void AddTrack(const LineError& where, const Words& words, ScnFile& scene) {
-    if (words.size() != 5) where.Fail("track <mesh|camera|light> <name> <field> <step|linear|spline>");
+    if (words.size() != 5)
+        where.Fail("track <mesh|camera|light|material> <name> <field> <step|linear|spline>");
     ScnTrack track;
     if (words[1] == "mesh") {
         track.target = ScnTarget::kMesh;
@@ -104,39 +107,20 @@ void AddTrack(const LineError& where, const Words& words, ScnFile& scene) {
     } else if (words[1] == "light") {
         track.target = ScnTarget::kLight;
         track.index = IndexOf(where, scene.lights, words[2]);
+    } else if (words[1] == "material") {
+        track.target = ScnTarget::kMaterial;
+        track.index = IndexOf(where, scene.materials, words[2]);
     } else {
-        where.Fail("a track animates a mesh, a camera or a light");
+        where.Fail("a track animates a mesh, a camera, a light or a material");
     }
     track.field = FieldSlot(where, track.target, words[3]);
-    const std::map<std::string, uint32_t> kinds = {
-        {"step", kKfStep}, {"linear", kKfLinear}, {"spline", kKfSpline}};
-    const auto kind = kinds.find(words[4]);
-    if (kind == kinds.end()) where.Fail("interpolation is step, linear or spline");
-    track.interpolation = kind->second;
+    track.interpolation = text::Interpolation(where, words[4]);
     scene.tracks.push_back(track);
 }
 
-void AddKey(const LineError& where, const Words& words, ScnFile& scene) {
-    if (scene.tracks.empty()) where.Fail("a key before any track");
-    ScnTrack& track = scene.tracks.back();
-    ScnField field{};
-    FindScnField(track.field, field);
-    ScnKey key;
-    key.time = Number(where, words.size() > 1 ? words[1] : std::string());
-    const auto count = static_cast<std::size_t>(field.count);
-    if (words.size() != 2 + count) where.Fail("the key's values do not match its field");
-    Numbers(where, words, 2, key.value, count);
-    track.keys.push_back(key);
-}
-
 ScnFile Convert(const std::string& path) {
-    std::ifstream in = text::Open(path);
-    LineError where(path);
     ScnFile scene;
-    for (std::string line; std::getline(in, line);) {
-        where.Next();
-        const Words words = text::Words(line);
-        if (words.empty()) continue;
+    text::ForEachLine(path, [&](const LineError& where, const Words& words) {
         const std::string& key = words[0];
         if (key == "mesh" && words.size() == 2) {
             AddMesh(where, text::Folder(path) + words[1], scene);
@@ -166,33 +150,26 @@ ScnFile Convert(const std::string& path) {
         } else if (key == "track") {
             AddTrack(where, words, scene);
         } else if (key == "key") {
-            AddKey(where, words, scene);
+            text::AddKey(where, words, scene.tracks);
         } else {
             std::string what = "not a scene line: ";
             what += key;
             where.Fail(what);
         }
-    }
+    });
     return scene;
 }
 
 }  // namespace
 
 std::optional<ScnFile> ConvertSceneText(const std::string& path, std::string& error) {
-    try {
-        ScnFile scene = Convert(path);
-        // Whatever the reader would refuse (a field of view of 0, a key at a
-        // negative frame, a track without keys) is refused here.
-        if (!ParseScn(WriteScn(scene))) {
-            error = path;
-            error += ": a camera, light or track is out of range";
-            return std::nullopt;
-        }
-        return scene;
-    } catch (const Failure& failure) {
-        error = failure.message;
-        return std::nullopt;
-    }
+    // A field of view of 0, a key at a negative frame, a track without keys.
+    return text::Converted<ScnFile>(
+        path, Convert,
+        [](const ScnFile& scene) {
+            return ParseScn(WriteScn(scene)) ? nullptr : "a camera, light, material or track is out of range";
+        },
+        error);
 }
 
 }  // namespace meshfetch

@@ -4,12 +4,13 @@
 //   camera <name> <eye x y z> <target x y z> <roll> <fov> <near>
 //   omni <name> <x y z> <r g b> <intensity> <near> <far>
 //   direct <name> <x y z> <target x y z> <r g b> <intensity> <near> <far>
-//   track <mesh|camera|light> <name> <field> <step|linear|spline>
+//   track <mesh|camera|light|material> <name> <field> <step|linear|spline>
 //   key <frame> <values...>              for the track above
 // Fields: position, rotation, hidden (meshes); position, target, roll, fov
-// (cameras); position, target, color, intensity, near, far (lights).
-// Colours are 0 to 1, except light colour keys, 0 to 255 as the light's
-// object holds them.
+// (cameras); position, target, color, intensity, near, far (lights);
+// color0 ... color3, alpha, shininess, specular (materials, named as in
+// their MTL files). Colours are 0 to 1, except colour keys, 0 to 255 and a
+// fourth value 0 as the objects hold them.
 #ifndef ORBELIN_RUNTIME_MESHFETCH_TOOLS_SCENE_CONVERT_H
 #define ORBELIN_RUNTIME_MESHFETCH_TOOLS_SCENE_CONVERT_H
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,41 @@ inline std::ifstream Open(const std::string& path) {
         throw Failure{what};
     }
     return in;
+}
+
+// Hands each line that has words to line(where, words), where naming the
+// line for failures; returns where, at the last line.
+template <typename Line>
+LineError ForEachLine(const std::string& path, Line&& line) {
+    std::ifstream in = Open(path);
+    LineError where(path);
+    for (std::string text; std::getline(in, text);) {
+        where.Next();
+        const std::vector<std::string> words = Words(text);
+        if (!words.empty()) line(where, words);
+    }
+    return where;
+}
+
+// What convert(path) makes, or nullopt with error: the failure it threw,
+// or the path and what refusal says of the file, which is null for a file
+// the reader takes. So whatever the reader would refuse is refused here,
+// not at load time.
+template <typename File, typename Convert, typename Refusal>
+std::optional<File> Converted(const std::string& path, Convert convert, Refusal refusal, std::string& error) {
+    try {
+        File file = convert(path);
+        if (const char* why = refusal(file)) {
+            error = path;
+            error += ": ";
+            error += why;
+            return std::nullopt;
+        }
+        return file;
+    } catch (const Failure& failure) {
+        error = failure.message;
+        return std::nullopt;
+    }
 }
 
 }  // namespace meshfetch::text

@@ -3,13 +3,12 @@
 #include "mpeg/testing/test_encoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <numbers>
 
+#include "mpeg/bit_writer.h"
 #include "mpeg/block.h"
 #include "mpeg/motion.h"
 #include "mpeg/syntax.h"
@@ -23,114 +22,6 @@ namespace {
 // draws a false overflow warning from the optimiser.
 void Append(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) out.push_back(b);
-}
-
-class BitWriter {
-public:
-    void PutBit(bool bit) {
-        byte_ = static_cast<uint8_t>(byte_ << 1 | (bit ? 1 : 0));
-        if (++bitCount_ == 8) {
-            bytes_.push_back(byte_);
-            byte_ = 0;
-            bitCount_ = 0;
-        }
-    }
-    void Put(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) PutBit(((value >> i) & 1) != 0);
-    }
-    void PutCode(const char* bits) {
-        for (; *bits != '\0'; ++bits) PutBit(*bits == '1');
-    }
-    void Align() {
-        while (bitCount_ != 0) PutBit(false);
-    }
-    void StartCode(uint8_t code) {
-        Align();
-        Append(bytes_, {0, 0, 1, code});
-    }
-    std::vector<uint8_t> Take() {
-        Align();
-        return std::move(bytes_);
-    }
-
-private:
-    std::vector<uint8_t> bytes_;
-    uint8_t byte_ = 0;
-    int bitCount_ = 0;
-};
-
-const char* CodeOf(std::span<const VlcCode> codes, int value) {
-    for (const VlcCode& code : codes)
-        if (code.value == value) return code.bits;
-    std::abort();  // the encoder asked for a code no list has: a fault of the encoder
-}
-
-// The coefficient codes by run and level, first and later coefficients.
-struct CoefficientCodes {
-    const char* code[2][32][41] = {};
-    CoefficientCodes() {
-        for (int first = 0; first < 2; ++first)
-            for (const VlcCode& c : first ? DctFirstCodes() : DctNextCodes())
-                if (c.value >= 0) code[first][c.value >> 8][c.value & 0xFF] = c.bits;
-    }
-};
-const CoefficientCodes& Coefficients() {
-    static const CoefficientCodes codes;
-    return codes;
-}
-
-void PutCoefficient(BitWriter& writer, bool first, int run, int level) {
-    const int magnitude = std::abs(level);
-    const char* code =
-        magnitude <= 40 && run < 32 ? Coefficients().code[first ? 1 : 0][run][magnitude] : nullptr;
-    if (code != nullptr) {
-        writer.PutCode(code);
-        writer.PutBit(level < 0);
-        return;
-    }
-    writer.PutCode("000001");
-    writer.Put(static_cast<uint32_t>(run), 6);
-    if (level >= -127 && level <= 127) {
-        writer.Put(static_cast<uint32_t>(level) & 0xFF, 8);
-    } else if (level > 0) {
-        writer.Put(0, 8);
-        writer.Put(static_cast<uint32_t>(level), 8);
-    } else {
-        writer.Put(0x80, 8);
-        writer.Put(static_cast<uint32_t>(level + 256), 8);
-    }
-}
-
-// C(u) / 2 x cos((2x + 1) u pi / 16): the basis of the transform.
-struct Basis {
-    double weight[8][8];
-    Basis() {
-        for (int u = 0; u < 8; ++u)
-            for (int x = 0; x < 8; ++x)
-                weight[u][x] =
-                    (u == 0 ? std::sqrt(0.5) : 1.0) / 2 * std::cos((2 * x + 1) * u * std::numbers::pi / 16);
-    }
-};
-const Basis& TheBasis() {
-    static const Basis basis;
-    return basis;
-}
-
-void ForwardDct(const int samples[64], double out[64]) {
-    const Basis& b = TheBasis();
-    double rows[64];
-    for (int y = 0; y < 8; ++y)
-        for (int u = 0; u < 8; ++u) {
-            double sum = 0;
-            for (int x = 0; x < 8; ++x) sum += b.weight[u][x] * samples[y * 8 + x];
-            rows[y * 8 + u] = sum;
-        }
-    for (int u = 0; u < 8; ++u)
-        for (int v = 0; v < 8; ++v) {
-            double sum = 0;
-            for (int y = 0; y < 8; ++y) sum += b.weight[v][y] * rows[y * 8 + u];
-            out[v * 8 + u] = sum;
-        }
 }
 
 struct Vector {
@@ -456,12 +347,7 @@ void PictureEncoder::PutMacroblock(BitWriter& writer, const Macroblock& mb, int 
             const int component = block < 4 ? 0 : block - 3;
             const int difference = levels[0] - dcPredictor_[component] / 8;
             dcPredictor_[component] = levels[0] * 8;
-            int size = 0;
-            while ((1 << size) <= std::abs(difference)) ++size;
-            writer.PutCode(CodeOf(DcSizeCodes(component == 0), size));
-            if (size > 0)
-                writer.Put(static_cast<uint32_t>(difference > 0 ? difference : difference + (1 << size) - 1),
-                           size);
+            PutDcDifference(writer, component == 0, difference);
             start = 1;
         }
         int run = 0;
