@@ -448,5 +448,25 @@ TEST(KeyBlock, WithoutAKeyNoBlockIsMade) {
     EXPECT_FALSE(maker.MakeKeyBlock().IsOk());
 }
 
+TEST(KeyBlock, TheKeyComesFromTheEditorsSettings) {
+    const std::string settings = "[Publish]\r\nContentKeyModulus=" + std::string(kTestModulus) +
+                                 "\r\nContentKeyExponent=010001\r\n";
+    const base::Result<ContentKey> key = ContentKeyFromSettings(ui::IniFile(settings));
+    ASSERT_TRUE(key.IsOk()) << key.Message();
+    EXPECT_EQ(key->modulus, FromHex(kTestModulus));
+    EXPECT_EQ(key->publicExponent, publish::testing::kTestPublicExponent);
+    ASSERT_TRUE(WrappedKeyBlockMaker(*key).MakeKeyBlock().IsOk());
+
+    for (const char* broken : {"", "[Publish]\r\nContentKeyModulus=abc\r\nContentKeyExponent=010001\r\n",
+                               "[Publish]\r\nContentKeyModulus=zz\r\nContentKeyExponent=010001\r\n",
+                               "[Publish]\r\nContentKeyModulus=e7b3\r\n"}) {
+        const base::Result<ContentKey> none = ContentKeyFromSettings(ui::IniFile(broken));
+        ASSERT_FALSE(none.IsOk()) << broken;
+        EXPECT_EQ(none.Message(),
+                  "no content key is set up for publishing: the settings need ContentKeyModulus and "
+                  "ContentKeyExponent in hexadecimal under [Publish]");
+    }
+}
+
 }  // namespace
 }  // namespace publish
