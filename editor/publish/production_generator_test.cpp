@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 
 #include "base/testing/fake_process_runner.h"
 #include "base/testing/scratch_folder.h"
+#include "editor/publish/engine_packer.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
 #include "editor/publish/test_content_key.h"
@@ -420,6 +422,35 @@ TEST_F(Generation, TheEncoderWaitLetsTheUserInterfaceWork) {
     EXPECT_EQ(runner.Starts()[0].commandLine, "\"c:\\editor\\MPEG1Encode.exe\" \"c:\\out dir\\tmpmpggenfile\"");
     runner.Script({.pieces = {}, .exitCode = 0, .failsToStart = true, .hangs = false});
     EXPECT_FALSE(RunHidden(runner, host_, "x.exe", "p"));
+}
+
+// The folder the packer ran in and the flags it got.
+std::string packedIn;
+uint32_t packedFlags = 0;
+
+int32_t FakePack(const char*, const char*, uint32_t productionFlags, char* errorText, int32_t errorTextSize) {
+    char folder[kPqMaxPath] = {};
+    GetDirectory(folder, kPqMaxPath);
+    packedIn = folder;
+    packedFlags = productionFlags;
+    std::snprintf(errorText, static_cast<size_t>(errorTextSize), "intro.pq:3: missing endif");
+    return 0;
+}
+
+TEST(EnginePacker, PacksInTheScriptsFolderAndReportsTheEnginesError) {
+    base::testing::ScratchFolder scratch;
+    scratch.Write("proj/intro.pq", "x");
+    char before[kPqMaxPath] = {};
+    GetDirectory(before, kPqMaxPath);
+    const base::Status packed = PackScriptWithEngine(&FakePack, scratch.File("proj/intro.pq"),
+                                                     scratch.File("proj/intro.pqs"), kScriptViewable);
+    EXPECT_EQ(packed.Message(), "intro.pq:3: missing endif");
+    EXPECT_EQ(std::filesystem::path(packedIn), std::filesystem::path(scratch.File("proj")));
+    EXPECT_EQ(packedFlags, kProductionSourceKept | kProductionContextMenu);
+    char after[kPqMaxPath] = {};
+    GetDirectory(after, kPqMaxPath);
+    EXPECT_STREQ(after, before);
+    EXPECT_FALSE(PackScriptWithEngine(nullptr, "intro.pq", "intro.pqs", 0));
 }
 
 using publish::testing::FromHex;

@@ -16,13 +16,17 @@ constexpr int kTextIndent = 12;
 void PublishTreeView::Show(const PublishFileList& list) {
     Clear();
     nodes_ = list.Nodes();
-    std::vector<ui::TreeNode> handles(nodes_.size(), nullptr);
+    handles_.assign(nodes_.size(), nullptr);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const int parent = nodes_[i].parent;
-        handles[i] = AddNode(parent < 0 ? nullptr : handles[static_cast<size_t>(parent)], nodes_[i].caption, -1, -1,
-                             static_cast<intptr_t>(i));
+        handles_[i] = AddNode(parent < 0 ? nullptr : handles_[static_cast<size_t>(parent)], nodes_[i].caption, -1,
+                              -1, static_cast<intptr_t>(i));
     }
-    for (ui::TreeNode handle : handles) Expand(handle);
+    for (ui::TreeNode handle : handles_) Expand(handle);
+}
+
+void PublishTreeView::SelectIndex(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < handles_.size()) Select(handles_[static_cast<size_t>(index)]);
 }
 
 bool PublishTreeView::OnNotify(NMHDR& header, LRESULT& result) {

@@ -19,12 +19,15 @@ public:
     PublishTreeView(ui::Control& parent, const CreateArgs& args) : ui::TreeView(parent, args) {}
     // Fills the tree with the list's nodes, all expanded.
     void Show(const PublishFileList& list);
+    // Selects the node of the list's node index, as Show numbered them.
+    void SelectIndex(int index);
 
 protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;
 
 private:
     std::vector<TreeNode> nodes_;
+    std::vector<ui::TreeNode> handles_;
 };
 
 // The list of files: one column without headers, drawn by the page.

@@ -79,7 +79,7 @@ public:
     base::Result<int64_t> Number(std::string_view section, std::string_view key) const {
         const std::optional<std::string> text = Text(section, key);
         const std::optional<int64_t> number = text ? WholeNumber(*text) : std::nullopt;
-        if (!number) return Damaged("[" + std::string(section) + "] " + std::string(key) + " is missing or not a number");
+        if (!number) return Damaged(Where(section, key, " is missing or not a number"));
         return *number;
     }
 
@@ -90,13 +90,17 @@ public:
         if (!count || count->empty()) return std::optional<std::vector<std::string>>();
         const base::Result<int64_t> n = Number(section, "n");
         if (!n) return n.GetStatus();
-        if (*n < 0) return Damaged("[" + std::string(section) + "] n is negative");
+        if (*n < 0) return Damaged(Where(section, "n", " is negative"));
         std::vector<std::string> entries;
         for (int64_t i = 0; i < *n; ++i) {
             std::optional<std::string> entry = Text(section, std::to_string(i));
             if (!entry) {
-                return Damaged("[" + std::string(section) + "] holds " + std::to_string(i) + " of its " +
-                               std::to_string(*n) + " entries");
+                std::string what = Where(section, "", "holds ");
+                what += std::to_string(i);
+                what += " of its ";
+                what += std::to_string(*n);
+                what += " entries";
+                return Damaged(what);
             }
             entries.push_back(std::move(*entry));
         }
@@ -112,6 +116,17 @@ public:
     }
 
 private:
+    // "[section] key" followed by what; built by appending, as the cross
+    // compiler wants.
+    static std::string Where(std::string_view section, std::string_view key, std::string_view what) {
+        std::string text = "[";
+        text += section;
+        text += "] ";
+        text += key;
+        text += what;
+        return text;
+    }
+
     const ui::IniFile& ini_;
     std::string_view path_;
 };

@@ -145,6 +145,7 @@ public:
     void SelectItem(std::optional<size_t> item) { selectedItem_ = item; }
     void SelectNode(std::optional<int> node) { selectedNode_ = node; }
     std::optional<size_t> SelectedItem() const { return selectedItem_; }
+    std::optional<int> SelectedNode() const { return selectedNode_; }
     void Add();
     void Remove();
     WizardAction Locate();

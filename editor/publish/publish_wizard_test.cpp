@@ -110,20 +110,14 @@ protected:
         wizard_.SetScriptFile(project_ + "intro.pq");
     }
 
-    // The step after each press, with the buttons Prev, Next and OK as
-    // "P", "N", "O" or "-".
-    std::string Where() const {
-        const WizardButtons& b = wizard_.Buttons();
-        return std::to_string(wizard_.Step()) + (b.prev ? "P" : "-") + (b.next ? "N" : "-") + (b.ok ? "O" : "-");
-    }
-    std::string Walk(const std::vector<char>& presses) {
-        std::string walk = Where();
-        for (char press : presses) {
-            if (press == 'n') wizard_.Next();
-            if (press == 'p') wizard_.Prev();
-            walk += " " + Where();
-        }
-        return walk;
+    // The step with the buttons Prev, Next and OK as "P", "N", "O" or "-".
+    static std::string Where(const PublishWizard& wizard) {
+        const WizardButtons& b = wizard.Buttons();
+        std::string where = std::to_string(wizard.Step());
+        where += b.prev ? 'P' : '-';
+        where += b.next ? 'N' : '-';
+        where += b.ok ? 'O' : '-';
+        return where;
     }
     void Choose(int type, const std::vector<int>& clicks) {
         wizard_.ClickBox(type, true);
@@ -178,22 +172,20 @@ TEST_F(Wizard, EveryTypeWalksItsStepsForwardAndBack) {
         wizard.SetScriptFile(project_ + "intro.pq");
         wizard.ClickBox(c.type, true);
         for (int box : c.clicks) wizard.ClickBox(box, !wizard.Options().Ticked(box));
-        const auto where = [&] {
-            const WizardButtons& b = wizard.Buttons();
-            return std::to_string(wizard.Step()) + (b.prev ? "P" : "-") + (b.next ? "N" : "-") + (b.ok ? "O" : "-");
-        };
-        std::string forward = where();
+        std::string forward = Where(wizard);
         while (wizard.Step() != 5 && forward.size() < 40) {
             wizard.Next();
-            forward += " " + where();
+            forward += ' ';
+            forward += Where(wizard);
         }
         EXPECT_EQ(forward, c.forward);
         EXPECT_EQ(wizard.Caption(), "Step 5/5");
         EXPECT_EQ(wizard.MainPage(), 2);
-        std::string backward = where();
+        std::string backward = Where(wizard);
         while (wizard.Step() != 1 && backward.size() < 40) {
             wizard.Prev();
-            backward += " " + where();
+            backward += ' ';
+            backward += Where(wizard);
             if (wizard.Step() == 2) {
                 EXPECT_EQ(wizard.UpperPage(), c.type);
                 EXPECT_EQ(wizard.LowerPage(), 1);
