@@ -12,6 +12,7 @@
 #include "editor/publish/engine_packer.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
+#include "editor/publish/test_container.h"
 #include "editor/publish/test_content_key.h"
 #include "system/big_number.h"
 #include "system/system.h"
@@ -20,6 +21,7 @@ namespace publish {
 namespace {
 
 using base::testing::ReadBytes;
+using testing::EntryText;
 
 uint32_t Word(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -65,19 +67,6 @@ std::vector<Item> ItemsOf(const std::string& path) {
         at += 12 + size;
     }
     return items;
-}
-
-// The decoded bytes of each stored file, read through the System library.
-std::string EntryText(const std::string& container, const std::string& name) {
-    PqArchive* archive = OpenPQDFile(container.c_str());
-    if (archive == nullptr) return "<not a container>";
-    const LoadedBuffer loaded = CacheFileLoad(name.c_str());
-    std::string text = loaded.data ? std::string(static_cast<const char*>(loaded.data),
-                                                  static_cast<size_t>(loaded.length))
-                                   : "<missing>";
-    FreeMemory(loaded.data);
-    ClosePQDFile(archive);
-    return text;
 }
 
 class RecordingHost : public PublishHost {

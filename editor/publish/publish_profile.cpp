@@ -9,14 +9,6 @@
 namespace publish {
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // The option boxes in the order their keys are written; box 19 follows the
 // picture.
 constexpr int kBoxOrder[] = {10, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 20};
@@ -27,8 +19,8 @@ std::string BoxKey(int box) { return "cb" + std::to_string(box); }
 // POSIX path; empty for a relative one.
 std::string_view RootOf(std::string_view path) {
     if (path.size() >= 2 && base::AsciiIsLetter(path[0]) && path[1] == ':') return path.substr(0, 2);
-    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return path.substr(0, 2);
-    if (!path.empty() && IsSeparator(path[0])) return path.substr(0, 1);
+    if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) return path.substr(0, 2);
+    if (!path.empty() && IsPathSeparator(path[0])) return path.substr(0, 1);
     return {};
 }
 
@@ -36,7 +28,7 @@ std::vector<std::string_view> Components(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || IsSeparator(path[i])) {
+        if (i == path.size() || IsPathSeparator(path[i])) {
             if (i > start) parts.push_back(path.substr(start, i - start));
             start = i + 1;
         }
@@ -49,8 +41,8 @@ bool SameRoot(std::string_view a, std::string_view b) {
     const std::string_view rootB = RootOf(b);
     if (rootA.size() != rootB.size()) return false;
     for (size_t i = 0; i < rootA.size(); ++i) {
-        if (IsSeparator(rootA[i]) != IsSeparator(rootB[i])) return false;
-        if (!IsSeparator(rootA[i]) && base::AsciiLower(rootA[i]) != base::AsciiLower(rootB[i])) return false;
+        if (IsPathSeparator(rootA[i]) != IsPathSeparator(rootB[i])) return false;
+        if (!IsPathSeparator(rootA[i]) && base::AsciiLower(rootA[i]) != base::AsciiLower(rootB[i])) return false;
     }
     return true;
 }
@@ -152,10 +144,10 @@ std::string RelativePath(std::string_view folder, std::string_view path) {
     std::string relative;
     for (size_t i = common; i < from.size(); ++i) {
         relative += "..";
-        relative += kSeparator;
+        relative += kPathSeparator;
     }
     for (size_t i = common; i < to.size(); ++i) {
-        if (i > common) relative += kSeparator;
+        if (i > common) relative += kPathSeparator;
         relative += to[i];
     }
     return relative;
@@ -179,9 +171,9 @@ std::string ExpandPath(std::string_view folder, std::string_view path) {
         parts.push_back(part);
     }
     std::string full(root);
-    if (root.size() == 2 && root[1] == ':') full += kSeparator;
+    if (root.size() == 2 && root[1] == ':') full += kPathSeparator;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) full += kSeparator;
+        if (i > 0) full += kPathSeparator;
         full += parts[i];
     }
     return full;

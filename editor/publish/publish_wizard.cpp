@@ -9,13 +9,7 @@
 namespace publish {
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-bool EndsInSeparator(std::string_view path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
+bool EndsInSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.back()); }
 
 // The entry of the output kind the file list names.
 int KindEntry(std::string_view kind) {
@@ -124,9 +118,9 @@ void PublishWizard::SetScriptFile(const std::string& path) {
     labelScript_ = path;
     scriptFolder_ = std::string(FolderOf(path));
     outputFolder_ = scriptFolder_;
-    if (!outputFolder_.empty() && !EndsInSeparator(outputFolder_)) outputFolder_ += kSeparator;
+    if (!outputFolder_.empty() && !EndsInSeparator(outputFolder_)) outputFolder_ += kPathSeparator;
     outputFolder_ += "published";
-    outputFolder_ += kSeparator;
+    outputFolder_ += kPathSeparator;
 }
 
 void PublishWizard::ScriptBoxChanged(const std::string& text) {
@@ -153,7 +147,7 @@ void PublishWizard::Browse(int tag) {
     } else if (tag == 3) {
         if (auto chosen = dialogs_.ChooseFolder(Text(kTextChooseOutputFolder))) {
             std::string folder = *chosen;
-            if (!EndsInSeparator(folder)) folder += kSeparator;
+            if (!EndsInSeparator(folder)) folder += kPathSeparator;
             OutputFolderChanged(folder);
         }
     }

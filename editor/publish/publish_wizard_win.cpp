@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -595,21 +596,26 @@ private:
             {170, 80, 99, kWhite, kRed, false},   {170, 100, 100, kWhite, kBlack, true},
             {170, 120, 101, kWhite, kRed, true},
         };
-        for (const Entry& e : entries) {
-            ui::Label::CreateArgs label;
-            label.bounds = {e.left, e.top, 120, 16};
-            label.text = model_.Text(e.entry);
-            label.alignment = ui::TextAlign::Center;
-            label.autoSize = false;
-            label.color = e.background;
-            label.textColor = e.text;
-            if (e.italic) {
-                ui::Font italic;
-                italic.italic = true;
-                label.font = italic;
+        // The samples are painted, so each shows its colours whatever the
+        // labels of the toolkit do with them.
+        ui::Panel::CreateArgs samples;
+        samples.bounds = {0, 0, 310, 160};
+        samples.outerBevel = ui::Bevel::None;
+        ui::Panel& panel = legend_->Add<ui::Panel>(samples);
+        std::vector<Entry> painted(std::begin(entries), std::end(entries));
+        panel.onPaint = [this, painted](HDC dc, const ui::Rect&) {
+            ui::Canvas canvas(dc);
+            for (const Entry& e : painted) {
+                const ui::Rect box{e.left, e.top, 120, 16};
+                canvas.FillRect(box, e.background);
+                ui::Font font = legend_->GetFont();
+                font.italic = e.italic;
+                canvas.SetFont(font);
+                canvas.SetTransparentText(true);
+                canvas.SetTextColor(e.text);
+                canvas.DrawText(box, model_.Text(e.entry), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
-            legend_->Add<ui::Label>(label);
-        }
+        };
         ui::Button::CreateArgs close;
         close.bounds = {118, 170, 73, 25};
         close.text = model_.Text(102);

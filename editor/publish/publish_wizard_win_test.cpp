@@ -14,8 +14,8 @@
 #include "base/testing/scratch_folder.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
+#include "editor/publish/test_container.h"
 #include "editor/publish/test_content_key.h"
-#include "system/system.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/control_win.h"
 #include "ui/win/form_win.h"
@@ -62,18 +62,6 @@ void ClickAndWaitForCaption(HWND window, HWND control, const std::string& captio
     harness::Click(control);
     EXPECT_TRUE(harness::PumpUntil([&] { return harness::WindowText(window) == caption; })) << caption;
     harness::PumpUntilIdle();
-}
-
-std::string EntryText(const std::string& container, const std::string& name) {
-    PqArchive* archive = OpenPQDFile(container.c_str());
-    if (archive == nullptr) return "<not a container>";
-    const LoadedBuffer loaded = CacheFileLoad(name.c_str());
-    std::string text = loaded.data ? std::string(static_cast<const char*>(loaded.data),
-                                                  static_cast<size_t>(loaded.length))
-                                   : "<missing>";
-    FreeMemory(loaded.data);
-    ClosePQDFile(archive);
-    return text;
 }
 
 TEST(PublishWizardWindow, ZephorinWithDataFileWalkedAndGenerated) {
@@ -139,6 +127,7 @@ TEST(PublishWizardWindow, ZephorinWithDataFileWalkedAndGenerated) {
     form.ShowModal();
     ASSERT_EQ(steps, std::vector<std::string>{"Step 1/5"});
 
+    using testing::EntryText;
     const std::string bundle = project + "published\\intro.zph";
     EXPECT_EQ(EntryText(bundle, "intro.pqv"), "packed intro.pq 327680");
     EXPECT_EQ(EntryText(bundle, "gfx\\logo.gif"), "GIF logo");
