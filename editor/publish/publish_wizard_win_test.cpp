@@ -136,5 +136,52 @@ TEST(PublishWizardWindow, ZephorinWithDataFileWalkedAndGenerated) {
     EXPECT_FALSE(base::RealFileSystem().Exists(project + "published\\intro.pqv"));
 }
 
+TEST(PublishWizardWindow, EachTypeShowsItsOptionPageAndCancelCloses) {
+    base::testing::ScratchFolder scratch;
+    scratch.Write("proj/intro.pq", "<<\r\nhello\r\n>>\r\n");
+    FixtureServices services;
+    NoPrograms programs;
+    SystemContainerMaker containers;
+    WrappedKeyBlockMaker keys({});
+    GenerationSeams seams{base::RealFileSystem(), base::RealProcessRunner(), containers, programs, keys};
+    TNewPublishForm form(services, seams);
+    form.Localize("English");
+    form.SetScriptFile(scratch.Text() + "\\proj\\intro.pq");
+
+    harness::WhenWindowShown(std::string(kPublishFormClass), [&](HWND window) {
+        harness::PumpUntilIdle();
+        const HWND next = harness::FindChildWindow(window, "Button", "&Next");
+        const HWND prev = harness::FindChildWindow(window, "Button", "&Prev");
+        // A text each option page alone shows.
+        const char* texts[] = {"My Script Settings", "Bundle together AVOs and script into a single Zephorin file",
+                               "Bundle together AVOs, video, and script into a single Lumiweave Video file",
+                               "Generate stand-alone executable file"};
+        for (int type = 1; type <= 4; ++type) {
+            harness::Click(Named(window, ("CheckBox" + std::to_string(type)).c_str()));
+            ClickAndWaitForCaption(window, next, "Step 2/5");
+            const HWND shown = harness::FindChildWindow(window, "Static", texts[type - 1]);
+            EXPECT_TRUE(shown != nullptr && IsWindowVisible(shown)) << type;
+            EXPECT_TRUE(IsWindowEnabled(next)) << type;
+            if (type == 3) {
+                EXPECT_FALSE(IsWindowEnabled(Named(window, "PictureBox")));
+                harness::Click(Named(window, "CheckBox20"));
+                harness::PumpUntilIdle();
+                EXPECT_TRUE(IsWindowEnabled(Named(window, "PictureBox")));
+            }
+            if (type == 1) {
+                // Ticking the plain copy disables the single bundle.
+                harness::Click(Named(window, "CheckBox5"));
+                harness::PumpUntilIdle();
+                EXPECT_FALSE(IsWindowEnabled(Named(window, "CheckBox9")));
+            }
+            Screenshot(window, "publish_step2_type" + std::to_string(type));
+            ClickAndWaitForCaption(window, prev, "Step 1/5");
+        }
+        harness::PressKey(window, VK_ESCAPE);
+    });
+    form.ShowModal();
+    EXPECT_FALSE(IsWindowVisible(form.Window().Handle()));
+}
+
 }  // namespace
 }  // namespace publish
