@@ -43,6 +43,7 @@ struct TreeNode {
     bool inPreviousList = false;
     int parent = -1;  // -1 for a top-level node
     std::vector<int> children;
+    bool operator==(const TreeNode&) const = default;
 };
 
 // The kind of output the name box names: "LWV", "ZPH", "DAT", "PQD", "EXE"

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "ui/win/canvas_win.h"
 
 namespace publish {
@@ -14,6 +16,7 @@ constexpr int kTextIndent = 12;
 }  // namespace
 
 void PublishTreeView::Show(const PublishFileList& list) {
+    if (list.Nodes() == nodes_ && !handles_.empty()) return;
     Clear();
     nodes_ = list.Nodes();
     handles_.assign(nodes_.size(), nullptr);
@@ -74,12 +77,17 @@ PublishListBox::PublishListBox(ui::Control& parent, const ui::Rect& bounds)
 }
 
 void PublishListBox::Show(const PublishFileList& list) {
-    box_.Clear();
-    states_.clear();
+    std::vector<std::string> captions;
+    std::vector<EntryState> states;
     for (size_t i = 0; i < list.Items().size(); ++i) {
-        states_.push_back(list.InfoOf(i).state);
-        box_.Add(list.Items()[i].caption);
+        captions.push_back(list.Items()[i].caption);
+        states.push_back(list.InfoOf(i).state);
     }
+    if (captions == captions_ && states == states_) return;
+    captions_ = std::move(captions);
+    states_ = std::move(states);
+    box_.Clear();
+    for (const std::string& caption : captions_) box_.Add(caption);
     box_.Invalidate();
 }
 
