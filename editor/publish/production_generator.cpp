@@ -19,7 +19,7 @@ std::string WithExtension(std::string_view path, std::string_view extension) {
 
 // Makes the folder with every missing parent.
 base::Status MakeFolders(base::FileSystem& files, std::string folder) {
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
     if (folder.empty() || files.IsFolder(folder)) return base::Status::Ok();
     const std::string_view parent = FolderOf(folder);
     if (!parent.empty() && parent.size() < folder.size()) {

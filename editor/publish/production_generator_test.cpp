@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 
 #include "base/testing/fake_process_runner.h"
 #include "base/testing/scratch_folder.h"
+#include "editor/publish/engine_packer.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
+#include "editor/publish/test_container.h"
 #include "editor/publish/test_content_key.h"
 #include "system/big_number.h"
 #include "system/system.h"
@@ -18,6 +21,7 @@ namespace publish {
 namespace {
 
 using base::testing::ReadBytes;
+using testing::EntryText;
 
 uint32_t Word(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -63,19 +67,6 @@ std::vector<Item> ItemsOf(const std::string& path) {
         at += 12 + size;
     }
     return items;
-}
-
-// The decoded bytes of each stored file, read through the System library.
-std::string EntryText(const std::string& container, const std::string& name) {
-    PqArchive* archive = OpenPQDFile(container.c_str());
-    if (archive == nullptr) return "<not a container>";
-    const LoadedBuffer loaded = CacheFileLoad(name.c_str());
-    std::string text = loaded.data ? std::string(static_cast<const char*>(loaded.data),
-                                                  static_cast<size_t>(loaded.length))
-                                   : "<missing>";
-    FreeMemory(loaded.data);
-    ClosePQDFile(archive);
-    return text;
 }
 
 class RecordingHost : public PublishHost {
@@ -422,6 +413,35 @@ TEST_F(Generation, TheEncoderWaitLetsTheUserInterfaceWork) {
     EXPECT_FALSE(RunHidden(runner, host_, "x.exe", "p"));
 }
 
+// The folder the packer ran in and the flags it got.
+std::string packedIn;
+uint32_t packedFlags = 0;
+
+int32_t FakePack(const char*, const char*, uint32_t productionFlags, char* errorText, int32_t errorTextSize) {
+    char folder[kPqMaxPath] = {};
+    GetDirectory(folder, kPqMaxPath);
+    packedIn = folder;
+    packedFlags = productionFlags;
+    std::snprintf(errorText, static_cast<size_t>(errorTextSize), "intro.pq:3: missing endif");
+    return 0;
+}
+
+TEST(EnginePacker, PacksInTheScriptsFolderAndReportsTheEnginesError) {
+    base::testing::ScratchFolder scratch;
+    scratch.Write("proj/intro.pq", "x");
+    char before[kPqMaxPath] = {};
+    GetDirectory(before, kPqMaxPath);
+    const base::Status packed = PackScriptWithEngine(&FakePack, scratch.File("proj/intro.pq"),
+                                                     scratch.File("proj/intro.pqs"), kScriptViewable);
+    EXPECT_EQ(packed.Message(), "intro.pq:3: missing endif");
+    EXPECT_EQ(std::filesystem::path(packedIn), std::filesystem::path(scratch.File("proj")));
+    EXPECT_EQ(packedFlags, kProductionSourceKept | kProductionContextMenu);
+    char after[kPqMaxPath] = {};
+    GetDirectory(after, kPqMaxPath);
+    EXPECT_STREQ(after, before);
+    EXPECT_FALSE(PackScriptWithEngine(nullptr, "intro.pq", "intro.pqs", 0));
+}
+
 using publish::testing::FromHex;
 using publish::testing::kTestModulus;
 using publish::testing::kTestPrivateExponent;
@@ -446,6 +466,26 @@ TEST(KeyBlock, ThirtyTwoFreshBytesWrappedForTheKeyHolder) {
 TEST(KeyBlock, WithoutAKeyNoBlockIsMade) {
     WrappedKeyBlockMaker maker({});
     EXPECT_FALSE(maker.MakeKeyBlock().IsOk());
+}
+
+TEST(KeyBlock, TheKeyComesFromTheEditorsSettings) {
+    const std::string settings = "[Publish]\r\nContentKeyModulus=" + std::string(kTestModulus) +
+                                 "\r\nContentKeyExponent=010001\r\n";
+    const base::Result<ContentKey> key = ContentKeyFromSettings(ui::IniFile(settings));
+    ASSERT_TRUE(key.IsOk()) << key.Message();
+    EXPECT_EQ(key->modulus, FromHex(kTestModulus));
+    EXPECT_EQ(key->publicExponent, publish::testing::kTestPublicExponent);
+    ASSERT_TRUE(WrappedKeyBlockMaker(*key).MakeKeyBlock().IsOk());
+
+    for (const char* broken : {"", "[Publish]\r\nContentKeyModulus=abc\r\nContentKeyExponent=010001\r\n",
+                               "[Publish]\r\nContentKeyModulus=zz\r\nContentKeyExponent=010001\r\n",
+                               "[Publish]\r\nContentKeyModulus=e7b3\r\n"}) {
+        const base::Result<ContentKey> none = ContentKeyFromSettings(ui::IniFile(broken));
+        ASSERT_FALSE(none.IsOk()) << broken;
+        EXPECT_EQ(none.Message(),
+                  "no content key is set up for publishing: the settings need ContentKeyModulus and "
+                  "ContentKeyExponent in hexadecimal under [Publish]");
+    }
 }
 
 }  // namespace

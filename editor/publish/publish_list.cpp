@@ -8,12 +8,6 @@
 namespace publish {
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 bool IsSkinBanner(std::string_view name) {
     return name.size() > 7 && base::AsciiEqualNoCase(name.substr(1, 3), "ban") && LowerExtension(name) == ".bmp";
 }
@@ -176,7 +170,7 @@ base::Status PublishFileList::CopyFromElsewhere(size_t item, const std::string& 
     const std::string target = EntrySourcePath(scriptFolder_, caption);
     // Every missing folder below the script's folder, outermost first.
     for (size_t at = scriptFolder_.size(); at < target.size(); ++at) {
-        if (target[at] != kSeparator) continue;
+        if (target[at] != kPathSeparator) continue;
         if (base::Status made = files_.MakeFolder(target.substr(0, at)); !made) return made;
     }
     base::Result<std::string> bytes = files_.ReadAll(chosenPath);

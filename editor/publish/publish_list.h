@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/file_system.h"
@@ -42,6 +43,7 @@ struct TreeNode {
     bool inPreviousList = false;
     int parent = -1;  // -1 for a top-level node
     std::vector<int> children;
+    bool operator==(const TreeNode&) const = default;
 };
 
 // The kind of output the name box names: "LWV", "ZPH", "DAT", "PQD", "EXE"
@@ -52,6 +54,10 @@ class PublishFileList {
 public:
     // scriptFolder ends in a separator.
     PublishFileList(base::FileSystem& files, std::string scriptFolder);
+
+    const std::string& ScriptFolder() const { return scriptFolder_; }
+    // The lists and the tree stay; the caller rebuilds what it needs.
+    void SetScriptFolder(std::string scriptFolder) { scriptFolder_ = std::move(scriptFolder); }
 
     // ---- the list ----
     const std::vector<ListItem>& Items() const { return items_; }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "ui/win/canvas_win.h"
 
 namespace publish {
@@ -14,15 +16,20 @@ constexpr int kTextIndent = 12;
 }  // namespace
 
 void PublishTreeView::Show(const PublishFileList& list) {
+    if (list.Nodes() == nodes_ && !handles_.empty()) return;
     Clear();
     nodes_ = list.Nodes();
-    std::vector<ui::TreeNode> handles(nodes_.size(), nullptr);
+    handles_.assign(nodes_.size(), nullptr);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const int parent = nodes_[i].parent;
-        handles[i] = AddNode(parent < 0 ? nullptr : handles[static_cast<size_t>(parent)], nodes_[i].caption, -1, -1,
-                             static_cast<intptr_t>(i));
+        handles_[i] = AddNode(parent < 0 ? nullptr : handles_[static_cast<size_t>(parent)], nodes_[i].caption, -1,
+                              -1, static_cast<intptr_t>(i));
     }
-    for (ui::TreeNode handle : handles) Expand(handle);
+    for (ui::TreeNode handle : handles_) Expand(handle);
+}
+
+void PublishTreeView::SelectIndex(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < handles_.size()) Select(handles_[static_cast<size_t>(index)]);
 }
 
 bool PublishTreeView::OnNotify(NMHDR& header, LRESULT& result) {
@@ -70,12 +77,17 @@ PublishListBox::PublishListBox(ui::Control& parent, const ui::Rect& bounds)
 }
 
 void PublishListBox::Show(const PublishFileList& list) {
-    box_.Clear();
-    states_.clear();
+    std::vector<std::string> captions;
+    std::vector<EntryState> states;
     for (size_t i = 0; i < list.Items().size(); ++i) {
-        states_.push_back(list.InfoOf(i).state);
-        box_.Add(list.Items()[i].caption);
+        captions.push_back(list.Items()[i].caption);
+        states.push_back(list.InfoOf(i).state);
     }
+    if (captions == captions_ && states == states_) return;
+    captions_ = std::move(captions);
+    states_ = std::move(states);
+    box_.Clear();
+    for (const std::string& caption : captions_) box_.Add(caption);
     box_.Invalidate();
 }
 

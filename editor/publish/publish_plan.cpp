@@ -7,14 +7,6 @@
 namespace publish {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 // Whether the lower-cased word (dot included) is one of the "."-separated
 // items of the list text, which starts and ends with a separator.
 bool InDottedList(std::string_view list, std::string_view lowerExtension) {
@@ -69,7 +61,7 @@ int ProductionType(uint16_t publishFlags) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && !IsSeparator(path.back())) path += kSeparator;
+    if (!path.empty() && !IsPathSeparator(path.back())) path += kPathSeparator;
     path += name;
     return path;
 }
@@ -105,11 +97,11 @@ std::string EntrySourcePath(std::string_view scriptFolder, std::string_view entr
 }
 
 bool IsSafeEntry(std::string_view entry) {
-    if (entry.empty() || IsSeparator(entry.front()) || entry.find(':') != std::string_view::npos) return false;
+    if (entry.empty() || IsPathSeparator(entry.front()) || entry.find(':') != std::string_view::npos) return false;
     size_t start = 0;
     while (start <= entry.size()) {
         size_t end = start;
-        while (end < entry.size() && !IsSeparator(entry[end])) ++end;
+        while (end < entry.size() && !IsPathSeparator(entry[end])) ++end;
         if (entry.substr(start, end - start) == "..") return false;
         start = end + 1;
     }

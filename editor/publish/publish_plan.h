@@ -58,6 +58,13 @@ constexpr int32_t kFrameStorageMode = 0;
 constexpr int32_t kFileStorageMode = 4;
 constexpr size_t kKeyBytes = 32;
 
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+constexpr bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
 // A separator ("\" on Windows, "/" elsewhere) between folder and name unless
 // the folder is empty or ends in one. Both "\" and "/" count as separators
 // when paths are taken apart.

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "base/process_runner.h"
+#include "editor/publish/engine_packer.h"
 #include "editor/publish/production_generator.h"
 #include "editor/publish/publish_plan.h"
 #include "editor/publish/system_seams.h"
 #include "editor/publish/test_content_key.h"
 #include "engine/abi/engine_exports.h"
-#include "system/system.h"
 
 namespace {
 
@@ -28,20 +28,10 @@ public:
     void ShowWarning(const std::string& message) override { Fail("warning: ", message); }
     base::Status PackScript(const std::string& scriptPath, const std::string& outputPath,
                             uint16_t publishFlags) override {
-        // Include names resolve from the current folder: the script's.
-        char previous[kPqMaxPath] = {};
-        GetDirectory(previous, kPqMaxPath);
-        SetDirectory(std::string(publish::FolderOf(scriptPath)).c_str());
-        char report[1024] = {};
-        int32_t packed = 0;
-        if (StudioInitPqnet() != nullptr) {
-            packed = StudioPackProduction(scriptPath.c_str(), outputPath.c_str(),
-                                          publish::ProductionFlagsOf(publishFlags), report, sizeof report);
-        }
+        if (StudioInitPqnet() == nullptr) return base::Status::Error("the engine does not start");
+        base::Status packed = publish::PackScriptWithEngine(&StudioPackProduction, scriptPath, outputPath, publishFlags);
         StudioClosePqnet();
-        SetDirectory(previous);
-        if (packed == 1) return base::Status::Ok();
-        return base::Status::Error(report);
+        return packed;
     }
     void Idle() override {}
 

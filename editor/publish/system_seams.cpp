@@ -1,6 +1,8 @@
 #include "editor/publish/system_seams.h"
 
 #include <array>
+#include <charconv>
+#include <optional>
 #include <utility>
 
 #include "editor/publish/publish_plan.h"
@@ -44,7 +46,32 @@ private:
     PqListWriter* list_;
 };
 
+std::optional<std::vector<uint8_t>> FromHexDigits(std::string_view hex) {
+    if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        uint8_t byte = 0;
+        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+        if (error != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
 }  // namespace
+
+base::Result<ContentKey> ContentKeyFromSettings(const ui::IniFile& settings) {
+    const std::optional<std::vector<uint8_t>> modulus =
+        FromHexDigits(settings.ReadString(kContentKeySection, "ContentKeyModulus"));
+    const std::optional<std::vector<uint8_t>> exponent =
+        FromHexDigits(settings.ReadString(kContentKeySection, "ContentKeyExponent"));
+    if (!modulus || !exponent) {
+        return base::Status::Error(
+            "no content key is set up for publishing: the settings need ContentKeyModulus and ContentKeyExponent "
+            "in hexadecimal under [Publish]");
+    }
+    return ContentKey{*modulus, *exponent};
+}
 
 std::unique_ptr<ContainerWriter> SystemContainerMaker::Create(const std::string& path) {
     PqListWriter* list = CreatePqListForm(path.c_str(), kListFormId);

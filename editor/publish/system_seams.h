@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "editor/publish/production_generator.h"
+#include "ui/model/ini_file.h"
 
 namespace publish {
 
@@ -36,6 +38,12 @@ struct ContentKey {
     std::vector<uint8_t> modulus;
     std::vector<uint8_t> publicExponent;
 };
+
+// The content key is a setting of the editor, never built in: section
+// "Publish" of its settings file, the modulus under "ContentKeyModulus" and
+// the public exponent under "ContentKeyExponent", both in hexadecimal.
+inline constexpr std::string_view kContentKeySection = "Publish";
+base::Result<ContentKey> ContentKeyFromSettings(const ui::IniFile& settings);
 
 class WrappedKeyBlockMaker : public KeyBlockMaker {
 public:
