@@ -95,7 +95,6 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
       arguments_(setup.arguments),
       editorFolder_(setup.editorFolder),
       language_(locale::ProcessLocale()) {
-    BuildComponents();
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
     onMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT& result) {
         if (msg == kMsgOpenParams) {
@@ -109,6 +108,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
         result = 0;
         return true;
     };
+    // After onMessage: the pages' replace dialog chains its messages onto it.
+    BuildComponents();
     FormCreate();
 }
 

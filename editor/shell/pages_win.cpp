@@ -461,7 +461,12 @@ bool PageHost::SaveFileAs(int pageNo, const std::string& path) {
     TPage& page = pages_.At(pageNo);
     if (!page.HasEditor()) return false;
     wordUndo_.Close(page.Memo->document());
-    const base::Status saved = SavePageFile(*setup_.fs, page, path, CurrentSaveSettings());
+    // A read-only file is never written over, whatever the file system
+    // would let a rename do.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const base::Status saved = readOnly ? base::Status::Error(path + ": the file is read-only")
+                                        : SavePageFile(*setup_.fs, page, path, CurrentSaveSettings());
     if (!saved) {
         Ask(Joined({Entry(162), path}), static_cast<int>(DialogType::kError), dialogs::kButtonsOk);
         return false;
@@ -596,7 +601,9 @@ void PageHost::Allerligne1Click() {
     const std::string answer = dialogs::CustomInputBox(Entry(7), Entry(8), "");
     const std::optional<int> lineNo = ParseLineNumber(answer);
     textedit::View* view = CurrentView();
-    if (!lineNo || view == nullptr) return;
+    if (view == nullptr) return;
+    view->SetFocus();
+    if (!lineNo) return;
     GoToLine(view->editor(), *lineNo);
     view->ScrollToCaret();
 }

@@ -95,6 +95,7 @@ public:
     PageList& Pages() { return pages_; }
     textedit::View* ViewOf(int pageNo) const;
     textedit::View* CurrentView() const { return ViewOf(pages_.CurrentNo()); }
+    ui::FindReplaceDialog* ReplaceDialog() const { return replaceDialog_.get(); }
 
 private:
     struct PageWindows {
