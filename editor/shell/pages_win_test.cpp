@@ -14,6 +14,7 @@
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
 #include "editor/shell/main_window_win.h"
+#include "editor/shell/testing/answer_boxes_win.h"
 #include "ui/dialogs/input_dialog_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/textedit/view_win.h"
@@ -37,21 +38,7 @@ std::string HeaderedScript(std::string_view body) {
     return text;
 }
 
-// Answers the next message boxes with the buttons given, in order, and
-// keeps their texts.
-void Answer(std::vector<std::string> buttons, std::vector<std::string>& texts) {
-    if (buttons.empty()) return;
-    harness::WhenWindowShown("TMessageForm", [buttons, &texts](HWND box) mutable {
-        std::string text;
-        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-            text += harness::WindowText(child) + "|";
-        texts.push_back(text);
-        const std::string button = buttons.front();
-        buttons.erase(buttons.begin());
-        Answer(buttons, texts);
-        harness::Click(harness::FindChildWindow(box, "Button", button));
-    });
-}
+using testing::Answer;
 
 class PagesTest : public ::testing::Test {
 protected:
