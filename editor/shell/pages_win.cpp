@@ -174,6 +174,8 @@ void PageHost::EnterPage(int pageNo, bool focus) {
     const int left = pages_.CurrentNo();
     if (left != pageNo && left >= 1) {
         TPage& leaving = pages_.At(left);
+        // A word typed on the page left is finished there.
+        if (leaving.HasEditor()) wordUndo_.Close(leaving.Memo->document());
         if (leaving.IsScript) {
             setup_.prefs->findText = leaving.Memo->searchText.substr(0, kMaxHeaderValueLength);
             if (textedit::View* view = ViewOf(left)) view->SetVisible(false);
@@ -208,11 +210,9 @@ void PageHost::SwitchTo(int pageNo) {
 void PageHost::ActivatePage(int pageNo) { SwitchTo(pageNo); }
 
 void PageHost::ReleasePage(int pageNo) {
-    const PageWindows windows = windows_[static_cast<size_t>(pageNo - 1)];
     windows_.erase(windows_.begin() + (pageNo - 1));
     // The sheet takes the view with it; the page it showed goes after it.
     setup_.pageControl->DeletePage(pageNo - 1);
-    (void)windows;
     pages_.Remove(pageNo);
 }
 
@@ -701,6 +701,9 @@ void PageHost::MyKeyDown(textedit::View& view, uint16_t& key, bool shift, bool c
 }
 
 void PageHost::OnShortCut(uint16_t key, bool shift, bool ctrl, bool alt, bool& handled) {
+    // While a modal dialog is up its keys are its own: F4 or Ctrl+1 typed
+    // there must not close or switch the pages behind it.
+    if (!IsWindowEnabled(setup_.window->Handle())) return;
     KeysDown keys;
     for (int code = 1; code < 256; ++code) keys[static_cast<size_t>(code)] = (GetKeyState(code) & 0x8000) != 0;
     keys.set(key);
@@ -760,7 +763,6 @@ void PageHost::RunChord(const ChordStep& step) {
 
 bool PageHost::MenuCommand(std::string_view handler, int tag) {
     textedit::View* view = CurrentView();
-    TPage* page = pages_.Current();
     if (handler == "Nouveau1Click") {
         NewFile(tag == 1);
         if (tag != 1) {
@@ -841,8 +843,26 @@ bool PageHost::MenuCommand(std::string_view handler, int tag) {
         now->ScrollToCaret();
         now->Invalidate();
     }
-    (void)page;
     return true;
+}
+
+void StartProgramWithFile(const std::string& program, const std::string& file) {
+    std::string command = program;
+    command += " \"";
+    command += file;
+    command += '"';
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
 
 }  // namespace shell

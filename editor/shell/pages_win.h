@@ -159,6 +159,10 @@ private:
     bool askingOutside_ = false;
 };
 
+// Starts program with the file as its one argument, in double quotes, shown
+// normally; whether it started is not looked at (the external tools' way).
+void StartProgramWithFile(const std::string& program, const std::string& file);
+
 }  // namespace shell
 
 #endif  // ORBELIN_EDITOR_SHELL_PAGES_WIN_H

@@ -176,6 +176,43 @@ TEST_F(PagesTest, CancelKeepsEveryPageOpenAndNoAnswerClosesAnUnsavedPageSilently
     EXPECT_EQ(scratch_.Read("b.pq"), "two");
 }
 
+TEST_F(PagesTest, CloseAllSavesThePagesAnsweredYes) {
+    for (const char* name : {"a.pq", "b.pq", "c.pq"}) {
+        ASSERT_TRUE(parts_.LoadFile(scratch_.Write(name, "text"), ""));
+        harness::TypeText(View().Handle(), "new ");
+    }
+    harness::PumpUntilIdle();
+    std::vector<std::string> texts;
+    Answer({"Yes", "No", "Yes"}, texts);
+    Menu("CloseAll1");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("Save changes to b.pq ?"), std::string::npos) << texts[1];
+    EXPECT_EQ(window_->PageCount, 0);
+    EXPECT_EQ(SplitScriptFile(scratch_.Read("a.pq")).body, "new text");
+    EXPECT_EQ(scratch_.Read("b.pq"), "text");
+    EXPECT_EQ(SplitScriptFile(scratch_.Read("c.pq")).body, "new text");
+}
+
+TEST_F(PagesTest, NewPagesComeFromTheirKeysAndAnEmptyPageIsNoPrintArea) {
+    harness::PressKey(window_->Handle(), 'N', {.ctrl = true});
+    harness::PumpUntilIdle();
+    ASSERT_EQ(window_->PageCount, 1);
+    EXPECT_TRUE(Pages().Pages().Current()->IsScript);
+    EXPECT_EQ(Pages().Pages().Current()->Header[kHeaderEditorVersion - 1], "1.30");
+    EXPECT_TRUE(window_->MainMenu().Find("Script1")->Visible());
+    Key('T', {.ctrl = true});
+    ASSERT_EQ(window_->PageCount, 2);
+    EXPECT_TRUE(Pages().Pages().Current()->IsText);
+    EXPECT_FALSE(window_->MainMenu().Find("Script1")->Visible());
+    EXPECT_TRUE(window_->MainMenu().Find("Edition1")->Visible());
+
+    std::vector<std::string> texts;
+    Answer({"OK"}, texts);
+    Menu("Imprimer1");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Invalid print area."), std::string::npos) << texts[0];
+}
+
 TEST_F(PagesTest, AFailedSaveKeepsThePageModifiedAndTheFileUnchanged) {
     const std::string path = scratch_.Write("locked.pq", "old");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
