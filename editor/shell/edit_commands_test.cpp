@@ -29,7 +29,7 @@ TEST(ToggleComment, AddsAndRemovesThePrefixAndWalksDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        Editor e(std::string(c.line) + "\r\nnext");
+        Editor e(std::string(c.line).append("\r\nnext"));
         e.editor.MoveTo({0, 1});
         ToggleComment(e.editor, c.slashes);
         EXPECT_EQ(e.document.Line(0), c.want);

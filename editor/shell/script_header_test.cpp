@@ -42,7 +42,7 @@ TEST(ScriptHeader, WritesFifteenLinesWithValuesFromColumn26) {
     EXPECT_EQ(lines[3], "Author                 : v3");
     EXPECT_EQ(lines[12], "Short comment          : v12");
     EXPECT_EQ(lines[7].find("v7"), 25u);
-    EXPECT_EQ(lines[13], std::string(55, '-') + "*/");
+    EXPECT_EQ(lines[13], std::string(55, '-').append("*/"));
     EXPECT_EQ(lines[14], "");
 }
 
