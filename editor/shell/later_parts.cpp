@@ -1,13 +1,22 @@
-// Every operation does nothing and claims nothing until its part lands.
+// Every operation does nothing and claims nothing until its part lands;
+// the page operations go to the main window's pages once they are there.
 #include "editor/shell/later_parts.h"
 
 namespace shell {
 
-bool LaterParts::LoadFile(const std::string&, const std::string&) { return false; }
-std::vector<LaterParts::ModifiedPage> LaterParts::ModifiedPages() { return {}; }
-void LaterParts::ActivatePage(int) {}
-bool LaterParts::Enregistrer1Click(int) { return true; }
-void LaterParts::ClosePages() {}
+bool LaterParts::LoadFile(const std::string& path, const std::string& extraText) {
+    return pages_ != nullptr && pages_->LoadFile(path, extraText);
+}
+std::vector<LaterParts::ModifiedPage> LaterParts::ModifiedPages() {
+    return pages_ != nullptr ? pages_->ModifiedPages() : std::vector<ModifiedPage>{};
+}
+void LaterParts::ActivatePage(int pageNo) {
+    if (pages_ != nullptr) pages_->ActivatePage(pageNo);
+}
+bool LaterParts::Enregistrer1Click(int pageNo) { return pages_ == nullptr || pages_->SavePage(pageNo); }
+void LaterParts::ClosePages() {
+    if (pages_ != nullptr) pages_->ClosePages();
+}
 void LaterParts::FillKeywordList(int) {}
 void LaterParts::UpdatePqnet() {}
 void LaterParts::LoadProject(const std::string&) {}
@@ -32,6 +41,8 @@ void LaterParts::ScanScriptTemplates() {}
 void LaterParts::UpdateExternalMenu(const std::vector<ExternalTool>&) {}
 void LaterParts::FirstSamples() {}
 void LaterParts::FirstWizard() {}
-void LaterParts::MenuCommand(std::string_view, int) {}
+void LaterParts::MenuCommand(std::string_view handler, int tag) {
+    if (pages_ != nullptr) pages_->MenuCommand(handler, tag);
+}
 
 }  // namespace shell

@@ -17,18 +17,39 @@
 
 namespace shell {
 
+struct ModifiedPageEntry {
+    int pageNo = 0;
+    std::string caption;
+};
+
+// The pages of the main window, which LaterParts hands its page operations
+// to once the window has made them.
+class PageOperations {
+public:
+    virtual ~PageOperations() = default;
+    virtual bool LoadFile(const std::string& path, const std::string& extraText) = 0;
+    virtual std::vector<ModifiedPageEntry> ModifiedPages() = 0;
+    virtual void ActivatePage(int pageNo) = 0;
+    // Saves the page; says whether it is still modified afterwards.
+    virtual bool SavePage(int pageNo) = 0;
+    virtual void ClosePages() = 0;
+    // False when the handler is not one of the pages'.
+    virtual bool MenuCommand(std::string_view handler, int tag) = 0;
+};
+
 class LaterParts {
 public:
     virtual ~LaterParts() = default;
+
+    // The pages the page operations below go to; null until the main
+    // window has made them, and again once it has gone.
+    void AttachPages(PageOperations* pages) { pages_ = pages; }
 
     // Pages and script files. LoadFile answers whether a page was opened.
     virtual bool LoadFile(const std::string& path, const std::string& extraText);
     // The pages (numbered from 1) whose script text is modified, in order,
     // with their tab captions.
-    struct ModifiedPage {
-        int pageNo = 0;
-        std::string caption;
-    };
+    using ModifiedPage = ModifiedPageEntry;
     virtual std::vector<ModifiedPage> ModifiedPages();
     virtual void ActivatePage(int pageNo);
     // Saves the page (asking for a name when it has none); says whether it
@@ -83,6 +104,9 @@ public:
 
     // Any menu handler of those parts, by its published name.
     virtual void MenuCommand(std::string_view handler, int tag);
+
+private:
+    PageOperations* pages_ = nullptr;
 };
 
 }  // namespace shell

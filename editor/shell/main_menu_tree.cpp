@@ -187,6 +187,14 @@ constexpr MenuRow kProjectFilePopup[] = {
 
 constexpr std::span<const MenuRow> kTables[] = {kBar, kBrowserPopup, kProjectPopup, kPagePopup, kProjectFilePopup};
 
+// Items that share a handler tell it what to do by their tags: a text page,
+// the whole text or the selection to print.
+struct ItemTag {
+    std::string_view name;
+    int tag;
+};
+constexpr ItemTag kItemTags[] = {{"Nouveau2", 1}, {"Imprimer1", 1}, {"printselection1", 2}};
+
 void Build(ui::MenuModel& menu, std::span<const MenuRow> rows, const MenuCommand& onCommand) {
     menu.Root().Clear();
     for (const MenuRow& row : rows) {
@@ -202,6 +210,9 @@ void Build(ui::MenuModel& menu, std::span<const MenuRow> rows, const MenuCommand
         ui::MenuItem& item = parent->Add(std::move(args));
         // The recent lists are numbered by their tags.
         if (row.handler == "RfileSelect" || row.handler == "RprojectSelect") item.SetTag(row.name.back() - '0');
+        for (const ItemTag& tagged : kItemTags) {
+            if (row.name == tagged.name) item.SetTag(tagged.tag);
+        }
     }
 }
 

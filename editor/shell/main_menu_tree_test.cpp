@@ -83,6 +83,11 @@ TEST(MainMenuTree, ItemsSharingAHandlerRunIt) {
     EXPECT_EQ(clicks.handlers, (std::vector<std::string>{"Nouveau1Click", "Imprimer1Click", "Browser1Click",
                                                          "Help2Click", "RfileSelect", "RprojectSelect",
                                                          "Dfaire1Click", "Fermer1Click"}));
+    // The tags tell the shared handlers apart.
+    EXPECT_EQ(bar.Find("Nouveau1")->Tag(), 0);
+    EXPECT_EQ(bar.Find("Nouveau2")->Tag(), 1);
+    EXPECT_EQ(bar.Find("Imprimer1")->Tag(), 1);
+    EXPECT_EQ(bar.Find("printselection1")->Tag(), 2);
     EXPECT_EQ(HandlerOf(*bar.Find("Quitter1")), "Quitter1Click");
     EXPECT_EQ(HandlerOf(*bar.Find("Language1")), "");
 }

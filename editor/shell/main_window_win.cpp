@@ -8,6 +8,7 @@
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
+#include "editor/shell/script_header.h"
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/locale/main_menu.h"
 #include "ui/model/ini_file.h"
@@ -94,7 +95,6 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
       arguments_(setup.arguments),
       editorFolder_(setup.editorFolder),
       language_(locale::ProcessLocale()) {
-    BuildComponents();
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
     onMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT& result) {
         if (msg == kMsgOpenParams) {
@@ -108,10 +108,13 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
         result = 0;
         return true;
     };
+    // After onMessage: the pages' replace dialog chains its messages onto it.
+    BuildComponents();
     FormCreate();
 }
 
 MainWindow::~MainWindow() {
+    pages_.reset();
     ui::Application& app = ui::Application::Get();
     app.onActivate = nullptr;
     app.onDeactivate = nullptr;
@@ -197,6 +200,42 @@ void MainWindow::BuildComponents() {
     ui::Application& app = ui::Application::Get();
     app.onActivate = [this] { ApplicationEvents1Activate(); };
     app.onDeactivate = [this] { ApplicationEvents1Deactivate(); };
+
+    PageHostSetup host;
+    host.window = this;
+    host.pageControl = pageControl1_;
+    host.menu = &menu_;
+    host.pagePopup = &popupMenu3_.Model();
+    host.statusBar = statusBar1_;
+    host.prefs = &prefs_;
+    host.language = &language_;
+    host.fs = &fs_;
+    host.later = &later_;
+    host.recentFiles = &recentFiles_;
+    host.windowTitle = &WindowTitle;
+    host.editorTexts = [this] { return HeaderTexts(); };
+    host.quit = [this] { Close(); };
+    host.pagesChanged = [this] {
+        PageCount = pages_->Pages().Count();
+        CurrentPage = pages_->Pages().CurrentNo();
+    };
+    host.newScript = [this] { ++NewScriptCount; };
+    host.keyCounted = [this] { ++KeyCount; };
+    pages_ = std::make_unique<PageHost>(host);
+}
+
+EditorTexts MainWindow::HeaderTexts() const {
+    EditorTexts texts;
+    texts.scriptVersion = Engine != nullptr ? ScriptVersionText(Engine->engineVersion) : std::string();
+    texts.editorVersion = std::string(kEditorVersion);
+    // The author's name and key are the user's own settings; the editor
+    // never takes them from a file.
+    texts.author = settings_.ReadString(kEditorKey, "HeaderAuthor").ValueOr(std::string());
+    texts.authorKey = settings_.ReadString(kEditorKey, "HeaderAuthorKey").ValueOr(std::string());
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    texts.today = HeaderDate(now.wYear, now.wMonth, now.wDay);
+    return texts;
 }
 
 void MainWindow::Step(std::string_view status) {
@@ -345,8 +384,7 @@ void MainWindow::ApplyPrefs() {
     if (ui::MenuItem* item = menu_.Find("Hide1")) item->SetChecked(!prefs_.browserVisible);
     // The handler turns the style over, so it gets the opposite first.
     prefs_.commentStyle = !prefs_.commentStyle;
-    later_.Style1Click();
-    prefs_.commentStyle = !prefs_.commentStyle;
+    pages_->Style1Click();
     constexpr const char* kPresetItems[] = {"Preset11", "Preset21", "Preset31", "Custom1"};
     for (int i = 0; i < 4; ++i) {
         if (ui::MenuItem* item = menu_.Find(kPresetItems[i])) item->SetChecked(prefs_.preset == i + 1);
@@ -408,19 +446,18 @@ void MainWindow::LoadINI() {
 
     Step(LinesOf(Entry(33), Entry(34)));
     recentFiles_ = read.recentFiles;
-    for (int n = 1; n <= kMaxRecent && n <= static_cast<int>(recentFiles_.size()); ++n) {
-        ui::MenuItem* item = menu_.Find("Recent" + std::to_string(n));
-        if (item == nullptr || recentFiles_[n - 1].path.empty()) continue;
-        item->SetCaption(RecentCaption(n, recentFiles_[n - 1].path));
-        item->SetVisible(true);
-    }
+    pages_->RecentFilesChanged();
 
     Step(LinesOf(Entry(33), Entry(35)));
     if (arguments_.empty() && read.openProjects.empty()) {
+        int opened = 0;
         for (const PathEntry& file : read.openFiles) {
-            if (!file.path.empty() && fs_.IsFile(file.path) && later_.LoadFile(file.path, file.extra)) ++PageCount;
+            if (!file.path.empty() && fs_.IsFile(file.path) && later_.LoadFile(file.path, file.extra)) ++opened;
         }
-        if (read.currentPage >= 1 && read.currentPage <= PageCount - 1) CurrentPage = read.currentPage;
+        if (read.currentPage >= 1 && read.currentPage <= opened - 1) {
+            later_.ActivatePage(read.currentPage);
+            CurrentPage = read.currentPage;
+        }
     }
 
     Step(LinesOf(Entry(33), Entry(36)));
@@ -491,6 +528,7 @@ void MainWindow::ApplicationEvents1Deactivate() {
 
 void MainWindow::ApplicationEvents1Activate() {
     if (!SavedCurrentDir.empty()) SetCurrentDirectoryA(SavedCurrentDir.c_str());
+    pages_->CheckOutsideChanges();
 }
 
 void MainWindow::LeaveRunLoop() {
@@ -614,6 +652,7 @@ void MainWindow::WriteSettingsFiles() {
         IniToWrite lists;
         lists.recentFiles = recentFiles_;
         lists.recentProjects = recentProjects_;
+        lists.pages = pages_->OpenPages();
         lists.currentPage = CurrentPage;
         lists.untitledName = Entry(1);
         lists.tools = externalTools_;

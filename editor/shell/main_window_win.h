@@ -20,6 +20,7 @@
 #include "editor/shell/editor_ini.h"
 #include "editor/shell/engine_binding_win.h"
 #include "editor/shell/later_parts.h"
+#include "editor/shell/pages_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
 #include "ui/locale/main_strings.h"
@@ -93,6 +94,7 @@ public:
     const locale::MainLanguage& Language() const { return language_; }
     const Prefs& Preferences() const { return prefs_; }
     const std::string& EditorFolder() const { return editorFolder_; }
+    PageHost& Pages() { return *pages_; }
 
     // Shared fields.
     int PageCount = 0;
@@ -128,6 +130,7 @@ private:
     void WriteSettingsFiles();
     void WriteUsageCounters();
     void OpenPath(const std::string& path);
+    EditorTexts HeaderTexts() const;
     void OnMenuCommand(std::string_view handler, ui::MenuItem& item);
     void Step(std::string_view status);
     std::string Entry(int index) const { return language_.Text(index); }
@@ -164,6 +167,7 @@ private:
     ui::Memo* memo1_ = nullptr;
     ui::StatusBar* statusBar1_ = nullptr;
     std::unique_ptr<ui::Timer> timer1_, timer2_, timer3_;
+    std::unique_ptr<PageHost> pages_;
 };
 
 // The local date as a day number and the seconds into the day.

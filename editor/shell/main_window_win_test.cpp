@@ -15,6 +15,7 @@
 #include "base/testing/scratch_folder.h"
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/splash_win.h"
+#include "editor/shell/testing/answer_boxes_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/application_win.h"
 #include "ui/win/registry_win.h"
@@ -176,21 +177,7 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndTheNextStartRestoresThem) {
     CloseWindow(*window);
 }
 
-// Answers the next message boxes with the buttons given, in order, and
-// keeps their texts.
-void Answer(std::vector<std::string> buttons, std::vector<std::string>& texts) {
-    if (buttons.empty()) return;
-    harness::WhenWindowShown("TMessageForm", [buttons, &texts](HWND box) mutable {
-        std::string text;
-        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-            text += harness::WindowText(child) + "|";
-        texts.push_back(text);
-        const std::string button = buttons.front();
-        buttons.erase(buttons.begin());
-        Answer(buttons, texts);
-        harness::Click(harness::FindChildWindow(box, "Button", button));
-    });
-}
+using testing::Answer;
 
 TEST_F(MainWindowTest, ModifiedPagesAreAskedAboutInOrderAndAFailedSaveKeepsTheEditorOpen) {
     auto window = Start();

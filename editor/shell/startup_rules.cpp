@@ -77,6 +77,7 @@ bool IsScriptExtension(std::string_view path) {
     // as the editor has always tested it.
     constexpr std::string_view kScriptExtensions = "*.pq;*.pqb;*.pqi;*.pqm;*.pqt;";
     std::string probe = base::AsciiToLower(ExtensionOf(path));
+    if (probe.empty()) return false;
     probe += ';';
     return kScriptExtensions.find(probe) != std::string_view::npos;
 }

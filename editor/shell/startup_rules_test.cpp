@@ -42,6 +42,7 @@ TEST(StartupRules, FilesGoWhereTheirExtensionSays) {
         {"x.pqt", false, FileRoute::kScript},           {"x.pqx", false, FileRoute::kShell},
         {"x.q", false, FileRoute::kShell},              {"C:\\p\\demo.PqP", false, FileRoute::kProject},
         {"C:\\d\\table.dbf", true, FileRoute::kToolOrPlugin}, {"C:\\d.pq\\readme.txt", false, FileRoute::kShell},
+        {"C:\\d\\README", false, FileRoute::kShell},  // no extension is no script
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,0 +1,168 @@
+// The main window's pages as windows: one tab sheet of PageControl1 per
+// page with the editor view of a script or text page, the File, Edit,
+// Script and Windows menus' page commands, the replace dialog, the key
+// chords and the questions about unsaved or outside-changed files. What to
+// do is decided by the window-free units (page_list, page_files,
+// find_replace, edit_commands, key_chords); this file shows it.
+#ifndef ORBELIN_EDITOR_SHELL_PAGES_WIN_H
+#define ORBELIN_EDITOR_SHELL_PAGES_WIN_H
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_system.h"
+#include "base/settings_store.h"
+#include "editor/shell/edit_commands.h"
+#include "editor/shell/key_chords.h"
+#include "editor/shell/later_parts.h"
+#include "editor/shell/page_files.h"
+#include "editor/shell/page_list.h"
+#include "editor/shell/prefs_record.h"
+#include "ui/locale/main_strings.h"
+#include "ui/model/menu_model.h"
+#include "ui/textedit/parser.h"
+
+namespace textedit {
+class View;
+}
+namespace ui {
+class FindReplaceDialog;
+class Form;
+class PageControl;
+class StatusBar;
+class TabSheet;
+}  // namespace ui
+
+namespace shell {
+
+struct PageHostSetup {
+    ui::Form* window = nullptr;
+    ui::PageControl* pageControl = nullptr;
+    ui::MenuModel* menu = nullptr;
+    ui::MenuModel* pagePopup = nullptr;
+    ui::StatusBar* statusBar = nullptr;
+    Prefs* prefs = nullptr;
+    const locale::MainLanguage* language = nullptr;
+    base::FileSystem* fs = nullptr;
+    LaterParts* later = nullptr;
+    std::vector<PathEntry>* recentFiles = nullptr;
+    const std::string* windowTitle = nullptr;
+    // The editor's texts of the first header lines and today's date.
+    std::function<EditorTexts()> editorTexts;
+    // Quit through the window's close; the page count or current page moved.
+    std::function<void()> quit;
+    std::function<void()> pagesChanged;
+    // A new script page was made; a key went through the chords.
+    std::function<void()> newScript;
+    std::function<void()> keyCounted;
+};
+
+class PageHost : public PageOperations {
+public:
+    explicit PageHost(const PageHostSetup& setup);
+    ~PageHost() override;
+    PageHost(const PageHost&) = delete;
+    PageHost& operator=(const PageHost&) = delete;
+
+    // PageOperations.
+    bool LoadFile(const std::string& path, const std::string& extraText) override;
+    std::vector<ModifiedPageEntry> ModifiedPages() override;
+    void ActivatePage(int pageNo) override;
+    bool SavePage(int pageNo) override;
+    void ClosePages() override;
+    bool MenuCommand(std::string_view handler, int tag) override;
+
+    void NewFile(bool textPage);
+    // False when the write failed; the page then keeps its name and stays
+    // modified.
+    bool SaveFileAs(int pageNo, const std::string& path);
+    bool ValidFileHeader(const std::string& path);
+
+    // The pages as the editor ini keeps them at exit.
+    std::vector<PathEntry> OpenPages() const;
+    // Asks about the files other programs changed or deleted.
+    void CheckOutsideChanges();
+    void Style1Click();
+    // The File menu's recent-file items show the list again.
+    void RecentFilesChanged();
+
+    PageList& Pages() { return pages_; }
+    textedit::View* ViewOf(int pageNo) const;
+    textedit::View* CurrentView() const { return ViewOf(pages_.CurrentNo()); }
+    ui::FindReplaceDialog* ReplaceDialog() const { return replaceDialog_.get(); }
+
+private:
+    struct PageWindows {
+        ui::TabSheet* sheet = nullptr;
+        textedit::View* view = nullptr;
+    };
+
+    std::string Entry(int index) const { return setup_.language->Text(index); }
+    int Ask(std::string_view text, int type, int buttons) const;
+    SaveSettings CurrentSaveSettings() const;
+    ui::MenuItem* Item(std::string_view name) const { return setup_.menu->Find(name); }
+
+    // Pages.
+    PageWindows MakeWindows(TPage& page, std::string_view caption);
+    void ApplyPageOptions(TPage& page);
+    void AppendPage(std::unique_ptr<TPage> page, std::string_view caption);
+    void EnterPage(int pageNo, bool focus);
+    void SwitchTo(int pageNo);
+    void ShowMenusFor(const TPage* page);
+    void SetWindowCaption();
+    void ReleasePage(int pageNo);
+    bool Fermer1Click();
+    bool CloseAll1Click();
+    void UpdatePagesList();
+    void UpdateCurrentPage();
+    void AddRFile(std::string_view path, std::string_view extra);
+    void RfileSelect(int tag);
+    bool OpenAsText(const std::string& path);
+    bool OpenScript(const std::string& path);
+    void RouteToPlugin(const std::string& path);
+
+    // Saving.
+    bool Enregistrer1Click();
+    bool Enregistrersous1Click();
+    void SaveAll();
+    void Ouvrir1Click();
+    void Imprimer1Click(int tag);
+
+    // Editing.
+    textedit::View* FocusedView() const;
+    void Undo();
+    void Redo();
+    void Allerligne1Click();
+    void Margin1Click();
+    void Setmarker1Click();
+    void FindNext1Click();
+    void Remplacer1Click();
+    void OnReplaceRequest(int action, const std::string& find, const std::string& replace, bool matchCase,
+                          bool wholeWord);
+    void MyKeyDown(textedit::View& view, uint16_t& key, bool shift, bool ctrl, bool alt);
+    void OnShortCut(uint16_t key, bool shift, bool ctrl, bool alt, bool& handled);
+    void RunChord(const ChordStep& step);
+
+    PageHostSetup setup_;
+    PageList pages_;
+    std::vector<PageWindows> windows_;  // index pageNo - 1
+    std::array<std::unique_ptr<textedit::Parser>, 4> parsers_;
+    WordUndo wordUndo_;
+    bool foundMatch_ = false;
+    std::unique_ptr<ui::FindReplaceDialog> replaceDialog_;
+    bool askingOutside_ = false;
+};
+
+// Starts program with the file as its one argument, in double quotes, shown
+// normally; whether it started is not looked at (the external tools' way).
+void StartProgramWithFile(const std::string& program, const std::string& file);
+
+}  // namespace shell
+
+#endif  // ORBELIN_EDITOR_SHELL_PAGES_WIN_H
