@@ -14,8 +14,6 @@ constexpr std::string_view kToolScriptName = "tmp.pq";
 // so the size only bounds a single allocation.
 constexpr size_t kReadBytes = 64 * 1024;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 std::string LowerCase(std::string_view text) {
     std::string lower;
     lower.reserve(text.size());
@@ -27,50 +25,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && LowerCase(text.substr(text.size() - tail.size())) == tail;
 }
 
-// The path's segments with "." dropped and ".." taking the one before it
-// away, letters folded, joined by "\".
-std::string PathKey(std::string_view path) {
-    std::vector<std::string> segments;
-    std::string segment;
-    auto flush = [&] {
-        if (segment == "..") {
-            if (!segments.empty() && segments.back() != ".." && !segments.back().empty()) {
-                segments.pop_back();
-            } else {
-                segments.push_back(segment);
-            }
-        } else if (segment != "." && !(segment.empty() && !segments.empty())) {
-            segments.push_back(segment);
-        }
-        segment.clear();
-    };
-    for (char c : path) {
-        if (IsSeparator(c)) {
-            flush();
-        } else {
-            segment += base::AsciiLower(c);
-        }
-    }
-    flush();
-    std::string key;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        if (i > 0) key += '\\';
-        key += segments[i];
-    }
-    return key;
-}
-
 }  // namespace
-
-std::string FolderPart(std::string_view path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
-}
-
-std::string_view NamePart(std::string_view path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
 
 std::string PlayerPath(std::string_view viewerFolder) {
     std::string path(viewerFolder);
@@ -205,15 +160,12 @@ std::optional<pq::ScriptErrorParts> FindRunError(std::string_view output) {
 std::string ErrorFilePath(std::string_view errorFile, std::string_view scriptPath) {
     const std::string scriptFolder = FolderPart(scriptPath);
     if (PathKey(FolderPart(errorFile)) == PathKey(scriptFolder)) return std::string(errorFile);
-    const bool absolute = (errorFile.size() >= 2 && errorFile[1] == ':') ||
-                          (!errorFile.empty() && IsSeparator(errorFile[0]));
-    if (absolute) return std::string(errorFile);
+    if (IsAbsolutePath(errorFile)) return std::string(errorFile);
     std::string path = scriptFolder;
     path += errorFile;
     return path;
 }
 
-bool SamePath(std::string_view a, std::string_view b) { return PathKey(a) == PathKey(b); }
 
 std::string WithLineNo(std::string_view errorLine, int lineNo) {
     const auto number = pq::FindErrorLineNumber(errorLine);

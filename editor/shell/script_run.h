@@ -20,14 +20,10 @@
 #include "base/file_system.h"
 #include "base/process_runner.h"
 #include "base/status.h"
+#include "editor/shell/script_paths.h"
 #include "engine/abi/error_lines.h"
 
 namespace shell {
-
-// The path up to and including its last "\" (or "/"); empty when it has none.
-std::string FolderPart(std::string_view path);
-// The path after its last "\" (or "/").
-std::string_view NamePart(std::string_view path);
 
 // viewerFolder ends with "\".
 std::string PlayerPath(std::string_view viewerFolder);
@@ -152,10 +148,6 @@ public:
 // the script's is taken relative to the script's folder, as the player,
 // started there, read it.
 std::string ErrorFilePath(std::string_view errorFile, std::string_view scriptPath);
-
-// Two paths name the same file: letters folded, "/" and "\" alike, "." and
-// ".." segments resolved.
-bool SamePath(std::string_view a, std::string_view b);
 
 struct MarkedError {
     std::string path;
