@@ -2,6 +2,8 @@
 // gets when several tables bring it.
 #include "editor/shell/engine_vocabulary.h"
 
+#include "editor/shell/later_parts.h"
+
 #include <gtest/gtest.h>
 
 namespace shell {
@@ -74,6 +76,26 @@ TEST(BuildKeywordTable, SkipsTablesTheEngineLeftEmpty) {
         AddKeywordList(onlyClasses, static_cast<KeywordList>(list), table);
     EXPECT_EQ(table.Find("picture"), TokenClass::kObject);
     EXPECT_EQ(table.Size(), 1);
+}
+
+TEST(FillKeywordList, AddsTheBoundEnginesListsOneByOne) {
+    ClassEntry classes[2]{};
+    classes[0].name = "Picture";
+    InstructionEntry instructions[] = {Instruction("picture.show"), InstructionEntry{}};
+    EngineState engine{};
+    engine.classes = classes;
+    engine.instructions = instructions;
+
+    LaterParts parts;
+    parts.FillKeywordList(1);  // no engine yet: nothing to read
+    EXPECT_EQ(parts.Keywords().Size(), 0);
+
+    parts.BindEngine(&engine);
+    parts.FillKeywordList(2);
+    EXPECT_EQ(parts.Keywords().Find("picture"), TokenClass::kProperty) << "the lists' order decides";
+    parts.FillKeywordList(6);
+    parts.FillKeywordList(-1);
+    EXPECT_EQ(parts.Keywords().Size(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// Every operation does nothing and claims nothing until its part lands.
+// Every operation does nothing and claims nothing until its part lands,
+// but for the keyword lists, which need only the engine.
 #include "editor/shell/later_parts.h"
+
+#include "editor/shell/engine_vocabulary.h"
 
 namespace shell {
 
@@ -8,7 +11,10 @@ std::vector<LaterParts::ModifiedPage> LaterParts::ModifiedPages() { return {}; }
 void LaterParts::ActivatePage(int) {}
 bool LaterParts::Enregistrer1Click(int) { return true; }
 void LaterParts::ClosePages() {}
-void LaterParts::FillKeywordList(int) {}
+void LaterParts::FillKeywordList(int listIndex) {
+    if (engine_ == nullptr || listIndex < 0 || listIndex >= kKeywordListCount) return;
+    AddKeywordList(*engine_, static_cast<KeywordList>(listIndex), keywords_);
+}
 void LaterParts::UpdatePqnet() {}
 void LaterParts::LoadProject(const std::string&) {}
 void LaterParts::OpenProject(const std::string&) {}
