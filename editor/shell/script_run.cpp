@@ -167,6 +167,13 @@ std::string ErrorFilePath(std::string_view errorFile, std::string_view scriptPat
 }
 
 
+std::optional<int> ErrorLineJump(std::string_view outputLine, std::string_view activePath) {
+    const auto parts = pq::ParseErrorLine(outputLine);
+    if (!parts || activePath.empty()) return std::nullopt;
+    if (!SamePath(ErrorFilePath(parts->file, activePath), activePath)) return std::nullopt;
+    return parts->lineNo;
+}
+
 std::string WithLineNo(std::string_view errorLine, int lineNo) {
     const auto number = pq::FindErrorLineNumber(errorLine);
     if (!number) return std::string(errorLine);

@@ -163,6 +163,11 @@ struct MarkedError {
 std::optional<MarkedError> MarkRunError(std::string_view output, std::string_view scriptPath,
                                         int headerLines, ErrorPages& pages);
 
+// A double click on a line of the output panel: the line to mark in the
+// active page when the line is an error line naming that page's file (a
+// bare name is looked for in the page's folder), as the line shows it.
+std::optional<int> ErrorLineJump(std::string_view outputLine, std::string_view activePath);
+
 // The error line with another line number, the rest as it was.
 std::string WithLineNo(std::string_view errorLine, int lineNo);
 

@@ -316,6 +316,26 @@ TEST(MarkRunError, MarksTheLineInThePageOfTheNamedFile) {
     }
 }
 
+TEST(ErrorLineJump, JumpsOnlyToTheActivePagesOwnLines) {
+    struct Case {
+        std::string_view line;
+        std::string_view active;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {"**Error** a.pq(20) Unknown instruction", "c:\\s\\a.pq", 20},
+        {"**Error** c:\\s\\A.PQ(20) Unknown instruction", "c:\\s\\a.pq", 20},
+        {"**Error** lib.pqi(4) x", "c:\\s\\a.pq", std::nullopt},
+        {"**Error** d:\\t\\a.pq(4) x", "c:\\s\\a.pq", std::nullopt},
+        {"just output (3)", "c:\\s\\a.pq", std::nullopt},
+        {"**Error** a.pq(20) x", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ErrorLineJump(c.line, c.active), c.want);
+    }
+}
+
 TEST(WithLineNo, ChangesOnlyTheNumber) {
     EXPECT_EQ(WithLineNo("**Error** c:\\a (1)\\b.pq(35) Bad (x) y", 20), "**Error** c:\\a (1)\\b.pq(20) Bad (x) y");
     EXPECT_EQ(WithLineNo("no error", 3), "no error");
