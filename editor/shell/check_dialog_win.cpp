@@ -47,7 +47,7 @@ int TextWidth(HDC dc, const std::string& text) {
 TCheckDialogForm::TCheckDialogForm() : form_(FormArgs()) {
     const ui::Size client = form_.ClientSize();
     ui::Label::CreateArgs messageArgs;
-    messageArgs.name = "Message";
+    messageArgs.name = std::string("Message");
     messageArgs.bounds = {kMargin, kMargin, client.width - 2 * kMargin, 20};
     messageArgs.alignment = ui::TextAlign::Center;
     messageArgs.autoSize = false;
@@ -55,13 +55,13 @@ TCheckDialogForm::TCheckDialogForm() : form_(FormArgs()) {
     message_ = &form_.Add<ui::Label>(messageArgs);
 
     ui::CheckBox::CreateArgs checkArgs;
-    checkArgs.name = "CheckBox";
-    checkArgs.text = "Don't show this message again";
+    checkArgs.name = std::string("CheckBox");
+    checkArgs.text = std::string("Don't show this message again");
     check_ = &form_.Add<ui::CheckBox>(checkArgs);
 
     ui::Button::CreateArgs okArgs;
-    okArgs.name = "OK";
-    okArgs.text = "OK";
+    okArgs.name = std::string("OK");
+    okArgs.text = std::string("OK");
     okArgs.modalResult = ui::ModalResult::Ok;
     okArgs.isDefault = true;
     okArgs.isCancel = true;

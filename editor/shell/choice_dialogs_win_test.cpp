@@ -96,7 +96,7 @@ TEST(TSelectPluginForm, ConfirmsOnlyWithOkOrEnter) {
             HWND list = harness::FindChildWindow(box, "ComboBox");
             // The user picks the third entry, then answers.
             SendMessageA(list, CB_SETCURSEL, 2, 0);
-            if (c.act == Act::kEnter && std::string(c.name) == "Enter") {
+            if (c.act == Act::kEnter) {
                 EXPECT_TRUE(harness::SaveScreenshot(box, Screenshot("select_plugin.png")));
             }
             switch (c.act) {
@@ -119,7 +119,9 @@ TEST(TSelectPluginForm, ConfirmsOnlyWithOkOrEnter) {
         });
         dialog.ShowModal(choice);
         EXPECT_EQ(choice.ok, c.ok);
-        if (c.ok) EXPECT_EQ(choice.selectedIndex, c.index);
+        if (c.ok) {
+            EXPECT_EQ(choice.selectedIndex, c.index);
+        }
         EXPECT_EQ(harness::WindowText(dialog.Handle()), "Plugin selection");
     }
 }

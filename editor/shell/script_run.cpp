@@ -1,3 +1,5 @@
+// The run's decisions and its output, over the process seam; see
+// script_run.h.
 #include "editor/shell/script_run.h"
 
 #include <algorithm>
@@ -14,15 +16,8 @@ constexpr std::string_view kToolScriptName = "tmp.pq";
 // so the size only bounds a single allocation.
 constexpr size_t kReadBytes = 64 * 1024;
 
-std::string LowerCase(std::string_view text) {
-    std::string lower;
-    lower.reserve(text.size());
-    for (char c : text) lower += base::AsciiLower(c);
-    return lower;
-}
-
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && LowerCase(text.substr(text.size() - tail.size())) == tail;
+    return text.size() >= tail.size() && base::AsciiEqualNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace

@@ -23,28 +23,28 @@ ui::Form::CreateArgs FormArgs() {
 
 TSelectPluginForm::TSelectPluginForm() : form_(FormArgs()) {
     ui::Label::CreateArgs labelArgs;
-    labelArgs.name = "Label1";
+    labelArgs.name = std::string("Label1");
     labelArgs.bounds = {12, 10, 276, 16};
     labelArgs.autoSize = false;
     label1_ = &form_.Add<ui::Label>(labelArgs);
 
     ui::ComboBox::CreateArgs listArgs;
-    listArgs.name = "ComboBox1";
+    listArgs.name = std::string("ComboBox1");
     listArgs.bounds = {12, 30, 276, 200};
     listArgs.style = ui::ComboBox::Style::DropDownList;
     comboBox1_ = &form_.Add<ui::ComboBox>(listArgs);
 
     ui::Button::CreateArgs okArgs;
-    okArgs.name = "OK";
-    okArgs.text = "OK";
+    okArgs.name = std::string("OK");
+    okArgs.text = std::string("OK");
     okArgs.bounds = {66, 64, 75, 25};
     okArgs.modalResult = ui::ModalResult::Ok;
     okArgs.isDefault = true;
     form_.Add<ui::Button>(okArgs);
 
     ui::Button::CreateArgs cancelArgs;
-    cancelArgs.name = "CANCEL";
-    cancelArgs.text = "CANCEL";
+    cancelArgs.name = std::string("CANCEL");
+    cancelArgs.text = std::string("CANCEL");
     cancelArgs.bounds = {159, 64, 75, 25};
     cancelArgs.modalResult = ui::ModalResult::Cancel;
     cancelArgs.isCancel = true;
