@@ -44,8 +44,14 @@ std::string ProgramFolder() {
                       : std::string(".");
 }
 
+// The editor starts the engine once per run.
+EngineState* Engine() {
+    static EngineState* const engine = StudioInitPqnet();
+    return engine;
+}
+
 void BM_StructureRefresh(benchmark::State& state) {
-    EngineState* engine = StudioInitPqnet();
+    EngineState* engine = Engine();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbelin-shell-bench";
     std::filesystem::create_directories(folder);
     const std::string pagePath = (folder / "page.pq").string();
