@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ui/harness/harness_win.h"
 #include "ui/win/form_win.h"
@@ -78,12 +79,14 @@ TEST_F(OutputPanel, ShowsEveryLineOfATalkativeScriptInOrder) {
     const std::string script = WriteScript("lines.pq", text);
     std::unique_ptr<OutputRun> run;
     const std::string output = RunToEnd(script, run);
-    const std::vector<std::string> lines = OutputLines(output);
+    // The player reports the plug-ins it loads before the script's lines.
+    std::vector<std::string> lines = OutputLines(output);
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("    -"); });
     ASSERT_EQ(lines.size(), 10000u) << output.substr(0, 400);
     for (size_t i = 0; i < lines.size(); ++i) {
         ASSERT_EQ(lines[i], "line " + std::to_string(i % 10)) << "line index " << i;
     }
-    EXPECT_EQ(panel_->Line(9999), "line 9");
+    EXPECT_EQ(panel_->Line(panel_->LineCount() - 2), "line 9");
     EXPECT_FALSE(RunFailed(output));
     EXPECT_TRUE(harness::SaveScreenshot(form_->Handle(), std::string(ORBELIN_SCREENSHOT_DIR) + "/run_output.png"));
 }
@@ -109,11 +112,14 @@ TEST_F(OutputPanel, KillEndsALoopingScript) {
     ASSERT_TRUE(started) << started.Message();
     bool finished = false;
     (*started)->onFinished = [&](const std::string&) { finished = true; };
-    harness::PumpUntil([&] { return !(*started)->Output().empty(); }, 20000);
+    harness::PumpUntil([&] { return (*started)->Output().find("started") != std::string::npos; }, 20000);
     EXPECT_TRUE((*started)->Running());
     ASSERT_TRUE((*started)->Kill());
     EXPECT_TRUE(harness::PumpUntil([&] { return finished; }, 20000));
-    EXPECT_EQ(OutputLines((*started)->Output()).front(), "started");
+    std::vector<std::string> lines = OutputLines((*started)->Output());
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("    -"); });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "started");
 }
 
 }  // namespace

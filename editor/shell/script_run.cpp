@@ -120,7 +120,15 @@ std::vector<std::string> OutputLines(std::string_view output) {
             break;
         }
         lines.emplace_back(output.substr(start, end - start));
-        start = end + (output[end] == '\r' && end + 1 < output.size() && output[end + 1] == '\n' ? 2 : 1);
+        // A player whose standard output is in text mode turns the engine's
+        // CR LF into CR CR LF: the CRs before an LF are one line end.
+        start = end;
+        while (start < output.size() && output[start] == '\r') ++start;
+        if (start < output.size() && output[start] == '\n') {
+            ++start;
+        } else if (start > end + 1) {
+            start = end + 1;  // CRs alone: each ends a line
+        }
     }
     return lines;
 }

@@ -127,7 +127,8 @@ constexpr int kErrorLineReach = 3;
 std::optional<pq::ScriptErrorParts> FindRunError(std::string_view output);
 inline bool RunFailed(std::string_view output) { return FindRunError(output).has_value(); }
 
-// The output split into lines at CR LF, LF or CR, without a last empty line.
+// The output split into lines at CR LF (also CR CR LF), LF or CR, without a
+// last empty line.
 std::vector<std::string> OutputLines(std::string_view output);
 
 // The pages as the marking of an error line needs them. Paths are compared

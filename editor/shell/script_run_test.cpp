@@ -223,6 +223,8 @@ TEST(FindRunError, TakesAnErrorLineAmongTheLastLines) {
 TEST(OutputLines, SplitsAtEveryKindOfLineEnd) {
     EXPECT_EQ(OutputLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(OutputLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(OutputLines("a\r\r\nb\r\r\n"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(OutputLines("a\r\rb"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(OutputLines(""), std::vector<std::string>{});
 }
 
