@@ -1,6 +1,9 @@
-// Every operation does nothing and claims nothing until its part lands;
-// the page operations go to the main window's pages once they are there.
+// Every operation does nothing and claims nothing until its part lands,
+// but for the keyword lists, which need only the engine; the page
+// operations go to the main window's pages once they are there.
 #include "editor/shell/later_parts.h"
+
+#include "editor/shell/engine_vocabulary.h"
 
 namespace shell {
 
@@ -17,7 +20,10 @@ bool LaterParts::Enregistrer1Click(int pageNo) { return pages_ == nullptr || pag
 void LaterParts::ClosePages() {
     if (pages_ != nullptr) pages_->ClosePages();
 }
-void LaterParts::FillKeywordList(int) {}
+void LaterParts::FillKeywordList(int listIndex) {
+    if (engine_ == nullptr || listIndex < 0 || listIndex >= kKeywordListCount) return;
+    AddKeywordList(*engine_, static_cast<KeywordList>(listIndex), keywords_);
+}
 void LaterParts::UpdatePqnet() {}
 void LaterParts::LoadProject(const std::string&) {}
 void LaterParts::OpenProject(const std::string&) {}

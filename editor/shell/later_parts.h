@@ -14,6 +14,8 @@
 
 #include "editor/shell/about_pages.h"
 #include "editor/shell/editor_ini.h"
+#include "engine/abi/engine_state.h"
+#include "ui/textedit/keywords.h"
 
 namespace shell {
 
@@ -59,9 +61,15 @@ public:
     // pages by closing their forms, the help page by freeing its sheet.
     virtual void ClosePages();
 
-    // Engine vocabulary and the structure tree. listIndex counts 0 to 5.
+    // Engine vocabulary and the structure tree. listIndex counts 0 to 5
+    // (KeywordList); each call adds that list of the bound engine's tables
+    // to Keywords().
     virtual void FillKeywordList(int listIndex);
     virtual void UpdatePqnet();
+    // The started engine, whose tables the keyword lists read; null before.
+    void BindEngine(const EngineState* engine) { engine_ = engine; }
+    // The vocabulary the script editor's parsers colour.
+    const textedit::KeywordTable& Keywords() const { return keywords_; }
 
     // Projects.
     virtual void LoadProject(const std::string& path);
@@ -107,6 +115,8 @@ public:
 
 private:
     PageOperations* pages_ = nullptr;
+    const EngineState* engine_ = nullptr;
+    textedit::KeywordTable keywords_;
 };
 
 }  // namespace shell

@@ -97,27 +97,44 @@ constexpr std::string_view WithoutLineEnd(std::string_view line) {
 
 }  // namespace error_lines_detail
 
+// Where the line number of an error line stands: the last "(" that is
+// followed by decimal digits and a ")", so a file name may hold parentheses
+// of its own. open is the place of the "(", close that of the ")".
+struct ErrorLineNumberPlace {
+    size_t open;
+    size_t close;
+    int32_t lineNo;
+};
+constexpr std::optional<ErrorLineNumberPlace> FindErrorLineNumber(std::string_view line) {
+    using namespace error_lines_detail;
+    for (size_t open = line.rfind('('); open != std::string_view::npos;
+         open = open == 0 ? std::string_view::npos : line.rfind('(', open - 1)) {
+        size_t close = open + 1;
+        while (close < line.size() && line[close] >= '0' && line[close] <= '9') ++close;
+        if (close == line.size() || line[close] != ')') continue;
+        if (const std::optional<int32_t> lineNo = DecimalNumber(line.substr(open + 1, close - open - 1)))
+            return ErrorLineNumberPlace{open, close, *lineNo};
+    }
+    return std::nullopt;
+}
+
 // Reads a line of output as the editor does: a line that contains "**Err"
-// and holds a decimal number between its first "(" and its first ")" is an
-// error line; the file runs from the eleventh character (after "**Error** ")
-// up to the first "(", the text from the blank after the ")" to the line end
-// (a line end at its end is not part of it). Anything else is no error line.
+// and a line number (FindErrorLineNumber) is an error line; the file runs
+// from the eleventh character (after "**Error** ") up to the "(" of the
+// number, the text from the blank after its ")" to the line end (a line end
+// at its end is not part of it). Anything else is no error line.
 constexpr std::optional<ScriptErrorParts> ParseErrorLine(std::string_view line) {
     using namespace error_lines_detail;
     line = WithoutLineEnd(line);
     if (line.find(kErrorLineMark) == std::string_view::npos) return std::nullopt;
-    const size_t open = line.find('(');
-    const size_t close = line.find(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return std::nullopt;
-    const std::optional<int32_t> lineNo = DecimalNumber(line.substr(open + 1, close - open - 1));
-    if (!lineNo) return std::nullopt;
+    const std::optional<ErrorLineNumberPlace> number = FindErrorLineNumber(line);
+    if (!number) return std::nullopt;
     const size_t fileStart = kErrorLinePrefix.size();
     const std::string_view file =
-        open > fileStart ? line.substr(fileStart, open - fileStart) : std::string_view();
-    std::string_view text = line.substr(close + 1);
+        number->open > fileStart ? line.substr(fileStart, number->open - fileStart) : line.substr(0, 0);
+    std::string_view text = line.substr(number->close + 1);
     if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return ScriptErrorParts{file, *lineNo, text};
+    return ScriptErrorParts{file, number->lineNo, text};
 }
 
 // Reads the command line the engine hands its error script. The text may

@@ -24,8 +24,13 @@ TEST(ParseErrorLine, ReadsFileAndLineAsTheEditorDoes) {
         {"**Error** a b.pq(7) text (with parentheses)",
          ScriptErrorParts{"a b.pq", 7, "text (with parentheses)"}},
         {"**Error** demo.pq(2147483647)", ScriptErrorParts{"demo.pq", 2147483647, ""}},
-        // The editor's rule: the first "(" and the first ")" hold the number.
-        {"**Error** c:\\Program Files (x86)\\demo.pq(3) text", std::nullopt},
+        // The last "(" followed by digits and ")" holds the number, so a
+        // folder or file name may hold parentheses, with digits too.
+        {"**Error** c:\\Program Files (x86)\\demo.pq(3) text",
+         ScriptErrorParts{"c:\\Program Files (x86)\\demo.pq", 3, "text"}},
+        {"**Error** c:\\copy (2)\\demo (3).pq(14) Unknown instruction",
+         ScriptErrorParts{"c:\\copy (2)\\demo (3).pq", 14, "Unknown instruction"}},
+        {"**Error** demo.pq(12)(x) text", ScriptErrorParts{"demo.pq", 12, "(x) text"}},
         {"**Error** demo.pq(2147483648) too large", std::nullopt},
         {"**Error** demo.pq() no number", std::nullopt},
         {"**Error** demo.pq(-1) negative", std::nullopt},
