@@ -4,6 +4,7 @@
 #include "editor/shell/code_assist.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/ascii.h"
 
@@ -57,14 +58,21 @@ std::string NameEndingAt(LineTokens& tokens, int column) {
         }
         column = at - 1;
     }
+    // The parts from the last one backwards.
+    std::vector<std::string> parts{std::move(name)};
     while (start > 0) {
         auto [dot, dotAt] = tokens.At(start - 1);
         if (dot != "." || dotAt == 0) break;
         auto [part, partAt] = tokens.At(dotAt - 1);
-        name = part + "." + name;
+        parts.push_back(std::move(part));
         start = partAt;
     }
-    return name;
+    std::string dotted;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (!dotted.empty() || part != parts.rbegin()) dotted += '.';
+        dotted += *part;
+    }
+    return dotted;
 }
 
 }  // namespace
@@ -110,17 +118,20 @@ std::string DottedPathBeforeCaret(Lexer& lexer, const Document& document, Positi
     const std::string_view before = TextBeforeCaret(document, caret);
     if (before.empty() || before.back() != '.') return {};
     LineTokens tokens(lexer, document, caret.line);
-    std::string path;
+    // The tokens from the caret backwards, each name with its "." after it.
+    std::vector<std::string> pieces;
     int column = static_cast<int>(before.size()) - 1;
     while (column >= 0) {
         auto [dot, dotAt] = tokens.At(column);
         if (dot != ".") break;
-        path.insert(0, ".");
+        pieces.emplace_back(".");
         if (dotAt == 0) break;
         auto [part, partAt] = tokens.At(dotAt - 1);
-        path.insert(0, part);
+        pieces.push_back(std::move(part));
         column = partAt - 1;
     }
+    std::string path;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) path += *piece;
     return path;
 }
 
