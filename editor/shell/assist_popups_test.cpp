@@ -44,7 +44,8 @@ TEST(MemberList, RowsSplitIntoNameAndRest) {
         EXPECT_EQ(row.name, c.name);
         EXPECT_EQ(row.rest, c.rest);
     }
-    const std::string longLine = "x : " + std::string(400, 'p');
+    std::string longLine = "x : ";
+    longLine.append(400, 'p');
     EXPECT_EQ(SplitMemberRow(longLine).rest.size(), 255u);
 }
 
