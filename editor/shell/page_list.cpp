@@ -94,14 +94,4 @@ void AddRProject(std::vector<std::string>& list, std::string_view path) {
     if (list.size() > static_cast<size_t>(kMaxRecent)) list.resize(kMaxRecent);
 }
 
-std::string FileNamePart(std::string_view path) {
-    const size_t slash = path.rfind('\\');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string FolderPart(std::string_view path) {
-    const size_t slash = path.rfind('\\');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
 }  // namespace shell

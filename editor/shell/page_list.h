@@ -16,6 +16,7 @@
 
 #include "editor/shell/editor_ini.h"
 #include "editor/shell/script_header.h"
+#include "editor/shell/script_paths.h"
 #include "ui/textedit/page.h"
 
 namespace shell {
@@ -103,11 +104,6 @@ std::unique_ptr<TPage> NewEditorPage(bool isText, textedit::Parser* parser, std:
 void AddRFile(std::vector<PathEntry>& list, std::string_view path, std::string_view extra,
               std::string_view untitledName);
 void AddRProject(std::vector<std::string>& list, std::string_view path);
-
-// The text after the last "\" (the whole path without one); the text up to
-// and including the last "\" (empty without one).
-std::string FileNamePart(std::string_view path);
-std::string FolderPart(std::string_view path);
 
 }  // namespace shell
 

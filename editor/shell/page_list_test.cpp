@@ -82,9 +82,10 @@ TEST(RecentFiles, KeepsEightWithTheLatestOnTop) {
     EXPECT_EQ(projects.front(), "P5.pqp");
 }
 
-TEST(PagePaths, SplitsAtTheLastBackslash) {
-    EXPECT_EQ(FileNamePart("c:\\s\\a.pq"), "a.pq");
-    EXPECT_EQ(FileNamePart("a.pq"), "a.pq");
+TEST(PagePaths, SplitsAtTheLastSeparator) {
+    EXPECT_EQ(NamePart("c:\\s\\a.pq"), "a.pq");
+    EXPECT_EQ(NamePart("c:\\s/b/a.pq"), "a.pq");
+    EXPECT_EQ(NamePart("a.pq"), "a.pq");
     EXPECT_EQ(FolderPart("c:\\s\\a.pq"), "c:\\s\\");
     EXPECT_EQ(FolderPart("a.pq"), "");
 }

@@ -366,7 +366,7 @@ bool PageHost::OpenScript(const std::string& path) {
         Ask(Joined({Entry(2), " : \r\n", path}), static_cast<int>(DialogType::kError), dialogs::kButtonsOk);
         return false;
     }
-    AppendPage(std::move(page), FileNamePart(path));
+    AppendPage(std::move(page), std::string(NamePart(path)));
     if (*loaded == HeaderCheck::kDamaged) Ask(Entry(152), static_cast<int>(DialogType::kError), dialogs::kButtonsOk);
     return true;
 }
@@ -378,7 +378,7 @@ bool PageHost::OpenAsText(const std::string& path) {
         Ask(Joined({Entry(2), " : \r\n", path}), static_cast<int>(DialogType::kError), dialogs::kButtonsOk);
         return false;
     }
-    AppendPage(std::move(page), FileNamePart(path));
+    AppendPage(std::move(page), std::string(NamePart(path)));
     return true;
 }
 
@@ -473,7 +473,7 @@ bool PageHost::SaveFileAs(int pageNo, const std::string& path) {
     }
     AddRFile(path, {});
     setup_.later->UpdatePqnet();
-    setup_.pageControl->SetPageCaption(pageNo - 1, FileNamePart(path));
+    setup_.pageControl->SetPageCaption(pageNo - 1, std::string(NamePart(path)));
     UpdatePagesList();
     SetWindowCaption();
     return true;
