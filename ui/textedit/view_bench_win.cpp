@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "ui/harness/notepad_reference_win.h"
 #include "ui/textedit/script_file.h"
 #include "ui/textedit/view_win.h"
 #include "ui/win/application_win.h"
@@ -23,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 3;
 constexpr int kKeystrokes = 200;
-constexpr DWORD kNotepadTimeoutMs = 180000;
 constexpr double kNotRun = -2;
 
 double MsSince(Clock::time_point start) {
@@ -88,65 +88,6 @@ double KeystrokeInView(View& view, int lineCount) {
     return MsSince(start) / (2.0 * kKeystrokes);
 }
 
-struct FoundWindow {
-    DWORD processId;
-    HWND hwnd;
-};
-
-HWND NotepadWindow(DWORD processId) {
-    FoundWindow found{processId, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto& f = *reinterpret_cast<FoundWindow*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            if (owner != f.processId || !IsWindowVisible(hwnd)) return TRUE;
-            f.hwnd = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.hwnd;
-}
-
-// Notepad started on the file until its edit control holds the text, the
-// caret is at the end and that screen is painted; -1 when it failed or took
-// longer than the time-out.
-double OpenInNotepad(const std::string& path, size_t textLength) {
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    std::string command = std::string("\"") + windows + "\\system32\\notepad.exe\" \"" + path + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const Clock::time_point start = Clock::now();
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    double ms = -1;
-    HWND edit = nullptr;
-    while (MsSince(start) < kNotepadTimeoutMs) {
-        WaitForInputIdle(process.hProcess, 100);
-        if (HWND main = NotepadWindow(process.dwProcessId); main != nullptr)
-            edit = FindWindowExA(main, nullptr, "Edit", nullptr);
-        if (edit != nullptr &&
-            static_cast<size_t>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0)) + 2 >= textLength) {
-            const LPARAM end = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
-            SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
-            SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-            UpdateWindow(edit);
-            ms = MsSince(start);
-            break;
-        }
-        Sleep(1);
-    }
-    // The process is the one started above, ended by its own handle.
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ms;
-}
-
 void PrintFigure(const char* what, double ms) {
     if (ms == kNotRun)
         std::printf("%-52s %12s\n", what, "not run");
@@ -185,7 +126,7 @@ int Run(bool skipNotepad) {
     Pump();
     double notepadOpen = skipNotepad ? kNotRun : -1;
     for (int i = 0; i < kRuns && !skipNotepad; ++i) {
-        const double ms = OpenInNotepad(path, text.size());
+        const double ms = ui::harness::TimeNotepadOpen(path, text.size(), ui::harness::NotepadView::kEnd);
         if (ms < 0) break;
         notepadOpen = notepadOpen < 0 ? ms : std::min(notepadOpen, ms);
     }

@@ -16,6 +16,7 @@
 #include "base/testing/memory_settings_store.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/testing/program_launch_win.h"
+#include "ui/harness/notepad_reference_win.h"
 #include "ui/textedit/view_win.h"
 
 namespace shell {
@@ -23,7 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 3;
-constexpr DWORD kNotepadTimeoutMs = 180000;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -52,36 +52,6 @@ void Pump() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-}
-
-// Notepad started on the file until its edit control holds the text; -1
-// when it failed or took longer than the time-out.
-double OpenInNotepad(const std::string& path, size_t textLength) {
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    std::string notepad(windows);
-    notepad += "\\system32\\notepad.exe";
-    PROCESS_INFORMATION process{};
-    const Clock::time_point start = Clock::now();
-    if (!testing::StartProgram(notepad, {path}, process)) return -1;
-    double ms = -1;
-    while (MsSince(start) < kNotepadTimeoutMs) {
-        WaitForInputIdle(process.hProcess, 100);
-        HWND main = testing::FindProcessWindow(process.dwProcessId, "Notepad");
-        HWND edit = main != nullptr ? FindWindowExA(main, nullptr, "Edit", nullptr) : nullptr;
-        if (edit != nullptr && static_cast<size_t>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0)) + 2 >= textLength) {
-            UpdateWindow(edit);
-            ms = MsSince(start);
-            break;
-        }
-        Sleep(1);
-    }
-    // The process is the one started above, ended by its own handle.
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ms;
 }
 
 int Run() {
@@ -121,7 +91,7 @@ int Run() {
     }
     double notepadMs = -1;
     for (int run = 0; run < kRuns; ++run) {
-        const double ms = OpenInNotepad(path, text.size());
+        const double ms = ui::harness::TimeNotepadOpen(path, text.size(), ui::harness::NotepadView::kTop);
         if (ms < 0) break;
         notepadMs = notepadMs < 0 ? ms : std::min(notepadMs, ms);
     }
