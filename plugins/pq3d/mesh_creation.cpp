@@ -138,7 +138,7 @@ PqObjectId Load(const char* name) {
     const char* path = GetFullAVOPathName(name, "Mesh");
     if (path == nullptr) return 0;
     // The importer takes one factor for all three axes: the stacked x.
-    SwMesh* engineMesh = LoadMesh(path, StackedScale()[0], 0);
+    SwMesh* engineMesh = LoadMesh(path, StackedScale(), 0);
     if (engineMesh == nullptr) return 0;
     if (SwViewport* viewport = ViewportOfObject(LastViewportObject())) SetMeshViewport(engineMesh, viewport);
     ResetCreationStacks();

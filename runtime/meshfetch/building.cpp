@@ -66,7 +66,7 @@ bool BuildMaterials(const ImporterCallbacks& table, const std::vector<MshMateria
     return true;
 }
 
-SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, float scale) {
+SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, const Scale& scale) {
     const auto vertexCount = static_cast<int32_t>(source.positions.size() / 3);
     const auto triangleCount = static_cast<int32_t>(source.triangles.size());
     SwMesh* mesh = CreateMesh(vertexCount, triangleCount, source.color);
@@ -74,7 +74,7 @@ SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& material
     CopyName(mesh->name, source.name);
     for (int32_t n = 0; n < vertexCount; ++n) {
         const float* p = &source.positions[static_cast<std::size_t>(n) * 3];
-        SetMeshVertex(mesh, n, p[0] * scale, p[1] * scale, p[2] * scale);
+        SetMeshVertex(mesh, n, p[0] * scale.x, p[1] * scale.y, p[2] * scale.z);
     }
     for (int32_t n = 0; n < triangleCount; ++n) {
         const MshTriangle& t = source.triangles[static_cast<std::size_t>(n)];
@@ -109,7 +109,7 @@ SwMesh* HandOverMesh(const ImporterCallbacks& table, SwMesh* mesh, int32_t flags
 }
 
 SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
-                  const std::vector<SwMaterial*>& materials, float scale, int32_t flags) {
+                  const std::vector<SwMaterial*>& materials, const Scale& scale, int32_t flags) {
     return HandOverMesh(table, MakeMesh(source, materials, scale), flags);
 }
 

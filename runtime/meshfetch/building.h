@@ -13,6 +13,13 @@
 
 namespace meshfetch {
 
+// A factor for each axis of the positions a file holds.
+struct Scale {
+    float x = 1;
+    float y = 1;
+    float z = 1;
+};
+
 // The created callbacks' flags: bit 0x1 updates the object every frame from
 // its engine item, bit 0x2 (meshes) draws it on its own.
 constexpr int32_t kCreateUpdated = 0x1;
@@ -24,13 +31,13 @@ bool BuildMaterials(const ImporterCallbacks& table, const std::vector<MshMateria
                     std::vector<SwMaterial*>& out);
 // The mesh with its positions times scale and material i of materials in
 // slot i + 1 of its faces, validated; null when it cannot be made.
-SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, float scale);
+SwMesh* MakeMesh(const MshMesh& source, const std::vector<SwMaterial*>& materials, const Scale& scale = {});
 // Hands the mesh to the mesh-created callback with flags; null when it is
 // refused (it is then deleted).
 SwMesh* HandOverMesh(const ImporterCallbacks& table, SwMesh* mesh, int32_t flags);
 // Both.
 SwMesh* BuildMesh(const ImporterCallbacks& table, const MshMesh& source,
-                  const std::vector<SwMaterial*>& materials, float scale, int32_t flags);
+                  const std::vector<SwMaterial*>& materials, const Scale& scale, int32_t flags);
 
 // A key track of the sequence for the track's field, through the table's
 // field slot (which the caller has checked), with the track's keys.

@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }();
     InitImporter(&table);
     input = Input{data, size, 0};
-    LoadMesh("fuzz.msh", 1.0f, 0);
+    LoadMesh("fuzz.msh", nullptr, 0);
     input = Input{data, size, 0};
     if (SwScene* scene = LoadScene("fuzz.scn", 0)) {
         Play(scene->sequenceGroup);

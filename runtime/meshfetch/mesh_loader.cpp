@@ -7,7 +7,9 @@
 #include "meshfetch/msh_format.h"
 #include "meshfetch/reading.h"
 
-extern "C" SwMesh* LoadMesh(const char* path, float scale, int32_t /*flags*/) {
+extern "C" SwMesh* LoadMesh(const char* path, const float* scaleXyz, int32_t /*flags*/) {
+    const meshfetch::Scale scale =
+        scaleXyz != nullptr ? meshfetch::Scale{scaleXyz[0], scaleXyz[1], scaleXyz[2]} : meshfetch::Scale{};
     return meshfetch::LoadThroughImporter(
         path, meshfetch::ParseMsh,
         [scale](const ImporterCallbacks& table, const meshfetch::MshFile& file) -> SwMesh* {

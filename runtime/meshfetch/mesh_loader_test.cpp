@@ -134,17 +134,18 @@ protected:
 };
 
 TEST_F(MeshLoading, AConvertedObjLoadsBackWithItsVerticesTrianglesMaterialsAndTextures) {
+    const float kScale[3] = {2, 3, 4};
     const std::string path = PutMesh("sample.msh", Converted());
-    SwMesh* mesh = LoadMesh(path.c_str(), 2.0f, 0);
+    SwMesh* mesh = LoadMesh(path.c_str(), kScale, 0);
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(seen_.meshes.size(), 1u);
     EXPECT_EQ(seen_.meshes[0].first, mesh);
     EXPECT_EQ(seen_.meshes[0].second, 3);
     EXPECT_STREQ(mesh->name, "sample");
 
-    // Positions times the scale.
+    // Positions times the scale, each axis by its own factor.
     const auto& item = *solidwerk::ItemOf(mesh);
-    const float positions[5][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 4, 0.5f}};
+    const float positions[5][3] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {1, 6, 1}};
     ASSERT_EQ(item.vertices.size(), 5u);
     for (std::size_t n = 0; n < 5; ++n) {
         EXPECT_FLOAT_EQ(item.vertices[n].position.x, positions[n][0]) << n;
@@ -199,7 +200,7 @@ TEST_F(MeshLoading, AConvertedObjLoadsBackWithItsVerticesTrianglesMaterialsAndTe
 TEST_F(MeshLoading, AnEmbeddedTextureIsHandedOverByAddress) {
     meshfetch::MshFile file = Converted();
     file.materials[1].textureData = {'B', 'M', 9, 8, 7};
-    ASSERT_NE(LoadMesh(PutMesh("embedded.msh", file).c_str(), 1.0f, 0), nullptr);
+    ASSERT_NE(LoadMesh(PutMesh("embedded.msh", file).c_str(), nullptr, 0), nullptr);
     ASSERT_EQ(seen_.embeddedTextures.size(), 1u);
     EXPECT_EQ(seen_.embeddedTextures[0], file.materials[1].textureData);
     EXPECT_EQ(GetMaterialTexture(seen_.materials[1].first, 0)->image, &textureImage);
@@ -212,27 +213,27 @@ TEST_F(MeshLoading, RefusedFilesAndCallbacksMakeNothing) {
     const std::string truncated = Put("truncated.msh", std::string(bytes.begin(), bytes.end() - 1));
     const std::string objAsMesh = (folder_ / "sample.obj").string();
 
-    EXPECT_EQ(LoadMesh((folder_ / "missing.msh").string().c_str(), 1.0f, 0), nullptr);
-    EXPECT_EQ(LoadMesh(truncated.c_str(), 1.0f, 0), nullptr);
-    EXPECT_EQ(LoadMesh(objAsMesh.c_str(), 1.0f, 0), nullptr);
-    EXPECT_EQ(LoadMesh(nullptr, 1.0f, 0), nullptr);
+    EXPECT_EQ(LoadMesh((folder_ / "missing.msh").string().c_str(), nullptr, 0), nullptr);
+    EXPECT_EQ(LoadMesh(truncated.c_str(), nullptr, 0), nullptr);
+    EXPECT_EQ(LoadMesh(objAsMesh.c_str(), nullptr, 0), nullptr);
+    EXPECT_EQ(LoadMesh(nullptr, nullptr, 0), nullptr);
     EXPECT_TRUE(seen_.materials.empty());
     EXPECT_TRUE(seen_.meshes.empty());
 
     // A refused material ends the load before the mesh is handed over; the
     // materials already handed over stay with their objects.
     seen_.refuseMaterial = 1;
-    EXPECT_EQ(LoadMesh(good.c_str(), 1.0f, 0), nullptr);
+    EXPECT_EQ(LoadMesh(good.c_str(), nullptr, 0), nullptr);
     EXPECT_EQ(seen_.materials.size(), 1u);
     EXPECT_TRUE(seen_.meshes.empty());
 
     seen_.refuseMaterial = -1;
     seen_.refuseMesh = true;
-    EXPECT_EQ(LoadMesh(good.c_str(), 1.0f, 0), nullptr);
+    EXPECT_EQ(LoadMesh(good.c_str(), nullptr, 0), nullptr);
 
     ReleaseImporter();
     seen_.refuseMesh = false;
-    EXPECT_EQ(LoadMesh(good.c_str(), 1.0f, 0), nullptr);
+    EXPECT_EQ(LoadMesh(good.c_str(), nullptr, 0), nullptr);
     EXPECT_TRUE(seen_.meshes.empty());
 }
 

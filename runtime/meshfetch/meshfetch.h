@@ -79,10 +79,11 @@ typedef struct ImporterTexture {
 } ImporterTexture;
 
 /* Reads a ".msh" file through the cache-file slots, builds its materials
- * and mesh (positions times scale) and hands each to its created callback.
- * The mesh, or null when the file cannot be read, is malformed or a
- * callback refuses. flags: 0. */
-SwMesh* LoadMesh(const char* path, float scale, int32_t flags);
+ * and mesh (positions times scale: x, y and z each by its own factor; null
+ * scales by 1) and hands each to its created callback. The mesh, or null
+ * when the file cannot be read, is malformed or a callback refuses.
+ * flags: 0. */
+SwMesh* LoadMesh(const char* path, const float* scale, int32_t flags);
 
 /* The bone-created callback (slot 4): the bone with its bind position and
  * orientation (a quaternion x, y, z, w); flags bit 0x1 asks for the bone to

@@ -119,7 +119,7 @@ SwScene* BuildScene(const ImporterCallbacks& table, const ScnFile& file) {
     for (SwMaterial* material : items.materials) AssignMaterialToScene(scene, material);
     for (std::size_t i = 0; ok && i < file.meshes.size(); ++i) {
         // The scene draws its meshes; they are not drawn on their own.
-        SwMesh* mesh = BuildMesh(table, file.meshes[i], items.materials, 1.0f, kCreateUpdated);
+        SwMesh* mesh = BuildMesh(table, file.meshes[i], items.materials, Scale{}, kCreateUpdated);
         ok = mesh != nullptr;
         if (ok) {
             AssignMeshToScene(scene, mesh, 0);

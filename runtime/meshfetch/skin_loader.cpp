@@ -48,7 +48,7 @@ bool HandOverBones(const ImporterCallbacks& table, SwSkeleton* skeleton, int32_t
 SwMesh* BuildSkinnedMesh(const ImporterCallbacks& table, const SknFile& file) {
     std::vector<SwMaterial*> materials;
     if (!BuildMaterials(table, file.model.materials, materials)) return nullptr;
-    SwMesh* mesh = MakeMesh(file.model.mesh, materials, 1.0f);
+    SwMesh* mesh = MakeMesh(file.model.mesh, materials);
     if (mesh == nullptr) return nullptr;
     SwSkeleton* skeleton = MakeSkeleton(file.bones);
     if (skeleton == nullptr) {
