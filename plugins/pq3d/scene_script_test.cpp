@@ -1,0 +1,126 @@
+// Scenes, lights and materials as scripts use them, through the real engine
+// with the plug-in, the Event plug-in and the pick probe (which moves the
+// mouse) loaded: a scene converted from its text description is loaded,
+// searched and counted, and mouse and ray picks find the expected mesh and
+// triangle and run the label of the mesh's pick event.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugins/pq3d/engine_harness.h"
+#include "plugins/pq3d/testing/scene_files.h"
+
+namespace {
+
+using pq3d::testing::Lines;
+using pq3d::testing::Near;
+using pq3d::testing::Ok;
+
+using ScriptedScenes = pq3d::testing::EngineHarness;
+
+TEST_F(ScriptedScenes, ALoadedSceneIsSearchedAndCountedWithItsItemsAsObjects) {
+    ASSERT_EQ(pq3d::testing::WriteStageScene(folder_.Path()), "");
+    ExpectAllOk(
+        Lines("@v = Viewport.Create()\n"
+              "@s = Scene.Load(\"stage.scn\")\n") +
+            Ok("@s != 0 AND Scene.Viewport.Get(@s) == @v", "loaded onto the last viewport") +
+            Ok("Scene.Mesh.Number.Get(@s) == 2 AND Scene.Camera.Number.Get(@s) == 1 AND "
+               "Scene.Light.Number.Get(@s) == 2 AND Scene.Material.Number.Get(@s) == 2",
+               "counts") +
+            Lines("@left = Scene.Mesh.Get(@s, \"left\")\n"
+                  "@right = Scene.Mesh.Get(@s, \"right\")\n") +
+            Ok("@left != 0 AND Scene.Mesh.Get(@s, 0) == @left AND Scene.Mesh.Get(@s, 1) == @right",
+               "meshes by name and index") +
+            Ok("Scene.Mesh.Get(@s, \"nothing\") == 0 AND Scene.Mesh.Get(@s, 2) == 0 AND Scene.Light.Get(@s, -1) == 0",
+               "unknown names and indexes") +
+            Lines("@eye = Scene.Camera.Get(@s, \"eye\")\n") +
+            Ok("@eye != 0 AND @eye == Scene.Camera.Get(@s, 0)", "the camera") +
+            Ok(Near("Camera.Position.Z.Get(@eye)", "-200.0"), "where it stands") +
+            Lines("@lamp = Scene.Light.Get(@s, \"lamp\")\n"
+                  "@sun = Scene.Light.Get(@s, 1)\n"
+                  "Light.Attenuate.Range.Get(@lamp, !near, !far)\n") +
+            Ok("Light.Intensity.Get(@lamp) == 1.0 AND !near == 0.0 AND !far == 1000.0 AND "
+               "Light.Color.Get(@lamp) == 16777215 AND Light.Mode.Get(@lamp, 1) == 1",
+               "the omni light") +
+            Ok("@sun == Scene.Light.Get(@s, \"sun\")", "the direct light by index and name") +
+            Ok(Near("Light.Intensity.Get(@sun)", "0.6") + " AND " +
+                   Near("Light.Target.Position.Y.Get(@sun)", "0.0") + " AND " +
+                   Near("Light.Position.Y.Get(@sun)", "100.0") + " AND Light.Color.Red.Get(@sun) == 255.0",
+               "the direct light") +
+            Lines("@stone = Scene.Material.Get(@s, \"stone\")\n"
+                  "@glass = Scene.Material.Get(@s, 1)\n") +
+            Ok("@stone != 0 AND Scene.Material.Get(@s, 0) == @stone AND Material.Texture.Get(@stone, 0) != 0 AND "
+               "Material.Texture.Get(@glass, 0) == 0",
+               "the texture found by name") +
+            Ok("Material.Color.Get(@glass, 1) == 3381606", "the glass's diffuse colour") +
+            Lines("Light.Kill(@lamp)\n"
+                  "Material.Kill(@glass)\n") +
+            Ok("Scene.Light.Number.Get(@s) == 1 AND Scene.Material.Number.Get(@s) == 1",
+               "killed items leave the scene") +
+            Ok("Scene.Material.Get(@s, 0) == @stone", "the others stay") +
+            Lines("Scene.Kill(@s)\n") + Ok("Scene.Mesh.Number.Get(@s) == 0 AND Mesh.Polygon.Number.Get(@left) == 2",
+                                           "a killed scene leaves its meshes") +
+            Ok("Scene.Load(\"missing.scn\") == 0", "a missing file"),
+        {"loaded onto the last viewport", "counts", "meshes by name and index", "unknown names and indexes",
+         "the camera", "where it stands", "the omni light", "the direct light by index and name", "the direct light",
+         "the texture found by name", "the glass's diffuse colour", "killed items leave the scene", "the others stay",
+         "a killed scene leaves its meshes", "a missing file"});
+}
+
+TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel) {
+    ASSERT_EQ(pq3d::testing::WriteStageScene(folder_.Path()), "");
+    ExpectAllOk(
+        Lines("@v = Viewport.Create()\n"
+              "Viewport.Display(@v)\n"
+              "@s = Scene.Load(\"stage.scn\")\n"
+              "Scene.Display(@s)\n"
+              "@left = Scene.Mesh.Get(@s, \"left\")\n"
+              "@right = Scene.Mesh.Get(@s, \"right\")\n"
+              "%count = 0\n"
+              "@e = Event.Scene.Mesh.Create(picked, @s, @right, 7, 0)\n"
+              "@p = Event.Scene.Mesh.Create(picked, @s, @left, 9, 1073741824)\n"
+              "%tri = -1\n"
+              "@hit = Scene.Mesh.Triangle.Pick(@s, -90.0, 30.0, -100.0, -90.0, 30.0, 0.0, !d, %tri, !b1, !b2)\n") +
+            Ok("@e != 0 AND @p != 0 AND @hit == @left", "a ray finds the left panel") +
+            Ok("%tri == 0 AND !d == 100.0", "and its upper triangle") +
+            Lines("@hit = Scene.Mesh.Triangle.Pick(@s, -20.0, -30.0, -100.0, -20.0, -30.0, 0.0, !d, %tri, !b1, !b2)\n") +
+            Ok("@hit == @left", "another ray the same panel") + Ok("%tri == 1", "and its lower triangle") +
+            Lines("%tri = 5\n"
+                  "!d = 3.0\n"
+                  "@hit = Scene.Mesh.Triangle.Pick(@s, 0.0, 0.0, -100.0, 0.0, 0.0, 0.0, !d, %tri, !b1, !b2)\n") +
+            Ok("@hit == 0", "a ray between the panels misses") + Ok("%tri == 5 AND !d == 3.0", "and writes nothing") +
+            Lines("do()\n%spin += 1\nloop(2)\n") + Ok("%count == 2 AND %value == 9", "each triangle pick ran the polygon label") +
+            Ok("@picked == @left", "with its mesh") +
+            Lines("@hit = Scene.Mesh.Pick(@s, 50.0, 0.0, -100.0, 50.0, 0.0, 0.0)\n"
+                  "do()\n%spin += 1\nloop(2)\n") +
+            Ok("@hit == @right AND @picked == @right", "the ray pick found the right panel") +
+            Ok("%count == 3 AND %value == 7", "and ran its label") +
+            Lines("%moved = PickProbe.Mouse(220, 240)\n") +
+            Ok("%moved == 220", "the mouse moved") +
+            Ok("Scene.Mesh.Pick(@s) == @left", "the mouse left of the centre finds the left panel") +
+            Lines("%moved = PickProbe.Mouse(420, 200)\n"
+                  "@hit = Scene.Mesh.Triangle.Pick(@s, !d, %tri, !b1, !b2)\n"
+                  "do()\n%spin += 1\nloop(2)\n") +
+            Ok("@hit == @right AND @picked == @right", "the mouse right of it finds the right one") +
+            Ok("%tri == 0 AND !d > 200.0 AND %count == 4", "its upper triangle, and runs its label") +
+            Lines("Event.Scene.Mesh.Free(@e)\n"
+                  "%moved = PickProbe.Mouse(0, 240)\n"
+                  "@hit = Scene.Mesh.Pick(@s)\n"
+                  "@hit2 = Scene.Mesh.Pick(@s, 50.0, 0.0, -100.0, 50.0, 0.0, 0.0)\n"
+                  "do()\n%spin += 1\nloop(2)\n") +
+            Ok("@hit == 0 AND @hit2 == @right", "the edge of the window picks nothing") +
+            Ok("%count == 4", "a freed event runs nothing") +
+            Lines("procedure picked(%v, @mesh)\n"
+                  "%value = %v\n"
+                  "@picked = @mesh\n"
+                  "%count += 1\n"
+                  "endprocedure\n"),
+        {"a ray finds the left panel", "and its upper triangle", "another ray the same panel", "and its lower triangle",
+         "a ray between the panels misses", "and writes nothing", "each triangle pick ran the polygon label", "with its mesh",
+         "the ray pick found the right panel", "and ran its label", "the mouse moved",
+         "the mouse left of the centre finds the left panel", "the mouse right of it finds the right one",
+         "its upper triangle, and runs its label", "the edge of the window picks nothing",
+         "a freed event runs nothing"});
+}
+
+}  // namespace
