@@ -5,7 +5,10 @@
 // triangle and run the label of the mesh's pick event.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "plugins/pq3d/engine_harness.h"
 #include "plugins/pq3d/testing/scene_files.h"
@@ -121,6 +124,38 @@ TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel)
          "the mouse left of the centre finds the left panel", "the mouse right of it finds the right one",
          "its upper triangle, and runs its label", "the edge of the window picks nothing",
          "a freed event runs nothing"});
+}
+
+// The sample script of the lit, textured stage as it ships, drawn into the
+// layer: the checkerboard on the left panel, the right panel turned red by
+// its pick label, the background elsewhere.
+TEST_F(ScriptedScenes, TheLitStageSampleDrawsItsTexturedPanelAndRunsItsPick) {
+    ASSERT_EQ(pq3d::testing::WriteStageScene(folder_.Path()), "");
+    std::ifstream file(std::string(ORBELIN_PQ3D_SCRIPTS) + "/lit_stage.pq", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    const pq3d::testing::RunResult run = Run(text.str());
+    ASSERT_EQ(run.started, kPqStartReady) << run.console;
+    EXPECT_EQ(run.console,
+              "ok a stage of two panels and two lights\r\nok the left panel is textured\r\n"
+              "ok the ray hits the right panel\r\nok the pick ran its label\r\n");
+    ASSERT_EQ(ManagerRunFrame(1.0f / 60), 1);
+    const std::vector<uint32_t> pixels = LayerPixels(0);
+    ASSERT_EQ(pixels.size(), size_t{kPqLayerWidth} * kPqLayerHeight);
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kPqLayerWidth + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(5, 5), 0x101830u) << "the background";
+    // Across the left panel the checkerboard alternates yellow and blue.
+    int32_t yellowish = 0, bluish = 0;
+    for (int32_t x = 200; x < 300; x += 4) {
+        const uint32_t p = at(x, 240);
+        if (((p >> 16) & 0xFF) > (p & 0xFF)) ++yellowish;
+        if ((p & 0xFF) > ((p >> 16) & 0xFF)) ++bluish;
+    }
+    EXPECT_GT(yellowish, 3);
+    EXPECT_GT(bluish, 3);
+    const uint32_t right = at(420, 240);
+    EXPECT_GT((right >> 16) & 0xFF, 2 * ((right >> 8) & 0xFF)) << "the picked panel turned red: " << std::hex << right;
 }
 
 }  // namespace
