@@ -212,4 +212,26 @@ TEST_F(Scenes, AssignedMeshesAreDrawnByTheDisplayedSceneOnly) {
     RunFrame();
 }
 
+TEST_F(Scenes, ASceneFreesItsAnimationGroupOnceHoweverItGoes) {
+    const PqObjectId s = scene::Create();
+    const KfGroup group = KfGroupCreate();
+    ASSERT_NE(group, 0u);
+    EngineScene(s)->sequenceGroup = group;  // as a loaded scene holds it
+    EXPECT_EQ(scene::SequenceGroupGet(s), group);
+    scene::Kill(s);
+    EXPECT_EQ(CheckObject(group), 0);
+
+    // A group the script freed first, and one deleted with every object.
+    const PqObjectId freedFirst = scene::Create();
+    const KfGroup gone = KfGroupCreate();
+    EngineScene(freedFirst)->sequenceGroup = gone;
+    KfGroupFree(gone);
+    EXPECT_EQ(scene::SequenceGroupGet(freedFirst), 0u);
+    scene::Kill(freedFirst);
+    EXPECT_EQ(Object(freedFirst), nullptr);
+    const PqObjectId atEnd = scene::Create();
+    EngineScene(atEnd)->sequenceGroup = KfGroupCreate();
+    DeleteAllObject(1);
+}
+
 }  // namespace
