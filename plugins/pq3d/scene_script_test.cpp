@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "meshfetch/msh_format.h"
+#include "meshfetch/tools/obj_convert.h"
 #include "plugins/pq3d/engine_harness.h"
 #include "plugins/pq3d/testing/scene_files.h"
 
@@ -124,6 +126,23 @@ TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel)
          "the mouse left of the centre finds the left panel", "the mouse right of it finds the right one",
          "its upper triangle, and runs its label", "the edge of the window picks nothing",
          "a freed event runs nothing"});
+}
+
+// A mesh file with a material and a texture loads now that the plug-in
+// makes objects of the file's materials and loads their pictures.
+TEST_F(ScriptedScenes, AMeshFileWithATexturedMaterialLoadsWithItsMaterialObject) {
+    ASSERT_EQ(pq3d::testing::WriteStageScene(folder_.Path()), "");
+    std::string error;
+    const auto mesh = meshfetch::ConvertObj((folder_.Path() / "left.obj").string(), error);
+    ASSERT_TRUE(mesh) << error;
+    const std::vector<uint8_t> bytes = meshfetch::WriteMsh(*mesh);
+    pq3d::testing::WriteText(folder_.Path() / "left.msh", std::string(bytes.begin(), bytes.end()));
+    ExpectAllOk(Lines("@m = Mesh.Load(\"left.msh\")\n"
+                      "@stone = Mesh.Material.Get(@m, \"stone\")\n") +
+                    Ok("@m != 0 AND @stone != 0 AND Mesh.Material.Get(@m, 1) == @stone", "the material's object") +
+                    Ok("Material.Texture.Get(@stone, 0) != 0", "its texture") +
+                    Lines("Material.Kill(@stone)\n") + Ok("Mesh.Material.Get(@m, 1) == 0", "killed, it leaves the mesh"),
+                {"the material's object", "its texture", "killed, it leaves the mesh"});
 }
 
 // The sample script of the lit, textured stage as it ships, drawn into the
