@@ -114,6 +114,9 @@ TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
     EXPECT_EQ(importer->slots[kImporterCacheOpen], reinterpret_cast<ImporterFunction>(CacheFileOpen));
     EXPECT_EQ(importer->slots[kImporterCacheClose], reinterpret_cast<ImporterFunction>(CacheFileClose));
     EXPECT_EQ(importer->slots[11], nullptr);
+    for (const int slot : {kImporterLightCreated, kImporterMaterialCreated, kImporterTextureLoad}) {
+        EXPECT_NE(importer->slots[slot], nullptr) << slot;
+    }
 }
 
 TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {

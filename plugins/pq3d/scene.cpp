@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "plugins/pq3d/mesh_object.h"
@@ -168,8 +169,15 @@ PqObjectId Load(const char* name) {
     if (name == nullptr) return 0;
     const PqObjectId id = CreateSceneObject();
     if (id == 0) return 0;
-    const char* path = GetFullAVOPathName(name, "Scene");
-    SwScene* engineScene = path != nullptr ? LoadScene(path, 0) : nullptr;
+    // The search hands out one buffer, which the texture loads reuse while
+    // the scene loads.
+    const char* found = GetFullAVOPathName(name, "Scene");
+    char path[260];
+    if (found != nullptr) {
+        std::strncpy(path, found, sizeof path - 1);
+        path[sizeof path - 1] = '\0';
+    }
+    SwScene* engineScene = found != nullptr ? LoadScene(path, 0) : nullptr;
     if (engineScene == nullptr) {
         DeletePqObject(id);
         return 0;
