@@ -128,6 +128,33 @@ TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel)
          "a freed event runs nothing"});
 }
 
+TEST_F(ScriptedScenes, LightAndMaterialRowsTakeAndGiveTheirValues) {
+    ExpectAllOk(
+        Lines("@l = Light.Direct.Create(0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 256)\n"
+              "@t = Light.Direct.Create(1.0, 2.0, 3.0, 4.0, 5.0, 6.0)\n"
+              "Light.Color.Set(@l, 255.0, 128.0, 0.0)\n"
+              "Light.Color.Get(@l, !r, !g, !b)\n"
+              "Light.Mode.Set(@l, 32)\n"
+              "Light.Target.Position.Get(@t, !x, !y, !z)\n") +
+            Ok("!r == 255.0 AND !g == 128.0 AND !b == 0.0 AND Light.Color.Get(@l) == 16744448", "light colours") +
+            Ok("Light.Mode.Get(@l, 16) == 0 AND Light.Mode.Get(@l, 1) == 1", "light switches") +
+            Ok("!x == 4.0 AND !y == 5.0 AND !z == 6.0", "the target") +
+            Lines("Light.Kill(@l)\n") + Ok("Light.Intensity.Get(@l) == 1.0", "a dead light") +
+            Lines("@m = Material.Create()\n"
+                  "Material.Color.Set(@m, 0, 1193046)\n"
+                  "Material.Color.Get(@m, 0, !r, !g, !b)\n"
+                  "Material.Shininess.Set(@m, 500.0)\n"
+                  "Material.Alpha.Mode.Set(@m, 2)\n"
+                  "Material.Alpha.Level.Set(@m, 300)\n") +
+            Ok("!r == 18.0 AND !g == 52.0 AND !b == 86.0 AND Material.Color.Get(@m, 0) == 1193046", "material colours") +
+            Ok("Material.Shininess.Get(@m) == 128.0 AND Material.Alpha.Mode.Get(@m) == 2 AND "
+               "Material.Alpha.Level.Get(@m) == 255 AND Material.Color.Blue.Get(@m, 1) == 255.0",
+               "material values") +
+            Lines("Material.Kill(@m)\n") + Ok("Material.Shade.Mode.Get(@m) == 1", "a dead material"),
+        {"light colours", "light switches", "the target", "a dead light", "material colours", "material values",
+         "a dead material"});
+}
+
 // A mesh file with a material and a texture loads now that the plug-in
 // makes objects of the file's materials and loads their pictures.
 TEST_F(ScriptedScenes, AMeshFileWithATexturedMaterialLoadsWithItsMaterialObject) {
