@@ -88,13 +88,15 @@ TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel)
               "@hit = Scene.Mesh.Triangle.Pick(@s, -90.0, 30.0, -100.0, -90.0, 30.0, 0.0, !d, %tri, !b1, !b2)\n") +
             Ok("@e != 0 AND @p != 0 AND @hit == @left", "a ray finds the left panel") +
             Ok("%tri == 0 AND !d == 100.0", "and its upper triangle") +
-            Lines("@hit = Scene.Mesh.Triangle.Pick(@s, -20.0, -30.0, -100.0, -20.0, -30.0, 0.0, !d, %tri, !b1, !b2)\n") +
+            Lines("@hit = Scene.Mesh.Triangle.Pick(@s, -20.0, -30.0, -100.0, -20.0, -30.0, 0.0, "
+                  "!d, %tri, !b1, !b2)\n") +
             Ok("@hit == @left", "another ray the same panel") + Ok("%tri == 1", "and its lower triangle") +
             Lines("%tri = 5\n"
                   "!d = 3.0\n"
                   "@hit = Scene.Mesh.Triangle.Pick(@s, 0.0, 0.0, -100.0, 0.0, 0.0, 0.0, !d, %tri, !b1, !b2)\n") +
             Ok("@hit == 0", "a ray between the panels misses") + Ok("%tri == 5 AND !d == 3.0", "and writes nothing") +
-            Lines("do()\n%spin += 1\nloop(2)\n") + Ok("%count == 2 AND %value == 9", "each triangle pick ran the polygon label") +
+            Lines("do()\n%spin += 1\nloop(2)\n") +
+            Ok("%count == 2 AND %value == 9", "each triangle pick ran the polygon label") +
             Ok("@picked == @left", "with its mesh") +
             Lines("@hit = Scene.Mesh.Pick(@s, 50.0, 0.0, -100.0, 50.0, 0.0, 0.0)\n"
                   "do()\n%spin += 1\nloop(2)\n") +
@@ -121,7 +123,8 @@ TEST_F(ScriptedScenes, MouseAndRayPicksFindTheMeshAndTriangleAndRunThePickLabel)
                   "%count += 1\n"
                   "endprocedure\n"),
         {"a ray finds the left panel", "and its upper triangle", "another ray the same panel", "and its lower triangle",
-         "a ray between the panels misses", "and writes nothing", "each triangle pick ran the polygon label", "with its mesh",
+         "a ray between the panels misses", "and writes nothing", "each triangle pick ran the polygon label",
+         "with its mesh",
          "the ray pick found the right panel", "and ran its label", "the mouse moved",
          "the mouse left of the centre finds the left panel", "the mouse right of it finds the right one",
          "its upper triangle, and runs its label", "the edge of the window picks nothing",
@@ -146,7 +149,8 @@ TEST_F(ScriptedScenes, LightAndMaterialRowsTakeAndGiveTheirValues) {
                   "Material.Shininess.Set(@m, 500.0)\n"
                   "Material.Alpha.Mode.Set(@m, 2)\n"
                   "Material.Alpha.Level.Set(@m, 300)\n") +
-            Ok("!r == 18.0 AND !g == 52.0 AND !b == 86.0 AND Material.Color.Get(@m, 0) == 1193046", "material colours") +
+            Ok("!r == 18.0 AND !g == 52.0 AND !b == 86.0 AND Material.Color.Get(@m, 0) == 1193046",
+               "material colours") +
             Ok("Material.Shininess.Get(@m) == 128.0 AND Material.Alpha.Mode.Get(@m) == 2 AND "
                "Material.Alpha.Level.Get(@m) == 255 AND Material.Color.Blue.Get(@m, 1) == 255.0",
                "material values") +
@@ -168,7 +172,8 @@ TEST_F(ScriptedScenes, AMeshFileWithATexturedMaterialLoadsWithItsMaterialObject)
                       "@stone = Mesh.Material.Get(@m, \"stone\")\n") +
                     Ok("@m != 0 AND @stone != 0 AND Mesh.Material.Get(@m, 1) == @stone", "the material's object") +
                     Ok("Material.Texture.Get(@stone, 0) != 0", "its texture") +
-                    Lines("Material.Kill(@stone)\n") + Ok("Mesh.Material.Get(@m, 1) == 0", "killed, it leaves the mesh"),
+                    Lines("Material.Kill(@stone)\n") +
+                    Ok("Mesh.Material.Get(@m, 1) == 0", "killed, it leaves the mesh"),
                 {"the material's object", "its texture", "killed, it leaves the mesh"});
 }
 
