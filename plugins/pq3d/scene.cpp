@@ -66,6 +66,19 @@ void SceneDestructor(PqObject* object) {
         KfGroupStop(group);
         KfGroupFree(group);
     }
+    // Its pick events go with it: a later scene at the same address must
+    // not raise them.
+    std::vector<PqObjectId> events;
+    events.swap(PickEvents());
+    for (const PqObjectId handle : events) {
+        const PqPickEvent* event = GetEventPick(handle);
+        if (event == nullptr) continue;
+        if (event->engineScene == scene) {
+            RemoveEventPick(handle);
+        } else {
+            PickEvents().push_back(handle);
+        }
+    }
     DeleteScene(scene);
 }
 

@@ -178,6 +178,17 @@ TEST_F(Scenes, APickRaisesTheEventsOfTheMeshItFindsInThatScene) {
     EXPECT_EQ(scene::MeshPickRay(scene_, 50, 0, -100, 50, 0, 0), right_);
     EXPECT_EQ(TakeRaisedPickEvent(), 0u);
 
+    // Killing the scene takes its events with it; the other scene's stay.
+    const PqObjectId otherEvent = scene::EventMeshCreate(&kLabel, other, right_, 3, 0);
+    const PqObjectId leftEvent = scene::EventMeshCreate(&kLabel, scene_, left_, 4, 0);
+    scene::Kill(scene_);
+    EXPECT_EQ(GetEventPick(leftEvent), nullptr);
+    EXPECT_EQ(GetEventPick(polygonEvent), nullptr);
+    ASSERT_NE(GetEventPick(otherEvent), nullptr);
+    EXPECT_EQ(scene::MeshPickRay(other, 50, 0, -100, 50, 0, 0), right_);
+    EXPECT_EQ(TakeRaisedPickEvent(), otherEvent);
+    scene_ = other;
+
     EXPECT_EQ(scene::EventCreate(scene_, &kLabel), scene_);
     EXPECT_EQ(EngineScene(scene_)->eventLabel, &kLabel);
     scene::EventFree(scene_);
