@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "plugins/pq3d/camera.h"
+#include "plugins/pq3d/light.h"
+#include "plugins/pq3d/material.h"
 #include "plugins/pq3d/mesh_object.h"
 #include "plugins/pq3d/plugin_state.h"
 #include "plugins/pq3d/rows.h"
+#include "plugins/pq3d/scene.h"
 #include "system/system.h"
 
 namespace pq3d {
@@ -79,7 +82,10 @@ void FillImporterTable(ImporterCallbacks& table) {
     table.slots[kImporterMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedMeshCreated);
     table.slots[kImporterHiddenMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedHiddenMeshCreated);
     table.slots[kImporterCameraCreated] = reinterpret_cast<ImporterFunction>(ImportedCameraCreated);
-    // The other slots from 4 to 10 and 12 to 33 take the creation callbacks and animated
+    table.slots[kImporterLightCreated] = reinterpret_cast<ImporterFunction>(ImportedLightCreated);
+    table.slots[kImporterMaterialCreated] = reinterpret_cast<ImporterFunction>(ImportedMaterialCreated);
+    table.slots[kImporterTextureLoad] = reinterpret_cast<ImporterFunction>(ImportedTextureLoad);
+    // Slot 4 and the slots from 12 to 33 take the creation callbacks and animated
     // fields of the classes as their units are built; slot 11 stays null.
 }
 
@@ -170,6 +176,7 @@ int32_t UnRegister() {
         RemoveListElement(&state.viewportList, state.viewportList.elements[0]);
     }
     FreeList(&state.viewportList);
+    ForgetScenePickEvents();
     state.track = nullptr;
     return 1;
 }

@@ -67,6 +67,7 @@ protected:
 
 constexpr const char* kAllClasses =
     "class Mesh;class Camera;class Light;class Material;class Viewport;class Scene;"
+    "to Event Scene.Create;to Event Scene.Free;to Event Scene.Mesh.Create;to Event Scene.Mesh.Free;"
     "class Pixel;class Triangle;class Line;class Box;class Circle;class Arc;";
 
 TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
@@ -113,6 +114,9 @@ TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
     EXPECT_EQ(importer->slots[kImporterCacheOpen], reinterpret_cast<ImporterFunction>(CacheFileOpen));
     EXPECT_EQ(importer->slots[kImporterCacheClose], reinterpret_cast<ImporterFunction>(CacheFileClose));
     EXPECT_EQ(importer->slots[11], nullptr);
+    for (const int slot : {kImporterLightCreated, kImporterMaterialCreated, kImporterTextureLoad}) {
+        EXPECT_NE(importer->slots[slot], nullptr) << slot;
+    }
 }
 
 TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {
@@ -133,6 +137,18 @@ TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {
     ASSERT_EQ(viewport.size(), 23u);
     EXPECT_EQ(viewport[1], "Create ");
     EXPECT_EQ(viewport[21], "AspectRegion.Get hFFFF");
+    const std::vector<std::string> light = rowsOf("Light");
+    ASSERT_EQ(light.size(), 28u);
+    EXPECT_EQ(light[2], "Direct.Create ffffffn");
+    EXPECT_EQ(light[10], "Color.Get h");
+    const std::vector<std::string> material = rowsOf("Material");
+    ASSERT_EQ(material.size(), 23u);
+    EXPECT_EQ(material[13], "Color.Get hn");
+    EXPECT_EQ(material.back(), "Texture.Get hn");
+    const std::vector<std::string> scene = rowsOf("Scene");
+    ASSERT_EQ(scene.size(), 31u);
+    EXPECT_EQ(scene[14], "Mesh.Triangle.Pick hffffffFNFF");
+    EXPECT_EQ(scene.back(), "Material.Number.Get h");
     const std::vector<std::string> mesh = rowsOf("Mesh");
     ASSERT_FALSE(mesh.empty());
     EXPECT_EQ(mesh.front(), "Load s");

@@ -7,12 +7,8 @@ namespace pq3d::rows {
 const Rows kMeshTrack;
 const Rows kMeshImmediate;
 const Rows kCameraTrack;
-const Rows kLight;
 const Rows kLightTrack;
-const Rows kMaterial;
 const Rows kMaterialTrack;
-const Rows kScene;
-const Rows kSceneEvent;
 const Rows kDrawingGlobal;
 const Rows kPixel;
 const Rows kTriangle;

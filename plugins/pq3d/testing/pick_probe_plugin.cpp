@@ -3,12 +3,14 @@
 // events of the topmost object under a point, as the scene's picking does
 // for a click, and "Event.Pick.Add" (a row it adds to the Event class)
 // registers a script label as an object's pick event. The Event plug-in
-// then runs the label after the next message pump.
+// then runs the label after the next message pump. "PickProbe.Mouse" moves
+// the mouse over the player window, as a user would before a click.
 #include <cstdint>
 #include <vector>
 
 #include "engine/abi/plugin_api.h"
 #include "manager/manager.h"
+#include "video/video.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ int32_t Click(int32_t x, int32_t y) {
     return 0;
 }
 
+// The mouse's x in the window's picture afterwards, or -1 when the move
+// could not be posted.
+int32_t Mouse(int32_t x, int32_t y) {
+    if (VideoTestPostEvent(kVideoTestMouseMove, x, y) == 0) return -1;
+    VideoProcessMessage(0);
+    return GetMousePosition()->x;
+}
+
 PqObjectId PickAdd(PqObjectId object, int32_t value, const PqScriptProc* label) {
     const PqObjectId pick = AddEventMeshPick(object, label, nullptr, nullptr, value, 0);
     for (Placed& p : placed) {
@@ -50,6 +60,7 @@ const ClassDef kProbeClass = {"PickProbe", 0, 0, 0, nullptr, nullptr, nullptr};
 const InstructionDef kProbeRows[] = {
     {"Place", 0, 0, 0, "nnnn", kPqInstructionFunction, kPqTypeObject, pq::AdaptHandler<Place>},
     {"Click", 0, 0, 0, "nn", kPqInstructionFunction, kPqTypeInteger, pq::AdaptHandler<Click>},
+    {"Mouse", 0, 0, 0, "nn", kPqInstructionFunction, kPqTypeInteger, pq::AdaptHandler<Mouse>},
 };
 const InstructionDef kPickAddRow = {"Pick.Add", 0, 0, 0, "hnl", kPqInstructionFunction, kPqTypeObject,
                                     pq::AdaptHandler<PickAdd>};
