@@ -8,6 +8,7 @@
 #include "plugins/pq3d/mesh_object.h"
 #include "plugins/pq3d/plugin_state.h"
 #include "plugins/pq3d/rows.h"
+#include "plugins/pq3d/track_rows.h"
 #include "system/system.h"
 
 namespace pq3d {
@@ -79,8 +80,9 @@ void FillImporterTable(ImporterCallbacks& table) {
     table.slots[kImporterMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedMeshCreated);
     table.slots[kImporterHiddenMeshCreated] = reinterpret_cast<ImporterFunction>(ImportedHiddenMeshCreated);
     table.slots[kImporterCameraCreated] = reinterpret_cast<ImporterFunction>(ImportedCameraCreated);
-    // The other slots from 4 to 10 and 12 to 33 take the creation callbacks and animated
-    // fields of the classes as their units are built; slot 11 stays null.
+    FillSkinAndFieldSlots(table);
+    // Slots 8 to 10 take the light, material and texture callbacks as their
+    // units are built; slot 11 stays null.
 }
 
 }  // namespace
@@ -131,6 +133,7 @@ int32_t Register(const PluginHost* host) {
     if (!AddClassWithRows(*host, kMaterialClass, rows::kMaterial)) return 0;
     AddByName(*host, "Track", rows::kMaterialTrack);
     SetUpTemplateMaterial();
+    ForgetAllKeyTracks();
 
     if (!AddClassWithRows(*host, kViewportClass, rows::kViewport)) return 0;
     InitList(&state.viewportList);

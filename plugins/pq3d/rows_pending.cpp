@@ -4,13 +4,9 @@
 
 namespace pq3d::rows {
 
-const Rows kMeshTrack;
 const Rows kMeshImmediate;
-const Rows kCameraTrack;
 const Rows kLight;
-const Rows kLightTrack;
 const Rows kMaterial;
-const Rows kMaterialTrack;
 const Rows kScene;
 const Rows kSceneEvent;
 const Rows kDrawingGlobal;
