@@ -3,6 +3,9 @@
 // from their folder; frames are then run by hand, so times are exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,26 @@ TEST_F(ScriptedAnimation, ASkinnedMeshRefusesAMotionOfAnotherSkeletonAndPlaysIts
     EXPECT_NEAR(tip->position[1], 1.5f, 1e-3);
     ASSERT_EQ(ManagerRunFrame(1.0f), 1);
     EXPECT_NEAR(tip->position[1], 3.0f, 1e-3);
+}
+
+TEST_F(ScriptedAnimation, TheSkinnedWaveSampleMovesFromFrameToFrame) {
+    pq3d::testing::WriteSkinFiles(folder_.Text());
+    std::ifstream in(std::string(ORBELIN_PQ3D_SCRIPTS) + "/skinned_wave.pq", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const pq3d::testing::RunResult run = Run(Lines(text.str()));
+    ASSERT_EQ(run.started, kPqStartReady) << run.console;
+    EXPECT_EQ(run.console, "ok the wave fits the arm\r\nok the arm waves\r\n");
+    std::vector<std::vector<uint32_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(ManagerRunFrame(0.25f), 1);
+        frames.push_back(LayerPixels(0));
+    }
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
+    // Something of the arm is drawn over the back colour.
+    const uint32_t back = 0x101830;
+    EXPECT_NE(std::count_if(frames[2].begin(), frames[2].end(), [&](uint32_t pixel) { return pixel != back; }), 0);
 }
 
 }  // namespace
