@@ -35,17 +35,17 @@ protected:
 };
 
 TEST_F(ScriptedAnimation, AKeyedCameraFieldOfViewMovesOverTheFrames) {
-    const pq3d::testing::RunResult run = Run(Lines(
-        "@c = Camera.Create(0.0, 0.0, -100.0, 0.0, 0.0, 0.0)\n"
-        "@s = Track.Create()\n"
-        "Track.Key.Time.Set(0.0)\n"
-        "Track.Key.Camera.Fov.Set(30.0)\n"
-        "Track.Camera.Roll.Interpolation.Set(1)\n"
-        "Track.Key.Camera.Roll.Set(5.0)\n"
-        "Track.Key.Time.Set(30.0)\n"
-        "Track.Key.Camera.Fov.Set(90.0)\n"
-        "Track.Key.Camera.Roll.Set(25.0)\n"
-        "@p = Track.Play(@s, @c)\n"));
+    const pq3d::testing::RunResult run =
+        Run(Lines("@c = Camera.Create(0.0, 0.0, -100.0, 0.0, 0.0, 0.0)\n"
+                  "@s = Track.Create()\n"
+                  "Track.Key.Time.Set(0.0)\n"
+                  "Track.Key.Camera.Fov.Set(30.0)\n"
+                  "Track.Camera.Roll.Interpolation.Set(1)\n"
+                  "Track.Key.Camera.Roll.Set(5.0)\n"
+                  "Track.Key.Time.Set(30.0)\n"
+                  "Track.Key.Camera.Fov.Set(90.0)\n"
+                  "Track.Key.Camera.Roll.Set(25.0)\n"
+                  "@p = Track.Play(@s, @c)\n"));
     ASSERT_EQ(run.started, kPqStartReady) << run.console;
     ASSERT_EQ(run.console, "");
     const SwCamera* camera = OnlyItemOfKind<SwCamera>(pq3d::kKindCamera);
@@ -63,9 +63,10 @@ TEST_F(ScriptedAnimation, AKeyedCameraFieldOfViewMovesOverTheFrames) {
 TEST_F(ScriptedAnimation, ASkinnedMeshRefusesAMotionOfAnotherSkeletonAndPlaysItsOwn) {
     pq3d::testing::WriteSkinFiles(folder_.Text());
     const std::string script =
-        Lines("@m = Mesh.Skin.Load(\"arm.skn\")\n"
-              "@w = Mesh.Action.Load(\"wave.mot\")\n"
-              "@t = Mesh.Action.Load(\"three.mot\")\n") +
+        Lines(
+            "@m = Mesh.Skin.Load(\"arm.skn\")\n"
+            "@w = Mesh.Action.Load(\"wave.mot\")\n"
+            "@t = Mesh.Action.Load(\"three.mot\")\n") +
         Ok("@m != 0 AND @w != 0 AND @t != 0", "loaded") + Ok("Mesh.Action.Get(@m) == 0", "no action yet") +
         Ok("Mesh.Action.Assign(@m, @t) == -1", "another skeleton") +
         Ok("Mesh.Action.Assign(@m, @w) == 1", "its own") + Lines("Mesh.Action.Set(@m, 2)\n") +
@@ -73,9 +74,10 @@ TEST_F(ScriptedAnimation, ASkinnedMeshRefusesAMotionOfAnotherSkeletonAndPlaysIts
         Ok("Mesh.Action.Get(@m) == 1", "playing") +
         Ok("Mesh.Action.Speed.Get(@w) == 30 AND Mesh.Action.Total.Time.Get(@w) == 1.0", "speed and length") +
         Lines("Mesh.Action.Loop.Set(@w, 1)\n") + Ok("Mesh.Action.Loop.Get(@w) == 1", "loop") +
-        Lines("@u = Mesh.UVMapper.Create(1)\n"
-              "Mesh.UVMapper.Tile.Set(@u, 0.0, 2.0)\n"
-              "Mesh.UVMapper.Apply(@m, @u)\n") +
+        Lines(
+            "@u = Mesh.UVMapper.Create(1)\n"
+            "Mesh.UVMapper.Tile.Set(@u, 0.0, 2.0)\n"
+            "Mesh.UVMapper.Apply(@m, @u)\n") +
         Ok("@u != 0 AND Mesh.UVMapper.Create(7) == 0", "mappers");
     ExpectAllOk(script, {"loaded", "no action yet", "another skeleton", "its own", "out of range", "playing",
                          "speed and length", "loop", "mappers"});
@@ -111,7 +113,8 @@ TEST_F(ScriptedAnimation, TheSkinnedWaveSampleMovesFromFrameToFrame) {
     EXPECT_NE(frames[1], frames[2]);
     // Something of the arm is drawn over the back colour.
     const uint32_t back = 0x101830;
-    EXPECT_NE(std::count_if(frames[2].begin(), frames[2].end(), [&](uint32_t pixel) { return pixel != back; }), 0);
+    EXPECT_NE(
+        std::count_if(frames[2].begin(), frames[2].end(), [&](uint32_t pixel) { return pixel != back; }), 0);
 }
 
 }  // namespace
