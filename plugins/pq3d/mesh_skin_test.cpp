@@ -124,6 +124,10 @@ TEST_F(SkinnedMeshes, BadArgumentsGiveTheirNeutralValues) {
     mesh::ActionSet(arm, 2);
     mesh::ActionSet(arm, 0);
     EXPECT_EQ(mesh::ActionGet(arm), 0);
+    mesh::ActionSet(arm, 1);
+    mesh::ActionSet(arm, 2);
+    mesh::ActionSet(arm, -1);
+    EXPECT_EQ(mesh::ActionGet(arm), 1);  // still the one playing
 
     // A rate of 0 or below is refused; the motion keeps its speed.
     for (const int32_t rate : {0, -30}) {
