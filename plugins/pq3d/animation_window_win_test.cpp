@@ -30,7 +30,7 @@ protected:
         VideoRelease();
     }
     static std::string ScriptText(const char* name) {
-        std::ifstream in(std::string(ORBELIN_PQ3D_SCRIPTS) + "/" + name, std::ios::binary);
+        std::ifstream in(std::string(ORBELIN_PQ3D_SCRIPTS).append("/").append(name), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -60,8 +60,8 @@ TEST_F(AnimationWindow, ASkinnedArmWavesInThePlayerWindow) {
     // The arm and the view move from frame to frame.
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_NE(frames[1], frames[2]);
-    EXPECT_TRUE(
-        ui::harness::SaveScreenshot(window, std::string(ORBELIN_SCREENSHOT_DIR) + "/pq3d_skinned_wave.png"));
+    EXPECT_TRUE(ui::harness::SaveScreenshot(
+        window, std::string(ORBELIN_SCREENSHOT_DIR).append("/pq3d_skinned_wave.png")));
 }
 
 }  // namespace

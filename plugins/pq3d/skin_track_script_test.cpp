@@ -98,7 +98,7 @@ TEST_F(ScriptedAnimation, ASkinnedMeshRefusesAMotionOfAnotherSkeletonAndPlaysIts
 
 TEST_F(ScriptedAnimation, TheSkinnedWaveSampleMovesFromFrameToFrame) {
     pq3d::testing::WriteSkinFiles(folder_.Text());
-    std::ifstream in(std::string(ORBELIN_PQ3D_SCRIPTS) + "/skinned_wave.pq", std::ios::binary);
+    std::ifstream in(std::string(ORBELIN_PQ3D_SCRIPTS).append("/skinned_wave.pq"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     const pq3d::testing::RunResult run = Run(Lines(text.str()));

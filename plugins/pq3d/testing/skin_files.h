@@ -68,9 +68,9 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 
 // Writes "arm.skn", "wave.mot" and "three.mot" into the folder.
 inline void WriteSkinFiles(const std::string& folder) {
-    WriteBytes(folder + "/arm.skn", meshfetch::WriteSkn(Arm()));
-    WriteBytes(folder + "/wave.mot", meshfetch::WriteMot(Wave()));
-    WriteBytes(folder + "/three.mot", meshfetch::WriteMot(ThreeBoneWave()));
+    WriteBytes(std::string(folder).append("/arm.skn"), meshfetch::WriteSkn(Arm()));
+    WriteBytes(std::string(folder).append("/wave.mot"), meshfetch::WriteMot(Wave()));
+    WriteBytes(std::string(folder).append("/three.mot"), meshfetch::WriteMot(ThreeBoneWave()));
 }
 
 }  // namespace pq3d::testing
