@@ -40,8 +40,10 @@ inline meshfetch::SknFile Arm() {
     return file;
 }
 
-// The tip rises from y 0 to y 3 over 30 frames at 30 frames a second.
+// The tip rises from y 0 to y 3 over 30 frames at 30 frames a second,
+// turning an eighth of a turn about z on the way.
 inline meshfetch::MotFile Wave() {
+    constexpr float kSin = 0.38268343f, kCos = 0.92387953f;  // of 22.5 degrees
     meshfetch::MotFile file;
     file.rate = 30;
     file.bones = Arm().bones;
@@ -49,7 +51,12 @@ inline meshfetch::MotFile Wave() {
                     1,
                     kImporterFieldBonePosition,
                     kKfLinear,
-                    {meshfetch::ScnKey{0, {2, 0, 0}}, meshfetch::ScnKey{30, {2, 3, 0}}}}};
+                    {meshfetch::ScnKey{0, {2, 0, 0}}, meshfetch::ScnKey{30, {2, 3, 0}}}},
+                   {meshfetch::ScnTarget::kBone,
+                    1,
+                    kImporterFieldBoneOrientation,
+                    kKfLinear,
+                    {meshfetch::ScnKey{0, {0, 0, 0, 1}}, meshfetch::ScnKey{30, {0, 0, kSin, kCos}}}}};
     return file;
 }
 
