@@ -291,6 +291,16 @@ float PositiveOrOne(float value) {
 
 }  // namespace
 
+float* StoredFieldOfView(PqObject* camera) {
+    CameraFields* fields = camera != nullptr && camera->kind == kKindCamera ? FieldsOf(camera) : nullptr;
+    return fields != nullptr ? &fields->fieldOfView : nullptr;
+}
+
+float* StoredRoll(PqObject* camera) {
+    CameraFields* fields = camera != nullptr && camera->kind == kKindCamera ? FieldsOf(camera) : nullptr;
+    return fields != nullptr ? &fields->roll : nullptr;
+}
+
 int32_t ImportedCameraCreated(SwCamera* camera) {
     PqObjectId eye = 0, target = 0;
     if (camera == nullptr || !MakeObjectPair(eye, target)) return 0;

@@ -15,6 +15,11 @@ namespace pq3d {
 // for an engine camera of a file; 1, or 0 when they cannot be made.
 int32_t ImportedCameraCreated(SwCamera* camera);
 
+// The field of view and roll a camera object (kind 3) keeps and its update
+// pushes to the engine camera; null for any other object.
+float* StoredFieldOfView(PqObject* camera);
+float* StoredRoll(PqObject* camera);
+
 // The handlers of the rows, in their natural prototypes: camera and target
 // objects by id, variables by address.
 namespace camera {

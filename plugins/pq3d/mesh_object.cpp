@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "plugins/pq3d/mesh_skin.h"
 #include "plugins/pq3d/plugin_state.h"
 #include "sequencer/sequencer.h"
 
@@ -127,6 +128,7 @@ void MeshDestructor(PqObject* object) {
     ObjectExtra* extra = ExtraOfObject(object);
     if (extra == nullptr || extra->engineItem == nullptr) return;
     auto* mesh = static_cast<SwMesh*>(extra->engineItem);
+    ReleaseMeshSkeleton(mesh);
     SwMaterial* material = GetMeshDefaultMaterial(mesh);
     for (int32_t slot = 0; slot < kSwTextureSlots; ++slot) {
         ReleaseTexturePicture(SetMaterialTexture(material, slot, nullptr, 1));

@@ -1,9 +1,10 @@
 // The rows of the class Mesh in table order: creation, the user-built
-// meshes, the shapes, the stacks and the rows of one mesh. The rows of
-// skins, actions and UV mappers belong to units of their own and are not
-// among them.
+// meshes, skins and actions, UV mappers, the shapes, the stacks and the
+// rows of one mesh.
 #include "engine/abi/plugin_api.h"
 #include "plugins/pq3d/mesh_handlers.h"
+#include "plugins/pq3d/mesh_skin.h"
+#include "plugins/pq3d/uv_mapper.h"
 #include "plugins/pq3d/rows.h"
 
 namespace pq3d::rows {
@@ -31,6 +32,23 @@ const InstructionDef kMeshRows[] = {
     {"SmoothingGroup.Set", 0, kMeshRequired, 0, "hnn", kStatement, kNoResult,
      AdaptHandler<m::SmoothingGroupSet>},
     {"SmoothingGroup.Get", 0, kMeshRequired, 0, "hn", kFunction, kNumber, AdaptHandler<m::SmoothingGroupGet>},
+    {"Skin.Load", 0, 0, 0, "s", kFunction, kObject, AdaptHandler<m::SkinLoad>},
+    {"Action.Load", 0, 0, 0, "s", kFunction, kObject, AdaptHandler<m::ActionLoad>},
+    {"Action.Assign", 0, 0, 0, "hh", kFunction, kNumber, AdaptHandler<m::ActionAssign>},
+    {"Action.Set", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<m::ActionSet>},
+    {"Action.Get", 0, 0, 0, "h", kFunction, kNumber, AdaptHandler<m::ActionGet>},
+    {"Action.Speed.Set", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<m::ActionSpeedSet>},
+    {"Action.Speed.Get", 0, 0, 0, "h", kFunction, kNumber, AdaptHandler<m::ActionSpeedGet>},
+    {"Action.Loop.Set", 0, 0, 0, "hn", kStatement, kNoResult, AdaptHandler<m::ActionLoopSet>},
+    {"Action.Loop.Get", 0, 0, 0, "h", kFunction, kNumber, AdaptHandler<m::ActionLoopGet>},
+    {"Action.Total.Time.Get", 0, 0, 0, "h", kFunction, kFloat, AdaptHandler<m::ActionTotalTimeGet>},
+    {"UVMapper.Create", 0, 0, 0, "n", kFunction, kObject, AdaptHandler<m::UVMapperCreate>},
+    {"UVMapper.Kill", 0, 0, 0, "h", kStatement, kNoResult, AdaptHandler<m::UVMapperKill>},
+    {"UVMapper.Apply", 0, 0, 0, "hh", kStatement, kNoResult, AdaptHandler<m::UVMapperApply>},
+    {"UVMapper.Position.Set", 0, 0, 0, "hfff", kStatement, kNoResult, AdaptHandler<m::UVMapperPositionSet>},
+    {"UVMapper.Rotation.Set", 0, 0, 0, "hfff", kStatement, kNoResult, AdaptHandler<m::UVMapperRotationSet>},
+    {"UVMapper.Tile.Set", 0, 0, 0, "hff", kStatement, kNoResult, AdaptHandler<m::UVMapperTileSet>},
+    {"UVMapper.Flip.Set", 0, 0, 0, "hnn", kStatement, kNoResult, AdaptHandler<m::UVMapperFlipSet>},
     {"Cube.Create", 0, 0, 0, "f", kFunction, kObject, AdaptHandler<m::CubeCreate>},
     {"Cube.Create", 0, 0, 0, "ffn", kFunction, kObject, AdaptHandler<m::ChamferCubeCreate>},
     {"Sphere.Create", 0, 0, 0, "fnn", kFunction, kObject, AdaptHandler<m::SphereCreate>},

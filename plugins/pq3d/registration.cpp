@@ -11,6 +11,7 @@
 #include "plugins/pq3d/plugin_state.h"
 #include "plugins/pq3d/rows.h"
 #include "plugins/pq3d/scene.h"
+#include "plugins/pq3d/track_rows.h"
 #include "system/system.h"
 
 namespace pq3d {
@@ -85,8 +86,8 @@ void FillImporterTable(ImporterCallbacks& table) {
     table.slots[kImporterLightCreated] = reinterpret_cast<ImporterFunction>(ImportedLightCreated);
     table.slots[kImporterMaterialCreated] = reinterpret_cast<ImporterFunction>(ImportedMaterialCreated);
     table.slots[kImporterTextureLoad] = reinterpret_cast<ImporterFunction>(ImportedTextureLoad);
-    // Slot 4 and the slots from 12 to 33 take the creation callbacks and animated
-    // fields of the classes as their units are built; slot 11 stays null.
+    FillSkinAndFieldSlots(table);
+    // Slot 11 stays null.
 }
 
 }  // namespace
@@ -137,6 +138,7 @@ int32_t Register(const PluginHost* host) {
     if (!AddClassWithRows(*host, kMaterialClass, rows::kMaterial)) return 0;
     AddByName(*host, "Track", rows::kMaterialTrack);
     SetUpTemplateMaterial();
+    ForgetAllKeyTracks();
 
     if (!AddClassWithRows(*host, kViewportClass, rows::kViewport)) return 0;
     InitList(&state.viewportList);

@@ -20,6 +20,9 @@ struct Recorder {
     void* trackService = nullptr;
     std::vector<ClassDef> classes;
     std::vector<std::string> rows;  // "Class.Name signature", in registration order
+    // "Class <- Name signature" of the rows added by class name, each after
+    // the name of the class registered last before it.
+    std::vector<std::string> byName;
 };
 Recorder* recorder = nullptr;
 // Stand-ins for the entries AddClass returns; the plug-in only passes them
@@ -41,7 +44,8 @@ int32_t AddGlobalInstruction(const InstructionDef* def) {
     return 1;
 }
 int32_t AddInstructionByClassName(const char* className, const InstructionDef* def) {
-    recorder->calls += std::string("to ") + className + " " + def->name + ";";
+    const std::string after = recorder->classes.empty() ? "-" : recorder->classes.back().name;
+    recorder->byName.push_back(after + ": " + className + " <- " + def->name + " " + def->signature);
     return 1;
 }
 void* FindService(const char* name, uint32_t version) {
@@ -153,6 +157,63 @@ TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {
     ASSERT_FALSE(mesh.empty());
     EXPECT_EQ(mesh.front(), "Load s");
     EXPECT_EQ(mesh.back(), "Name.Get h");
+}
+
+TEST_F(Registration, SkinActionAndMapperRowsFollowTheSmoothingGroupsAndTrackRowsTheirClassesSteps) {
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    std::vector<std::string> mesh;
+    for (const std::string& row : record_.rows) {
+        if (row.rfind("Mesh.", 0) == 0) mesh.push_back(row.substr(5));
+    }
+    ASSERT_EQ(mesh.size(), 90u);
+    const std::vector<std::string> skinAndMappers(mesh.begin() + 13, mesh.begin() + 30);
+    EXPECT_EQ(skinAndMappers,
+              (std::vector<std::string>{"Skin.Load s", "Action.Load s", "Action.Assign hh", "Action.Set hn",
+                                        "Action.Get h", "Action.Speed.Set hn", "Action.Speed.Get h",
+                                        "Action.Loop.Set hn", "Action.Loop.Get h", "Action.Total.Time.Get h",
+                                        "UVMapper.Create n", "UVMapper.Kill h", "UVMapper.Apply hh",
+                                        "UVMapper.Position.Set hfff", "UVMapper.Rotation.Set hfff",
+                                        "UVMapper.Tile.Set hff", "UVMapper.Flip.Set hnn"}));
+    EXPECT_EQ(mesh[12], "SmoothingGroup.Get hn");
+    EXPECT_EQ(mesh[30], "Cube.Create f");
+
+    // The Camera, Light and Material groups go with their class's step, the
+    // Mesh group after the 2D classes.
+    std::vector<std::string> track;
+    for (const std::string& row : record_.byName) {
+        if (row.find(": Track <- ") != std::string::npos) track.push_back(row);
+    }
+    EXPECT_EQ(track, (std::vector<std::string>{
+                         "Camera: Track <- Camera.Fov.Interpolation.Set n",
+                         "Camera: Track <- Key.Camera.Fov.Set f",
+                         "Camera: Track <- Camera.Roll.Interpolation.Set n",
+                         "Camera: Track <- Key.Camera.Roll.Set f",
+                         "Light: Track <- Light.Intensity.Interpolation.Set n",
+                         "Light: Track <- Key.Light.Intensity.Set f",
+                         "Light: Track <- Light.Attenuate.Near.Interpolation.Set n",
+                         "Light: Track <- Key.Light.Attenuate.Near.Set f",
+                         "Light: Track <- Light.Attenuate.Far.Interpolation.Set n",
+                         "Light: Track <- Key.Light.Attenuate.Far.Set f",
+                         "Light: Track <- Key.Light.Mode.Set n",
+                         "Material: Track <- Material.Color.Interpolation.Set nn",
+                         "Material: Track <- Key.Material.Color.Set fffn",
+                         "Material: Track <- Material.Alpha.Level.Interpolation.Set n",
+                         "Material: Track <- Key.Material.Alpha.Level.Set n",
+                         "Material: Track <- Material.Shininess.Interpolation.Set n",
+                         "Material: Track <- Key.Material.Shininess.Set f",
+                         "Material: Track <- Material.Specular.Level.Interpolation.Set n",
+                         "Material: Track <- Key.Material.Specular.Level.Set f",
+                         "Arc: Track <- Mesh.Pivot.Interpolation.Set n",
+                         "Arc: Track <- Key.Mesh.Pivot.Set fff",
+                     }));
+
+    // The bone-created callback and every field function reach the importer.
+    const ImporterCallbacks* importer = ImporterGetCallbacks();
+    ASSERT_NE(importer, nullptr);
+    EXPECT_NE(importer->slots[kImporterBoneCreated], nullptr);
+    for (int slot = kImporterFirstField; slot < kImporterSlotCount; ++slot) {
+        EXPECT_NE(importer->slots[slot], nullptr) << "slot " << slot;
+    }
 }
 
 TEST_F(Registration, StopsAtTheClassThatIsRefused) {

@@ -4,11 +4,7 @@
 
 namespace pq3d::rows {
 
-const Rows kMeshTrack;
 const Rows kMeshImmediate;
-const Rows kCameraTrack;
-const Rows kLightTrack;
-const Rows kMaterialTrack;
 const Rows kDrawingGlobal;
 const Rows kPixel;
 const Rows kTriangle;
