@@ -5,7 +5,6 @@
 namespace pq3d::rows {
 
 const Rows kMeshTrack;
-const Rows kMeshImmediate;
 const Rows kCameraTrack;
 const Rows kLight;
 const Rows kLightTrack;
@@ -13,12 +12,5 @@ const Rows kMaterial;
 const Rows kMaterialTrack;
 const Rows kScene;
 const Rows kSceneEvent;
-const Rows kDrawingGlobal;
-const Rows kPixel;
-const Rows kTriangle;
-const Rows kLine;
-const Rows kBox;
-const Rows kCircle;
-const Rows kArc;
 
 }  // namespace pq3d::rows
