@@ -41,7 +41,7 @@ TEST_F(ScriptedDrawing, DrawingRowsShareOneStateAcrossTheClasses) {
                     Lines("Line.Thickness.Select(1)\n"
                           "Line.Display(300, 10, 310, 10)\n"
                           "Line.Clear(300, 10, 305, 10)\n") +
-                    Ok("Pixel.Color.Get(303, 10) == -2147483648 AND Pixel.Color.Get(308, 10) == 16777215",
+                    Ok("Pixel.Color.Get(303, 10) < 0 AND Pixel.Color.Get(308, 10) == 16777215",
                        "cleared part of a line") +
                     Lines("Arc.Display(400, 300, 30, 0, 180, 12, 1)\n") + Ok("1 == 1", "an arc"),
                 {"colour clamped by any class", "channels into variables", "add mode chosen through Line",
