@@ -49,14 +49,14 @@ HWND PlayerWindow(DWORD processId) {
     return search.found;
 }
 
-struct Run {
+struct SampleRun {
     DWORD exitCode = 259;
     std::string output;
     bool screenshot = false;
 };
 
-Run PlayWithScreenshot(const std::string& sample, const base::testing::ScratchFolder& folder) {
-    Run run;
+SampleRun PlayWithScreenshot(const std::string& sample, const base::testing::ScratchFolder& folder) {
+    SampleRun run;
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const std::string outputPath = WindowsPath(folder.File(sample + ".txt"));
     HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
@@ -105,7 +105,7 @@ TEST(Pq3dSamples, EachSampleRunsInThePlayersWindowWithoutAnError) {
                    {"blend_gallery", "ok the gallery ran to its end"}};
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.name);
-        const Run run = PlayWithScreenshot(sample.name, folder);
+        const SampleRun run = PlayWithScreenshot(sample.name, folder);
         EXPECT_TRUE(run.screenshot);
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         EXPECT_EQ(run.output.find("**Err"), std::string::npos) << run.output;
