@@ -12,6 +12,7 @@
 #include "plugins/pq3d/mesh_handlers.h"
 #include "plugins/pq3d/mesh_object.h"
 #include "plugins/pq3d/testing/registered_plugin.h"
+#include "solidwerk/items.h"
 
 namespace {
 
@@ -93,6 +94,18 @@ TEST_F(Displays, ADisplayIsAPictureObjectWithItsMeshObjectBehindIt) {
     EXPECT_EQ(pq3d::mesh::RenderModeGet(cube), 0x700000);
     EXPECT_EQ(pq3d::mesh::CullModeGet(cube), 0x20);
     EXPECT_EQ(pq3d::State().meshMode, pq3d::kDefaultMeshMode);
+}
+
+TEST_F(Displays, TheStackedColourIsPackedWithoutClamping) {
+    // Color.Stack clamps; a stack that holds more anyway spills over.
+    pq3d::State().stacks.color[0] = 300;
+    pq3d::State().stacks.color[1] = 300;
+    pq3d::State().stacks.color[2] = 7.5f;
+    const PqObjectId id = display::Make(Shape::kCube, 0, 0, 8, 8, nullptr, 0);
+    ASSERT_NE(id, 0u);
+    const solidwerk::MeshItem* mesh = solidwerk::ItemOf(pq3d::EngineMeshOf(Object(id)->nextLink));
+    ASSERT_FALSE(mesh->triangles.empty());
+    EXPECT_EQ(mesh->triangles.front().color, (300u << 16) | (300u << 8) | 8u);
 }
 
 TEST_F(Displays, TheShapeIsRenderedIntoThePictureAndPutOnTheLayer) {
