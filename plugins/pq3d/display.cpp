@@ -10,6 +10,7 @@
 // engine mesh, so no mesh outlives the display that shows it.
 #include "plugins/pq3d/display.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "flatwerk/flatwerk.h"
@@ -36,6 +37,7 @@ constexpr float kEye[3] = {0, 0, -100};
 constexpr float kTarget[3] = {0, 0, 0};
 constexpr float kFieldOfView = 60;
 constexpr float kNearPlane = 10;
+constexpr int32_t kFarOffLayer = 1 << 24;
 
 struct DisplayFields {
     SwCamera* camera;
@@ -110,12 +112,17 @@ void DisplayPreRender(PqObject* object) {
 
 void DisplayRender(PqObject* object) {
     if (DrawingViewport(object) == nullptr) return;
-    const int32_t x = static_cast<int32_t>(object->position[0]);
-    const int32_t y = static_cast<int32_t>(object->position[1]);
-    object->source[0] = x;
-    object->source[1] = y;
-    object->source[2] = x + object->info->width;
-    object->source[3] = y + object->info->height;
+    // Wide arithmetic: a script may place the picture at the end of the
+    // 32-bit range.
+    const int64_t x = RoundedInt(object->position[0]);
+    const int64_t y = RoundedInt(object->position[1]);
+    const auto narrow = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    object->source[0] = narrow(x);
+    object->source[1] = narrow(y);
+    object->source[2] = narrow(x + object->info->width);
+    object->source[3] = narrow(y + object->info->height);
     DefaultCallBackRender(object);
 }
 
@@ -291,8 +298,10 @@ PqObjectId Make(Shape shape, int32_t x, int32_t y, int32_t width, int32_t height
     ReleaseAllObjectRenderCallBack(id);
     extra->info.destructor = DisplayDestructor;
     object->layer = GetCurrentLayer();
-    object->position[0] = static_cast<float>(x);
-    object->position[1] = static_cast<float>(y);
+    // Anything this far off the layer shows nothing either way; closer in,
+    // the Manager's drawing arithmetic stays inside 32 bits.
+    object->position[0] = static_cast<float>(std::clamp(x, -kFarOffLayer, kFarOffLayer));
+    object->position[1] = static_cast<float>(std::clamp(y, -kFarOffLayer, kFarOffLayer));
     object->flags |= kDisplayObjectFlags;
     SetRefresh(id, 1);
     object->display[0] = kDisplayWordPresenting;

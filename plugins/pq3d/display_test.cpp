@@ -117,6 +117,11 @@ TEST_F(Displays, TheShapeIsRenderedIntoThePictureAndPutOnTheLayer) {
     EXPECT_EQ(LayerPixel(101, 51), 0u) << "the picture's black background";
     EXPECT_EQ(LayerPixel(99, 51), 0x808080u) << "outside the picture";
 
+    // Placed at the ends of the 32-bit range: drawn nowhere, and no
+    // arithmetic overflows.
+    EXPECT_NE(display::Make(Shape::kCube, INT32_MAX, INT32_MIN, 16, 16, nullptr, 0), 0u);
+    RunFrame();
+
     for (const Shape shape : {Shape::kCube, Shape::kCylinder, Shape::kTube, Shape::kTorus, Shape::kQuad,
                               Shape::kDisk, Shape::kRing}) {
         EXPECT_NE(display::Make(shape, 0, 0, 16, 16, nullptr, 0), 0u);
