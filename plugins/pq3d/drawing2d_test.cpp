@@ -276,6 +276,29 @@ TEST_F(Drawing, TrianglesRepaintTheirBoxEvenWhenTheOutlineIsNotDrawn) {
     EXPECT_TRUE(Changed().count({22, 16}));
 }
 
+TEST_F(Drawing, FilledTrianglesPassTheirTurnInTheWindingBit) {
+    d::FillSelectFilled();
+    const struct {
+        int32_t x1, y1, x2, y2, x3, y3;
+        bool set;
+    } cases[] = {
+        {0, 0, 10, 0, 0, 10, true},    // (10)(10) - (0)(-10) = 100
+        {0, 0, 0, 10, 10, 0, false},   // (0)(-10) - (10)(10) = -100
+        {0, 0, 5, 5, 10, 10, true},    // a line: zero counts as set
+        {9, 9, 9, 9, 9, 9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x2 << "," << c.y2 << " " << c.x3 << "," << c.y3);
+        d::TriangleDisplay(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+        EXPECT_EQ((d::Drawing().triangle.flags & kRtWinding) != 0, c.set);
+        EXPECT_EQ(d::Drawing().triangle.flags & ~static_cast<uint32_t>(kRtWinding), 0x700000u);
+    }
+    // A polygon circle's fan keeps the bit the last drawing left.
+    d::TriangleDisplay(0, 0, 0, 10, 10, 0);
+    d::CircleDisplay(100, 100, 10.5f);
+    EXPECT_EQ(d::Drawing().triangle.flags & kRtWinding, 0u);
+}
+
 // The integer circle: in add mode every pixel of the disc is written once,
 // every row is one span centred on the circle, the ends of each span lie on
 // the outline, and the outline doubles exactly its points on the axes and
