@@ -3,6 +3,7 @@
 // counts and name.
 #include <cstdint>
 
+#include "plugins/pq3d/display.h"
 #include "plugins/pq3d/mesh_handlers.h"
 #include "plugins/pq3d/mesh_object.h"
 #include "sequencer/sequencer.h"
@@ -233,9 +234,13 @@ void DisplayAt(PqObjectId id, float x, float y, float z) {
 }
 
 void Kill(PqObjectId id) {
-    // An immediate primitive display (kind 11) has a teardown of its own,
-    // which its unit performs; anything else is left alone.
-    if (CheckObjectType(id, kKindMesh) != 0) DeletePqObject(id);
+    // An immediate primitive display (kind 11) has a teardown of its own;
+    // anything else is left alone.
+    if (CheckObjectType(id, kKindMesh) != 0) {
+        DeletePqObject(id);
+    } else {
+        display::TearDown(id);
+    }
 }
 
 void TextureSet(PqObjectId id, PqObjectId picture) {

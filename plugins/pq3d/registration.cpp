@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plugins/pq3d/camera.h"
+#include "plugins/pq3d/drawing2d.h"
 #include "plugins/pq3d/light.h"
 #include "plugins/pq3d/material.h"
 #include "plugins/pq3d/mesh_object.h"
@@ -109,10 +110,6 @@ void MeshStart() {
         state.host != nullptr ? static_cast<const TrackService*>(state.host->FindService("Track", 0)) : nullptr;
 }
 
-void DrawingStart() {}
-
-void ReleaseDrawingState() {}
-
 const PluginInfo* Information() {
     return &kInformation;
 }
@@ -156,6 +153,7 @@ int32_t Register(const PluginHost* host) {
     for (const auto& drawing : drawingClasses) {
         if (!AddClassWithRows(*host, drawing.def, drawing.rows)) return 0;
     }
+    drawing::InitDrawingState();
 
     AddByName(*host, "Track", rows::kMeshTrack);
     AddByName(*host, "Mesh", rows::kMeshImmediate);

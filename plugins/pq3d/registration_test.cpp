@@ -69,15 +69,23 @@ protected:
     Recorder record_;
 };
 
+// The host calls up to the last drawing class, and the display rows added
+// to "Mesh" by name after them.
 constexpr const char* kAllClasses =
     "class Mesh;class Camera;class Light;class Material;class Viewport;class Scene;"
     "to Event Scene.Create;to Event Scene.Free;to Event Scene.Mesh.Create;to Event Scene.Mesh.Free;"
+    "global Color.Select;global Color.Select;global Alpha.Mode.Select;global Alpha.Level.Select;"
     "class Pixel;class Triangle;class Line;class Box;class Circle;class Arc;";
+constexpr const char* kDisplayRows =
+    "to Mesh Cube.Display;to Mesh Cube.Display;to Mesh Sphere.Display;to Mesh Sphere.Display;"
+    "to Mesh Cylinder.Display;to Mesh Cylinder.Display;to Mesh Tube.Display;to Mesh Tube.Display;"
+    "to Mesh Torus.Display;to Mesh Torus.Display;to Mesh Quad.Display;to Mesh Quad.Display;"
+    "to Mesh Disk.Display;to Mesh Disk.Display;to Mesh Ring.Display;to Mesh Ring.Display;";
 
 TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
     const PluginInfo* before = GetPluginInformation();
     ASSERT_EQ(RegisterPlugin(&kHost), 1);
-    EXPECT_EQ(record_.calls, kAllClasses);
+    EXPECT_EQ(record_.calls, std::string(kAllClasses) + kDisplayRows);
     EXPECT_EQ(GetPluginInformation(), before);
     EXPECT_EQ(before->identifier, 101);
     EXPECT_EQ(before->version, 100);
@@ -157,6 +165,24 @@ TEST_F(Registration, AddsEachClassesRowsInTableOrderBeforeTheNextClass) {
     ASSERT_FALSE(mesh.empty());
     EXPECT_EQ(mesh.front(), "Load s");
     EXPECT_EQ(mesh.back(), "Name.Get h");
+    const struct {
+        const char* cls;
+        size_t count;
+        const char* first;
+        const char* last;
+    } drawing[] = {{"Pixel", 8, "Display nn", "Thickness.Select n"},
+                   {"Triangle", 5, "Display nnnnnn", "Fill.Select "},
+                   {"Line", 4, "Display nnnn", "Thickness.Select n"},
+                   {"Box", 5, "Display nnnn", "Fill.Select "},
+                   {"Circle", 5, "Display nnf", "Fill.Select "},
+                   {"Arc", 5, "Display nnnnnnn", "Fill.Select "}};
+    for (const auto& d : drawing) {
+        SCOPED_TRACE(d.cls);
+        const std::vector<std::string> rows = rowsOf(d.cls);
+        ASSERT_EQ(rows.size(), d.count);
+        EXPECT_EQ(rows.front(), d.first);
+        EXPECT_EQ(rows.back(), d.last);
+    }
 }
 
 TEST_F(Registration, SkinActionAndMapperRowsFollowTheSmoothingGroupsAndTrackRowsTheirClassesSteps) {
