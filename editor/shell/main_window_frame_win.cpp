@@ -102,17 +102,20 @@ MainFrame::MainFrame(const MainFrameSetup& setup) : setup_(setup), tabs_({kBrows
         if (earlierResize) earlierResize();
         FormResize();
     };
+    // Another window's hook (a second main window, in tests) may have been
+    // set before this one, or be set after it: each looks only while its
+    // own frame lives, and the one set earlier keeps its turn.
+    alive_ = std::make_shared<MainFrame*>(this);
     ui::Application& app = ui::Application::Get();
-    earlierMessageHook_ = std::move(app.onMessage);
-    app.onMessage = [this](MSG& msg, bool& handled) {
-        if (earlierMessageHook_) earlierMessageHook_(msg, handled);
+    app.onMessage = [alive = alive_, earlier = std::move(app.onMessage)](MSG& msg, bool& handled) {
+        if (earlier) earlier(msg, handled);
         // Left unhandled: the status bar only looks.
-        ApplicationEvents1Message();
+        if (*alive != nullptr) (*alive)->ApplicationEvents1Message();
     };
 }
 
 MainFrame::~MainFrame() {
-    ui::Application::Get().onMessage = std::move(earlierMessageHook_);
+    *alive_ = nullptr;
     setup_.leftPanel->onChanging = nullptr;
     setup_.leftPanel->onChange = nullptr;
     setup_.leftPanel->onDrawTab = nullptr;

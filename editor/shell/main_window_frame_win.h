@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,9 @@ private:
     MainFrameSetup setup_;
     LeftPanelTabs tabs_;
     std::vector<ExternalTool> tools_;
-    std::function<void(MSG&, bool&)> earlierMessageHook_;
+    // Cleared when the frame goes: the application's message hook may
+    // outlive it in a chain made by a later window.
+    std::shared_ptr<MainFrame*> alive_;
 };
 
 }  // namespace shell

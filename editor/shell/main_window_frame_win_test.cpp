@@ -159,18 +159,25 @@ TEST_F(EditorFrameTest, TheParameterHintFollowsTheCallAndClosesWhenItIsLeft) {
     EXPECT_EQ(GetFocus(), View().Handle());
     EXPECT_TRUE(IsWindowVisible(Assist().ParamHint()->Form().Handle()));
     harness::PumpUntilIdle();
-    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), Screenshot("editor_parameter_hint.png")));
     EXPECT_TRUE(harness::SaveScreenshot(Assist().ParamHint()->Form().Handle(),
                                         Screenshot("editor_parameter_hint_popup.png")));
+    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), Screenshot("editor_parameter_hint.png")));
+    // The screenshots raised the windows; the keys go to the editor again.
+    SetActiveWindow(window_->Handle());
+    View().SetFocus();
+    harness::PumpUntilIdle();
 
     harness::TypeText(View().Handle(), "4)");
     ASSERT_TRUE(harness::PumpUntil([&] { return !Assist().HintOpen(); }));
     EXPECT_EQ(CaretLine(), "number.color.convert(1, b(2, 3), 4)");
+    // The hint never had the keys; closing it leaves them with the editor.
+    EXPECT_EQ(GetFocus(), View().Handle());
 
     // Another page closes an open hint.
     harness::PressKey(View().Handle(), VK_BACK);
     harness::TypeText(View().Handle(), ",");
-    ASSERT_TRUE(harness::PumpUntil([&] { return Assist().HintOpen(); }, 5000));
+    harness::PumpUntilIdle();
+    ASSERT_TRUE(harness::PumpUntil([&] { return Assist().HintOpen(); }, 5000)) << CaretLine();
     ASSERT_TRUE(window_->MainMenu().Find("Nouveau1")->Click());
     harness::PumpUntilIdle();
     EXPECT_FALSE(Assist().HintOpen());
