@@ -262,6 +262,30 @@ TEST_F(EditorFrameTest, TheLeftPanelMovesLeftAndRightAndHidesKeepingItsWidth) {
     EXPECT_EQ(panel.Bounds().width, width);
     EXPECT_TRUE(window_->Preferences().browserVisible);
 
+    // The user switches the panel's tabs: the tab entered shows its active
+    // image, the tab left its own again.
+    const auto clickTab = [&](int index) {
+        RECT tab{};
+        SendMessageA(panel.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+        harness::ClickAt(panel.Handle(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        harness::PumpUntilIdle();
+        ASSERT_EQ(panel.ActivePageIndex(), index);
+    };
+    const auto imageOf = [&](int index) {
+        TCITEMA item{};
+        item.mask = TCIF_IMAGE;
+        SendMessageA(panel.Handle(), TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    };
+    EXPECT_EQ(imageOf(0), 22);
+    EXPECT_EQ(imageOf(1), 23);
+    clickTab(1);
+    EXPECT_EQ(imageOf(0), 21);
+    EXPECT_EQ(imageOf(1), 24);
+    clickTab(0);
+    EXPECT_EQ(imageOf(0), 22);
+    EXPECT_EQ(imageOf(1), 23);
+
     // The output panel switches with its menu entry.
     ASSERT_TRUE(Controls().output->Visible());
     click("Output1");
