@@ -122,7 +122,7 @@ TEST_F(EditorFrameTest, TypedDotOffersTheEnginesMembersAndOneUndoTakesTheChoiceB
         const HWND list = harness::FindChildWindow(form, "");
         rows = ListRows(list);
         busyWhileShown = window_->Assist().MemberListBusy();
-        harness::SaveScreenshot(main, Screenshot("editor_member_list.png"));
+        harness::SaveScreenshotAsShown(main, Screenshot("editor_member_list.png"));
         harness::SaveScreenshot(form, Screenshot("editor_member_list_popup.png"));
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].starts_with("convert :")) SendMessageA(list, LB_SETCURSEL, i, 0);
@@ -159,9 +159,9 @@ TEST_F(EditorFrameTest, TheParameterHintFollowsTheCallAndClosesWhenItIsLeft) {
     EXPECT_EQ(GetFocus(), View().Handle());
     EXPECT_TRUE(IsWindowVisible(Assist().ParamHint()->Form().Handle()));
     harness::PumpUntilIdle();
+    EXPECT_TRUE(harness::SaveScreenshotAsShown(window_->Handle(), Screenshot("editor_parameter_hint.png")));
     EXPECT_TRUE(harness::SaveScreenshot(Assist().ParamHint()->Form().Handle(),
                                         Screenshot("editor_parameter_hint_popup.png")));
-    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), Screenshot("editor_parameter_hint.png")));
     // The screenshots raised the windows; the keys go to the editor again.
     SetActiveWindow(window_->Handle());
     View().SetFocus();
