@@ -173,10 +173,17 @@ TEST_F(EditorFrameTest, TheParameterHintFollowsTheCallAndClosesWhenItIsLeft) {
     // The hint never had the keys; closing it leaves them with the editor.
     EXPECT_EQ(GetFocus(), View().Handle());
 
-    // Another page closes an open hint.
+    // Resizing the pages closes an open hint, and so does another page.
     harness::PressKey(View().Handle(), VK_BACK);
     harness::TypeText(View().Handle(), ",");
     harness::PumpUntilIdle();
+    ASSERT_TRUE(harness::PumpUntil([&] { return Assist().HintOpen(); }, 5000)) << CaretLine();
+    ASSERT_TRUE(window_->MainMenu().Find("Output1")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_FALSE(Assist().HintOpen());
+    ASSERT_TRUE(window_->MainMenu().Find("Output1")->Click());
+    View().SetFocus();
+    harness::TypeText(View().Handle(), " ");
     ASSERT_TRUE(harness::PumpUntil([&] { return Assist().HintOpen(); }, 5000)) << CaretLine();
     ASSERT_TRUE(window_->MainMenu().Find("Nouveau1")->Click());
     harness::PumpUntilIdle();
