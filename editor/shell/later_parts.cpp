@@ -41,10 +41,8 @@ std::vector<ListedTool> LaterParts::EditorPlugins() { return {}; }
 void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}
-void LaterParts::ClearAssistPending() {}
 std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
 void LaterParts::ScanScriptTemplates() {}
-void LaterParts::UpdateExternalMenu(const std::vector<ExternalTool>&) {}
 void LaterParts::FirstSamples() {}
 void LaterParts::FirstWizard() {}
 void LaterParts::MenuCommand(std::string_view handler, int tag) {

@@ -1,7 +1,7 @@
 // The operations the editor's start, shutdown and menus call in the parts
 // of the editor that the shell does not hold yet: pages, projects, the file
-// browser, code assist, plug-ins, skins, publishing, help. Each is named as
-// its owner names it; until that owner lands it does nothing and reports
+// browser, plug-ins, skins, publishing, help. Each is named as its
+// owner names it; until that owner lands it does nothing and reports
 // nothing done (no page loaded, no project open, no handler found). The
 // main window calls them through this one object, so each arrives in one
 // place and a test can watch the calls.
@@ -95,18 +95,16 @@ public:
     virtual std::vector<ListedTool> BuiltInTools();
     virtual std::vector<ListedTool> EditorPlugins();
 
-    // Skins, syntax presets and code assist.
+    // Skins and syntax presets.
     virtual void InitSkins();
     virtual void LoadParserSettings();
     virtual void Style1Click();
-    virtual void ClearAssistPending();
     // The syntax editor's own code templates, for a start without
     // "templates.cfg".
     virtual std::vector<std::string> DefaultCodeTemplates();
 
-    // Templates, external tools, first start.
+    // Templates, first start.
     virtual void ScanScriptTemplates();
-    virtual void UpdateExternalMenu(const std::vector<ExternalTool>& tools);
     virtual void FirstSamples();
     virtual void FirstWizard();
 

@@ -193,7 +193,8 @@ struct ItemTag {
     std::string_view name;
     int tag;
 };
-constexpr ItemTag kItemTags[] = {{"Nouveau2", 1}, {"Imprimer1", 1}, {"printselection1", 2}};
+constexpr ItemTag kItemTags[] = {{"Nouveau2", 1}, {"Imprimer1", 1}, {"printselection1", 2},
+                                 {"Left1", 1},   {"Right1", 2},    {"Hide1", 0}};
 
 void Build(ui::MenuModel& menu, std::span<const MenuRow> rows, const MenuCommand& onCommand) {
     menu.Root().Clear();

@@ -88,6 +88,9 @@ TEST(MainMenuTree, ItemsSharingAHandlerRunIt) {
     EXPECT_EQ(bar.Find("Nouveau2")->Tag(), 1);
     EXPECT_EQ(bar.Find("Imprimer1")->Tag(), 1);
     EXPECT_EQ(bar.Find("printselection1")->Tag(), 2);
+    EXPECT_EQ(bar.Find("Hide1")->Tag(), 0);
+    EXPECT_EQ(bar.Find("Left1")->Tag(), 1);
+    EXPECT_EQ(bar.Find("Right1")->Tag(), 2);
     EXPECT_EQ(HandlerOf(*bar.Find("Quitter1")), "Quitter1Click");
     EXPECT_EQ(HandlerOf(*bar.Find("Language1")), "");
 }

@@ -60,14 +60,6 @@ std::string CurrentDirectory() {
     return std::string(current, n < sizeof current ? n : 0);
 }
 
-std::string ClockText() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[16];
-    wsprintfA(text, "%02d:%02d", now.wHour, now.wMinute);
-    return text;
-}
-
 std::string LinesOf(std::string_view first, std::string_view second) {
     std::string text(first);
     text += "\r\n";
@@ -114,7 +106,9 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
 }
 
 MainWindow::~MainWindow() {
+    frame_.reset();
     pages_.reset();
+    assist_.reset();
     ui::Application& app = ui::Application::Get();
     app.onActivate = nullptr;
     app.onDeactivate = nullptr;
@@ -135,6 +129,7 @@ void MainWindow::BuildComponents() {
     status.name = "StatusBar1";
     status.panelWidths = {100, 60, 75, 35, 35, 35, 60};
     status.panelTexts = {"Ready", "", "", "CAP", "NUM", "REP", ""};
+    status.panelCentred = {false, true, true, true, true, true, true};
     statusBar1_ = &Add<ui::StatusBar>(status);
 
     ui::Memo::CreateArgs memo;
@@ -191,11 +186,15 @@ void MainWindow::BuildComponents() {
         ClientToScreen(pageControl1_->Handle(), &screen);
         popupMenu3_.Popup(Handle(), screen.x, screen.y);
     };
+    // A hint left open would float away from its call.
+    pageControl1_->onResize = [this] {
+        if (assist_) assist_->ParameterSelectEnd();
+    };
 
     timer1_ = std::make_unique<ui::Timer>(ui::Timer::CreateArgs{.intervalMs = 500, .enabled = true});
-    timer1_->onTimer = [this] { statusBar1_->SetPanelText(6, ClockText()); };
-    timer2_ = std::make_unique<ui::Timer>(ui::Timer::CreateArgs{.intervalMs = 500, .enabled = false});
-    timer3_ = std::make_unique<ui::Timer>(ui::Timer::CreateArgs{.intervalMs = 500, .enabled = false});
+    timer1_->onTimer = [this] {
+        if (frame_) frame_->Timer1Timer();
+    };
 
     ui::Application& app = ui::Application::Get();
     app.onActivate = [this] { ApplicationEvents1Activate(); };
@@ -221,7 +220,32 @@ void MainWindow::BuildComponents() {
     };
     host.newScript = [this] { ++NewScriptCount; };
     host.keyCounted = [this] { ++KeyCount; };
+    PageAssist::Setup assist;
+    assist.window = this;
+    assist.prefs = &prefs_;
+    assist.fs = &fs_;
+    assist.settings = &settings_;
+    assist.editorFolder = [this] { return editorFolder_; };
+    assist_ = std::make_unique<PageAssist>(assist);
+    host.assist = assist_.get();
     pages_ = std::make_unique<PageHost>(host);
+
+    MainFrameSetup frame;
+    frame.window = this;
+    frame.menu = &menu_;
+    frame.leftPanel = pageControl2_;
+    frame.leftSplitter = splitter2_;
+    frame.output = memo1_;
+    frame.outputSplitter = splitter1_;
+    frame.pages = pageControl1_;
+    frame.statusBar = statusBar1_;
+    frame.prefs = &prefs_;
+    frame.language = &language_;
+    frame.pageHost = pages_.get();
+    frame.fs = &fs_;
+    frame.runner = &base::RealProcessRunner();
+    frame.starting = [this] { return Starting; };
+    frame_ = std::make_unique<MainFrame>(frame);
 }
 
 EditorTexts MainWindow::HeaderTexts() const {
@@ -309,10 +333,7 @@ void MainWindow::FormCreate() {
     SetCaption(WindowTitle);
 
     Step(Entry(135));
-    if ((GetKeyState(VK_CAPITAL) & 1) == 0) statusBar1_->SetPanelText(3, "");
-    if ((GetKeyState(VK_NUMLOCK) & 1) == 0) statusBar1_->SetPanelText(4, "");
-    if ((GetKeyState(VK_INSERT) & 1) == 0) statusBar1_->SetPanelText(5, "INS");
-    statusBar1_->SetPanelText(6, ClockText());
+    frame_->StartupStatus();
 
     later_.TogglePMenu(false);
     later_.LoadParserSettings();
@@ -353,7 +374,7 @@ void MainWindow::FormCreate() {
     Step("Scanning Templates directory");
     later_.ScanScriptTemplates();
     Step(Entry(40));
-    later_.ClearAssistPending();
+    assist_->ClearAssistPending();
     Step({});
     Starting = false;
     started_ = true;
@@ -390,8 +411,7 @@ void MainWindow::ApplyPrefs() {
         if (ui::MenuItem* item = menu_.Find(kPresetItems[i])) item->SetChecked(prefs_.preset == i + 1);
     }
     FixAssistDelays(prefs_);
-    timer2_->SetIntervalMs(static_cast<unsigned>(prefs_.memberListDelay));
-    timer3_->SetIntervalMs(static_cast<unsigned>(prefs_.paramHintDelay));
+    assist_->StartupAssistSettings();
     Realign();
 }
 
@@ -462,7 +482,7 @@ void MainWindow::LoadINI() {
 
     Step(LinesOf(Entry(33), Entry(36)));
     externalTools_ = read.tools;
-    later_.UpdateExternalMenu(externalTools_);
+    frame_->UpdateExternalMenu(externalTools_);
 
     Step(LinesOf(Entry(33), Entry(39)));
     if (!read.browser.empty()) later_.ExpandNodes(read.browser);
@@ -542,6 +562,14 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
     }
     if (handler == "About1Click") {
         About1Click();
+        return;
+    }
+    if (handler == "Browser1Click") {
+        frame_->Browser1Click(item.Tag());
+        return;
+    }
+    if (handler == "Output1Click") {
+        frame_->Output1Click();
         return;
     }
     later_.MenuCommand(handler, item.Tag());

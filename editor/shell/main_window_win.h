@@ -20,6 +20,8 @@
 #include "editor/shell/editor_ini.h"
 #include "editor/shell/engine_binding_win.h"
 #include "editor/shell/later_parts.h"
+#include "editor/shell/main_window_frame_win.h"
+#include "editor/shell/page_assist_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
@@ -95,6 +97,8 @@ public:
     const Prefs& Preferences() const { return prefs_; }
     const std::string& EditorFolder() const { return editorFolder_; }
     PageHost& Pages() { return *pages_; }
+    MainFrame& Frame() { return *frame_; }
+    PageAssist& Assist() { return *assist_; }
 
     // Shared fields.
     int PageCount = 0;
@@ -166,8 +170,12 @@ private:
     ui::Splitter* splitter1_ = nullptr;
     ui::Memo* memo1_ = nullptr;
     ui::StatusBar* statusBar1_ = nullptr;
-    std::unique_ptr<ui::Timer> timer1_, timer2_, timer3_;
+    std::unique_ptr<ui::Timer> timer1_;
+    // Code assist outlives the pages whose views it watches; the frame
+    // reads the pages.
+    std::unique_ptr<PageAssist> assist_;
     std::unique_ptr<PageHost> pages_;
+    std::unique_ptr<MainFrame> frame_;
 };
 
 // The local date as a day number and the seconds into the day.

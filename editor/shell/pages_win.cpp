@@ -129,6 +129,7 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
                 wordUndo_.Close(view.document());
         };
         windows.view = &view;
+        if (setup_.assist != nullptr) setup_.assist->ViewMade(view);
     }
     return windows;
 }
@@ -192,6 +193,7 @@ void PageHost::EnterPage(int pageNo, bool focus) {
         if (page->IsScript) page->Memo->searchText = setup_.prefs->findText;
         if (focus) view->SetFocus();
     }
+    if (setup_.assist != nullptr) setup_.assist->PageEntered(view, page->IsScript);
     setup_.statusBar->SetPanelText(1, "");
     ShowMenusFor(page);
     SetWindowCaption();
@@ -210,6 +212,8 @@ void PageHost::SwitchTo(int pageNo) {
 void PageHost::ActivatePage(int pageNo) { SwitchTo(pageNo); }
 
 void PageHost::ReleasePage(int pageNo) {
+    if (textedit::View* view = ViewOf(pageNo); view != nullptr && setup_.assist != nullptr)
+        setup_.assist->ViewGoing(*view);
     windows_.erase(windows_.begin() + (pageNo - 1));
     // The sheet takes the view with it; the page it showed goes after it.
     setup_.pageControl->DeletePage(pageNo - 1);
@@ -678,7 +682,7 @@ void PageHost::OnReplaceRequest(int action, const std::string& find, const std::
 }
 
 void PageHost::MyKeyDown(textedit::View& view, uint16_t& key, bool shift, bool ctrl, bool alt) {
-    setup_.later->ClearAssistPending();
+    if (setup_.assist != nullptr) setup_.assist->KeyDown();
     if (key == vk::kInsert) {
         if (ctrl && !shift && !alt) {
             const std::string text = CopyLineOrSelection(view.editor());
@@ -704,6 +708,7 @@ void PageHost::OnShortCut(uint16_t key, bool shift, bool ctrl, bool alt, bool& h
     // While a modal dialog is up its keys are its own: F4 or Ctrl+1 typed
     // there must not close or switch the pages behind it.
     if (!IsWindowEnabled(setup_.window->Handle())) return;
+    if (setup_.assist != nullptr && setup_.assist->MemberListBusy()) return;
     KeysDown keys;
     for (int code = 1; code < 256; ++code) keys[static_cast<size_t>(code)] = (GetKeyState(code) & 0x8000) != 0;
     keys.set(key);

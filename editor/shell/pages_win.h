@@ -41,6 +41,20 @@ class TabSheet;
 
 namespace shell {
 
+// Code assist's side of the pages: every editor's hooks, the page entered,
+// the view that goes, and the member list that keeps the key chords away.
+class PageAssistHooks {
+public:
+    virtual ~PageAssistHooks() = default;
+    virtual void ViewMade(textedit::View& view) = 0;
+    // Every key-down in an editor (MyKeyDown).
+    virtual void KeyDown() = 0;
+    // The current page changed; view is null on a page without an editor.
+    virtual void PageEntered(textedit::View* view, bool isScript) = 0;
+    virtual void ViewGoing(textedit::View& view) = 0;
+    virtual bool MemberListBusy() const = 0;
+};
+
 struct PageHostSetup {
     ui::Form* window = nullptr;
     ui::PageControl* pageControl = nullptr;
@@ -51,6 +65,7 @@ struct PageHostSetup {
     const locale::MainLanguage* language = nullptr;
     base::FileSystem* fs = nullptr;
     LaterParts* later = nullptr;
+    PageAssistHooks* assist = nullptr;  // may be null
     std::vector<PathEntry>* recentFiles = nullptr;
     const std::string* windowTitle = nullptr;
     // The editor's texts of the first header lines and today's date.

@@ -259,11 +259,28 @@ void Click(HWND target) {
     ClickAt(target, r.right / 2, r.bottom / 2);
 }
 
+namespace {
+
+bool CaptureScreenOf(HWND hwnd, const std::string& path, bool printFallback);
+
+}  // namespace
+
 bool SaveScreenshot(HWND hwnd, const std::string& path) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     RedrawWindow(hwnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntilIdle(500);
+    return CaptureScreenOf(hwnd, path, true);
+}
+
+bool SaveScreenshotAsShown(HWND hwnd, const std::string& path) {
+    PumpUntilIdle(300);
+    return CaptureScreenOf(hwnd, path, false);
+}
+
+namespace {
+
+bool CaptureScreenOf(HWND hwnd, const std::string& path, bool printFallback) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     const int width = r.right - r.left;
@@ -287,7 +304,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
         // The screen holds what the window shows, children and frame
         // included; PrintWindow is the fallback for a covered window.
         ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
-        if (!ok) ok = PrintWindow(hwnd, memory, 0) != FALSE;
+        if (!ok && printFallback) ok = PrintWindow(hwnd, memory, 0) != FALSE;
         GdiFlush();
         SelectObject(memory, old);
     }
@@ -306,5 +323,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     ReleaseDC(nullptr, screen);
     return ok && WritePngFile(path, width, height, rgb);
 }
+
+}  // namespace
 
 }  // namespace ui::harness

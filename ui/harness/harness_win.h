@@ -63,6 +63,10 @@ void DragAt(HWND target, int fromX, int fromY, int toX, int toY);
 // The window is brought to the top and repainted first. False when the
 // capture or the file failed.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
+// Writes the screen where the window is, as it stands: the pop-ups over it
+// (a list or hint at the caret) stay in the picture, as the window is not
+// raised first.
+bool SaveScreenshotAsShown(HWND hwnd, const std::string& path);
 
 }  // namespace ui::harness
 

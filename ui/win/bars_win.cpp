@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/win/canvas_win.h"
 
@@ -16,7 +17,7 @@ constexpr char kSplitterClass[] = "OrbelinSplitter";
 }  // namespace
 
 StatusBar::StatusBar(Control& parent, const CreateArgs& args)
-    : Control(&parent, args), widths_(args.panelWidths) {
+    : Control(&parent, args), widths_(args.panelWidths), centred_(args.panelCentred) {
     if (widths_.empty()) widths_.push_back(-1);
     // The layer places the bar; the control would otherwise move itself.
     CreateHandle(STATUSCLASSNAMEA, "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0);
@@ -35,16 +36,29 @@ void StatusBar::ApplyWidths() {
     SendMessageA(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 
+void StatusBar::SetPanelWidths(std::vector<int> widths) {
+    if (widths.empty()) widths.push_back(-1);
+    widths_ = std::move(widths);
+    ApplyWidths();
+}
+
+bool StatusBar::Centred(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < centred_.size() && centred_[static_cast<size_t>(index)];
+}
+
 std::string StatusBar::PanelText(int index) const {
     const auto length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, static_cast<WPARAM>(index), 0));
     std::string text(static_cast<size_t>(length) + 1, '\0');
     SendMessageA(Handle(), SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
+    // A centred panel's text carries the control's centring tab in front.
+    if (Centred(index) && !text.empty() && text.front() == '\t') text.erase(0, 1);
     return text;
 }
 
 void StatusBar::SetPanelText(int index, std::string_view text) {
-    const std::string t(text);
+    std::string t(text);
+    if (Centred(index)) t.insert(t.begin(), '\t');
     SendMessageA(Handle(), SB_SETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(t.c_str()));
 }
 

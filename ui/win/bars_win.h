@@ -20,6 +20,7 @@ public:
         }
         std::vector<int> panelWidths;  // the last panel also takes what is left
         std::vector<std::string> panelTexts;
+        std::vector<bool> panelCentred;  // a panel not listed is left-aligned
     };
 
     StatusBar(Control& parent, const CreateArgs& args);
@@ -27,13 +28,17 @@ public:
     int PanelCount() const { return static_cast<int>(widths_.size()); }
     std::string PanelText(int index) const;
     void SetPanelText(int index, std::string_view text);
+    int PanelWidth(int index) const { return widths_.at(static_cast<size_t>(index)); }
+    void SetPanelWidths(std::vector<int> widths);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ApplyWidths();
+    bool Centred(int index) const;
     std::vector<int> widths_;
+    std::vector<bool> centred_;
 };
 
 class TrackBar : public Control {

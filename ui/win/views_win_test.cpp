@@ -191,10 +191,22 @@ TEST_F(ViewsFixture, StatusBarTrackBarAndSplitter) {
     StatusBar::CreateArgs s;
     s.panelWidths = {100, 60, 75};
     s.panelTexts = {"Ready", "", "CAP"};
+    s.panelCentred = {false, true};
     StatusBar& status = host_->Add<StatusBar>(s);
     EXPECT_EQ(status.PanelText(0), "Ready");
     status.SetPanelText(1, "12:00");
     EXPECT_EQ(status.PanelText(1), "12:00");
+    // A centred panel's text reaches the control behind its centring tab.
+    char raw[32] = {};
+    SendMessageA(status.Handle(), SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(raw));
+    EXPECT_STREQ(raw, "\t12:00");
+    status.SetPanelWidths({120, 60, 75});
+    EXPECT_EQ(status.PanelWidth(0), 120);
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageA(status.Handle(), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 120);
+    EXPECT_EQ(edges[1], 180);
+    EXPECT_EQ(edges[2], -1);
     EXPECT_EQ(status.Bounds().Bottom(), host_->ClientSize().height);
 
     Panel::CreateArgs left;
