@@ -69,23 +69,38 @@ protected:
     Recorder record_;
 };
 
-// The host calls up to the last drawing class, and the display rows added
-// to "Mesh" by name after them.
+// The host calls up to the last drawing class.
 constexpr const char* kAllClasses =
     "class Mesh;class Camera;class Light;class Material;class Viewport;class Scene;"
-    "to Event Scene.Create;to Event Scene.Free;to Event Scene.Mesh.Create;to Event Scene.Mesh.Free;"
     "global Color.Select;global Color.Select;global Alpha.Mode.Select;global Alpha.Level.Select;"
     "class Pixel;class Triangle;class Line;class Box;class Circle;class Arc;";
-constexpr const char* kDisplayRows =
-    "to Mesh Cube.Display;to Mesh Cube.Display;to Mesh Sphere.Display;to Mesh Sphere.Display;"
-    "to Mesh Cylinder.Display;to Mesh Cylinder.Display;to Mesh Tube.Display;to Mesh Tube.Display;"
-    "to Mesh Torus.Display;to Mesh Torus.Display;to Mesh Quad.Display;to Mesh Quad.Display;"
-    "to Mesh Disk.Display;to Mesh Disk.Display;to Mesh Ring.Display;to Mesh Ring.Display;";
+
+// The names of the rows added to cls by class name, each after the class
+// registered last before it ("Scene: Scene.Create").
+std::vector<std::string> AddedTo(const std::vector<std::string>& byName, const std::string& cls) {
+    std::vector<std::string> rows;
+    const std::string to = ": " + cls + " <- ";
+    for (const std::string& row : byName) {
+        const size_t at = row.find(to);
+        if (at == std::string::npos) continue;
+        const size_t name = at + to.size();
+        rows.push_back(row.substr(0, at) + ": " + row.substr(name, row.find(' ', name) - name));
+    }
+    return rows;
+}
 
 TEST_F(Registration, DeclaresTheClassesInOrderWithTheirFlagsAndStartCallbacks) {
     const PluginInfo* before = GetPluginInformation();
     ASSERT_EQ(RegisterPlugin(&kHost), 1);
-    EXPECT_EQ(record_.calls, std::string(kAllClasses) + kDisplayRows);
+    EXPECT_EQ(record_.calls, kAllClasses);
+    EXPECT_EQ(AddedTo(record_.byName, "Event"),
+              (std::vector<std::string>{"Scene: Scene.Create", "Scene: Scene.Free", "Scene: Scene.Mesh.Create",
+                                        "Scene: Scene.Mesh.Free"}));
+    std::vector<std::string> displays;
+    for (const char* shape : {"Cube", "Sphere", "Cylinder", "Tube", "Torus", "Quad", "Disk", "Ring"}) {
+        displays.insert(displays.end(), 2, std::string("Arc: ") + shape + ".Display");
+    }
+    EXPECT_EQ(AddedTo(record_.byName, "Mesh"), displays);
     EXPECT_EQ(GetPluginInformation(), before);
     EXPECT_EQ(before->identifier, 101);
     EXPECT_EQ(before->version, 100);
@@ -240,6 +255,22 @@ TEST_F(Registration, SkinActionAndMapperRowsFollowTheSmoothingGroupsAndTrackRows
     for (int slot = kImporterFirstField; slot < kImporterSlotCount; ++slot) {
         EXPECT_NE(importer->slots[slot], nullptr) << "slot " << slot;
     }
+}
+
+// What scripts and the instruction dictionaries see of the whole plug-in.
+TEST_F(Registration, TheWholePlugInRegistersEveryClassAndRow) {
+    ASSERT_EQ(RegisterPlugin(&kHost), 1);
+    EXPECT_EQ(record_.classes.size(), 12u);
+    EXPECT_EQ(record_.rows.size(), 265u);
+    size_t globals = 0;
+    for (size_t at = record_.calls.find("global "); at != std::string::npos;
+         at = record_.calls.find("global ", at + 1)) {
+        ++globals;
+    }
+    EXPECT_EQ(globals, 4u);
+    EXPECT_EQ(AddedTo(record_.byName, "Mesh").size(), 16u);
+    EXPECT_EQ(AddedTo(record_.byName, "Track").size(), 21u);
+    EXPECT_EQ(AddedTo(record_.byName, "Event").size(), 4u);
 }
 
 TEST_F(Registration, StopsAtTheClassThatIsRefused) {
