@@ -110,10 +110,12 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
     };
     // After onMessage: the pages' replace dialog chains its messages onto it.
     BuildComponents();
+    BuildRunParts(setup);
     FormCreate();
 }
 
 MainWindow::~MainWindow() {
+    EndRunParts();
     pages_.reset();
     ui::Application& app = ui::Application::Get();
     app.onActivate = nullptr;
@@ -221,6 +223,12 @@ void MainWindow::BuildComponents() {
     };
     host.newScript = [this] { ++NewScriptCount; };
     host.keyCounted = [this] { ++KeyCount; };
+    host.pageClosing = [this](const std::string& path) {
+        if (runs_ != nullptr) runs_->PageClosing(path);
+    };
+    host.forgetErrorLine = [this] {
+        if (runs_ != nullptr) runs_->ForgetErrorLine();
+    };
     pages_ = std::make_unique<PageHost>(host);
 }
 
@@ -323,6 +331,7 @@ void MainWindow::FormCreate() {
         if (splash_ != nullptr) splash_->SetStatus(LinesOf("ORBELIN" + Entry(41), Entry(42 + list)));
         later_.FillKeywordList(list);
     }
+    StartEngineViews();
 
     Step(Entry(31));
     later_.InitPlugins();
@@ -355,6 +364,7 @@ void MainWindow::FormCreate() {
     Step(Entry(40));
     later_.ClearAssistPending();
     Step({});
+    UpdatePqnet();
     Starting = false;
     started_ = true;
 }
@@ -544,6 +554,7 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         About1Click();
         return;
     }
+    if (RunMenuCommand(handler, item)) return;
     later_.MenuCommand(handler, item.Tag());
 }
 
@@ -572,7 +583,7 @@ void MainWindow::FormClose(ui::CloseAction& action) {
             action = ui::CloseAction::None;
             return;
         }
-        if (PlayerProcess != nullptr) TerminateProcess(PlayerProcess, 1);
+        runs_->EndRun();
         // The run's poll loop still holds the engine and the pages: the
         // close comes back once it has unwound.
         if (closeGate_.DeferClose()) {
@@ -611,6 +622,8 @@ void MainWindow::FormClose(ui::CloseAction& action) {
     later_.ClosePages();
     later_.UnloadPlugins();
     if (EngineLoaded) {
+        // Nothing may reach the engine's tables once it is closed.
+        structure_->SetCompile(nullptr);
         engine_.StudioClosePqnet();
         Engine = nullptr;
         engine_.Free();

@@ -173,6 +173,7 @@ void PageHost::SetWindowCaption() {
 void PageHost::EnterPage(int pageNo, bool focus) {
     const int left = pages_.CurrentNo();
     if (left != pageNo && left >= 1) {
+        if (setup_.forgetErrorLine) setup_.forgetErrorLine();
         TPage& leaving = pages_.At(left);
         // A word typed on the page left is finished there.
         if (leaving.HasEditor()) wordUndo_.Close(leaving.Memo->document());
@@ -209,7 +210,12 @@ void PageHost::SwitchTo(int pageNo) {
 
 void PageHost::ActivatePage(int pageNo) { SwitchTo(pageNo); }
 
+void PageHost::SetKeywords(const textedit::KeywordTable& keywords) {
+    for (auto& parser : parsers_) parser->SetKeywords(keywords);
+}
+
 void PageHost::ReleasePage(int pageNo) {
+    if (setup_.pageClosing) setup_.pageClosing(pages_.At(pageNo).FileName);
     windows_.erase(windows_.begin() + (pageNo - 1));
     // The sheet takes the view with it; the page it showed goes after it.
     setup_.pageControl->DeletePage(pageNo - 1);
@@ -742,7 +748,9 @@ void PageHost::RunChord(const ChordStep& step) {
             if (view != nullptr) view->editor().BlockUnindent(kBlockIndentStep);
             break;
         case ChordAction::kSave: Enregistrer1Click(); break;
-        case ChordAction::kForgetErrorLine: break;  // the run's error line belongs to running scripts
+        case ChordAction::kForgetErrorLine:
+            if (setup_.forgetErrorLine) setup_.forgetErrorLine();
+            break;
         case ChordAction::kRedo: Redo(); break;
         case ChordAction::kUndo: Undo(); break;
         case ChordAction::kUpperCase:
