@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <windows.h>
+
 #include "base/file_system.h"
 #include "base/settings_store.h"
 #include "base/status.h"
@@ -19,22 +21,28 @@
 namespace locale {
 class MainLanguage;
 }
+namespace ui {
+class PageControl;
+}
 
 namespace shell {
 
 class PageHost;
 struct Prefs;
 
-// A web browser that shows the help; null from the factory when none can be
-// made on this machine.
+// A web browser that shows the help in a page of its own; null from the
+// factory when none can be made on this machine.
 class HelpBrowser {
 public:
     virtual ~HelpBrowser() = default;
+    // A child of parent, at its top left, of that size.
+    virtual void Place(HWND parent, int width, int height) = 0;
     virtual void Navigate(const std::string& target) = 0;
 };
 
 struct HelpCommandsSetup {
     PageHost* pages = nullptr;
+    ui::PageControl* pageControl = nullptr;  // the pages' control, which sizes a help page's browser
     const Prefs* prefs = nullptr;
     const locale::MainLanguage* language = nullptr;
     base::FileSystem* fs = nullptr;
@@ -53,6 +61,11 @@ public:
     void Help(HelpKind kind);
     // example1Click.
     void OpenExample();
+    // A page is about to close: a help page's browser goes with it.
+    void PageClosing(const std::string& path);
+
+    // The kinds of the open help pages: 1 language, 2 editor, 3 both.
+    int HelpPageFlags() const { return helpPageFlags_; }
 
     // What the last help call opened, for tests.
     const std::string& LastTarget() const { return lastTarget_; }
@@ -61,7 +74,10 @@ private:
     HelpWord WordOfActivePage() const;
 
     HelpCommandsSetup setup_;
-    std::unique_ptr<HelpBrowser> browsers_[2];
+    // Shared with the resize handler of the page's sheet, which may outlive
+    // the browser.
+    std::shared_ptr<HelpBrowser> browsers_[2];
+    int helpPageFlags_ = 0;
     std::string lastTarget_;
 };
 

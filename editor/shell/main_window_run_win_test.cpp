@@ -63,6 +63,23 @@ std::string PanelText(ui::Memo& memo) {
     return text;
 }
 
+// A help page's browser that notes where it was sent.
+class FakeBrowser : public HelpBrowser {
+public:
+    FakeBrowser(HelpKind kind, std::vector<std::string>& log) : kind_(kind), log_(log) {}
+    void Place(HWND parent, int width, int height) override {
+        placed = parent != nullptr && width > 0 && height > 0;
+    }
+    void Navigate(const std::string& target) override {
+        log_.push_back(std::to_string(static_cast<int>(kind_)) + " " + target);
+    }
+    bool placed = false;
+
+private:
+    HelpKind kind_;
+    std::vector<std::string>& log_;
+};
+
 class EditorRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +100,11 @@ protected:
             shellTargets_.emplace_back(target);
             return base::Status::Ok();
         };
+        if (withBrowser_) {
+            setup.makeHelpBrowser = [this](HelpKind kind) {
+                return std::unique_ptr<HelpBrowser>(std::make_unique<FakeBrowser>(kind, browsed_));
+            };
+        }
         window_ = std::make_unique<MainWindow>(setup);
         window_->Show();
         harness::PumpUntilIdle();
@@ -130,6 +152,16 @@ protected:
     std::string heldViewer_;
     std::string heldVersion_;
     std::vector<std::string> shellTargets_;
+    bool withBrowser_ = false;
+    std::vector<std::string> browsed_;
+};
+
+class EditorHelpPageTest : public EditorRunTest {
+protected:
+    void SetUp() override {
+        withBrowser_ = true;
+        EditorRunTest::SetUp();
+    }
 };
 
 TEST_F(EditorRunTest, OpeningAScriptFillsProceduresAndADoubleClickGoesToTheLine) {
@@ -259,6 +291,22 @@ TEST_F(EditorRunTest, AScriptErrorMarksItsLineUnderTheHeader) {
     harness::PumpUntilIdle();
     EXPECT_EQ(window_->Runs().ErrorLine(), -1);
     EXPECT_FALSE(View().document().LineColoursOf(4));
+
+    // A double click on the error line in the output marks it again, at the
+    // number the line shows.
+    ui::Memo& panel = window_->OutputPanel();
+    int errorIndex = panel.LineCount() - 1;
+    while (errorIndex > 0 && panel.Line(errorIndex).find("**Err") == std::string::npos) --errorIndex;
+    const LRESULT start = SendMessageA(panel.Handle(), EM_LINEINDEX, static_cast<WPARAM>(errorIndex), 0);
+    const LRESULT at = SendMessageA(panel.Handle(), EM_POSFROMCHAR, static_cast<WPARAM>(start + 2), 0);
+    const LPARAM point = MAKELPARAM(LOWORD(at), HIWORD(at) + 2);
+    SendMessageA(panel.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageA(panel.Handle(), WM_LBUTTONUP, 0, point);
+    SendMessageA(panel.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageA(panel.Handle(), WM_LBUTTONUP, 0, point);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(window_->Runs().ErrorLine(), 4);
+    EXPECT_TRUE(View().document().LineColoursOf(4));
 }
 
 TEST_F(EditorRunTest, AnErrorInAnIncludedFileIsMarkedInItsOwnPage) {
@@ -345,6 +393,48 @@ TEST_F(EditorRunTest, F1HandsThePageOfTheInstructionAtTheCaretToTheShell) {
     harness::PumpUntilIdle();
     ASSERT_EQ(shellTargets_.size(), 2u);
     EXPECT_EQ(shellTargets_[1], scratch_.Text() + "\\help\\editor\\editor.htm");
+}
+
+TEST_F(EditorHelpPageTest, EachHelpKindHasOnePageThatLaterCallsNavigate) {
+    Open(scratch_.Write("pages.pq", "version.get()\r\n"));
+    View().editor().MoveTo({0, 2});
+    harness::PressKey(View().Handle(), VK_F1);
+    harness::PumpUntilIdle();
+    ASSERT_EQ(window_->PageCount, 2);
+    EXPECT_EQ(window_->Pages().Pages().Current()->FileName, "* language - help *");
+    EXPECT_EQ(harness::WindowText(window_->Handle()), "Orbelin Editor - * language - help *");
+    EXPECT_FALSE(window_->MainMenu().Find("Script1")->Visible());
+    EXPECT_EQ(window_->Help().HelpPageFlags(), 1);
+
+    // F1 again, from the script page: the same help page navigates.
+    window_->Pages().ActivatePage(1);
+    harness::PumpUntilIdle();
+    harness::PressKey(View().Handle(), VK_F1);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(window_->PageCount, 2);
+    EXPECT_EQ(window_->Pages().Pages().CurrentNo(), 2);
+
+    // The editor help gets a page of its own; F1 then goes back to the first.
+    ASSERT_TRUE(window_->MainMenu().Find("Help3")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_EQ(window_->PageCount, 3);
+    EXPECT_EQ(window_->Help().HelpPageFlags(), 3);
+    ASSERT_TRUE(window_->MainMenu().Find("Help2")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_EQ(window_->PageCount, 3);
+    EXPECT_EQ(window_->Pages().Pages().CurrentNo(), 2);
+    ASSERT_EQ(browsed_.size(), 4u);
+    EXPECT_EQ(browsed_[0].substr(0, 2), "1 ");
+    EXPECT_EQ(browsed_[1].substr(0, 2), "1 ");
+    EXPECT_EQ(browsed_[2], "2 " + scratch_.Text() + "\\help\\editor\\editor.htm");
+    EXPECT_EQ(browsed_[3].substr(0, 2), "1 ");
+    EXPECT_TRUE(shellTargets_.empty());
+
+    // Closing the language help page takes its kind away.
+    ASSERT_TRUE(window_->MainMenu().Find("Fermer1")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_EQ(window_->PageCount, 2);
+    EXPECT_EQ(window_->Help().HelpPageFlags(), 2);
 }
 
 TEST_F(EditorRunTest, OpenExampleWithoutSamplesSaysTheDocumentationIsMissing) {

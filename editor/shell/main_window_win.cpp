@@ -225,6 +225,7 @@ void MainWindow::BuildComponents() {
     host.keyCounted = [this] { ++KeyCount; };
     host.pageClosing = [this](const std::string& path) {
         if (runs_ != nullptr) runs_->PageClosing(path);
+        if (help_ != nullptr) help_->PageClosing(path);
     };
     host.forgetErrorLine = [this] {
         if (runs_ != nullptr) runs_->ForgetErrorLine();

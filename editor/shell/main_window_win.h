@@ -73,6 +73,8 @@ struct MainWindowSetup {
     // when empty).
     base::ProcessRunner* runner = nullptr;
     std::function<base::Status(std::string_view target)> shellOpen;
+    // Makes the web browser of a help page; null or empty: none can be made.
+    std::function<std::unique_ptr<HelpBrowser>(HelpKind kind)> makeHelpBrowser;
 };
 
 class MainWindow : public ui::Form {

@@ -27,14 +27,15 @@ void MainWindow::BuildRunParts(const MainWindowSetup& setup) {
 
     HelpCommandsSetup help;
     help.pages = pages_.get();
+    help.pageControl = pageControl1_;
     help.prefs = &prefs_;
     help.language = &language_;
     help.fs = &fs_;
     help.settings = &settings_;
     help.shellOpen = setup.shellOpen;
-    // The editor embeds no web browser yet: every help target goes to the
-    // shell.
-    help.makeBrowser = [](HelpKind) { return std::unique_ptr<HelpBrowser>(); };
+    // The editor embeds no web browser of its own yet: without one given,
+    // every help target goes to the shell.
+    help.makeBrowser = setup.makeHelpBrowser;
     help_ = std::make_unique<HelpCommands>(help);
 }
 

@@ -210,6 +210,14 @@ void PageHost::SwitchTo(int pageNo) {
 
 void PageHost::ActivatePage(int pageNo) { SwitchTo(pageNo); }
 
+ui::TabSheet& PageHost::AddSheetPage(const std::string& fileName, std::string_view caption) {
+    auto page = std::make_unique<TPage>();
+    page->FileName = fileName;
+    AppendPage(std::move(page), caption);
+    UpdatePagesList();
+    return *windows_.back().sheet;
+}
+
 void PageHost::SetKeywords(const textedit::KeywordTable& keywords) {
     for (auto& parser : parsers_) parser->SetKeywords(keywords);
 }

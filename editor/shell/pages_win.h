@@ -99,6 +99,9 @@ public:
     PageList& Pages() { return pages_; }
     // The name of a page never saved, in the language in use.
     std::string UntitledName() const { return Entry(1); }
+    // A page without an editor for a window of another part (a help page's
+    // browser), made the active page; its sheet.
+    ui::TabSheet& AddSheetPage(const std::string& fileName, std::string_view caption);
     // The engine's vocabulary, for every script page's colouring.
     void SetKeywords(const textedit::KeywordTable& keywords);
     textedit::View* ViewOf(int pageNo) const;
