@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -194,6 +196,14 @@ TEST_F(EditorRunTest, OpeningAScriptFillsProceduresAndADoubleClickGoesToTheLine)
     for (ui::TreeNode node = tree.FirstChild(shownRoot); node != nullptr; node = tree.NextSibling(node))
         captions.push_back(tree.NodeText(node));
     EXPECT_EQ(captions, (std::vector<std::string>{"Clamp  [tools.pqi]", "Start", "Title"}));
+    // The left panel's "Script" tab shows it.
+    HWND tabs = GetParent(GetParent(tree.Handle()));
+    RECT tab{};
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab)));
+    harness::ClickAt(tabs, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    harness::PumpUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(tree.Handle()));
+    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), Screenshot("editor_structure_tree.png")));
 
     // A declaration of the page itself: its line as reported.
     const ui::TreeNode start = tree.NextSibling(tree.FirstChild(shownRoot));
