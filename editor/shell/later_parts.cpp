@@ -24,10 +24,13 @@ void LaterParts::FillKeywordList(int listIndex) {
     if (engine_ == nullptr || listIndex < 0 || listIndex >= kKeywordListCount) return;
     AddKeywordList(*engine_, static_cast<KeywordList>(listIndex), keywords_);
 }
-void LaterParts::UpdatePqnet() {}
+void LaterParts::UpdatePqnet() {
+    if (structure_) structure_();
+}
 void LaterParts::LoadProject(const std::string&) {}
 void LaterParts::OpenProject(const std::string&) {}
 bool LaterParts::ProjectOpen() const { return false; }
+std::string LaterParts::ProjectMainFile() const { return {}; }
 void LaterParts::Save1Click() {}
 void LaterParts::TogglePMenu(bool) {}
 void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
@@ -42,6 +45,7 @@ void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}
 std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
+void LaterParts::DoTemplate(const std::string&, int) {}
 void LaterParts::ScanScriptTemplates() {}
 void LaterParts::FirstSamples() {}
 void LaterParts::FirstWizard() {}

@@ -8,6 +8,7 @@
 #ifndef ORBELIN_EDITOR_SHELL_LATER_PARTS_H
 #define ORBELIN_EDITOR_SHELL_LATER_PARTS_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // The pages the page operations below go to; null until the main
     // window has made them, and again once it has gone.
     void AttachPages(PageOperations* pages) { pages_ = pages; }
+    // The structure tree's refresh, which UpdatePqnet runs; empty until the
+    // main window has made the tree, and again once it has gone.
+    void AttachStructure(std::function<void()> refresh) { structure_ = std::move(refresh); }
 
     // Pages and script files. LoadFile answers whether a page was opened.
     virtual bool LoadFile(const std::string& path, const std::string& extraText);
@@ -75,6 +79,8 @@ public:
     virtual void LoadProject(const std::string& path);
     virtual void OpenProject(const std::string& path);
     virtual bool ProjectOpen() const;
+    // The open project's main file; empty when it has none or none is open.
+    virtual std::string ProjectMainFile() const;
     virtual void Save1Click();
     virtual void TogglePMenu(bool projectOpen);
 
@@ -103,7 +109,9 @@ public:
     // "templates.cfg".
     virtual std::vector<std::string> DefaultCodeTemplates();
 
-    // Templates, first start.
+    // Templates, first start. DoTemplate hands a template
+    // page to the template wizard (a ".pqt" page's run).
+    virtual void DoTemplate(const std::string& path, int headerLines);
     virtual void ScanScriptTemplates();
     virtual void FirstSamples();
     virtual void FirstWizard();
@@ -113,6 +121,7 @@ public:
 
 private:
     PageOperations* pages_ = nullptr;
+    std::function<void()> structure_;
     const EngineState* engine_ = nullptr;
     textedit::KeywordTable keywords_;
 };

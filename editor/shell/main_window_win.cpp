@@ -102,10 +102,12 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
     };
     // After onMessage: the pages' replace dialog chains its messages onto it.
     BuildComponents();
+    BuildRunParts(setup);
     FormCreate();
 }
 
 MainWindow::~MainWindow() {
+    EndRunParts();
     frame_.reset();
     pages_.reset();
     assist_.reset();
@@ -228,6 +230,13 @@ void MainWindow::BuildComponents() {
     assist.editorFolder = [this] { return editorFolder_; };
     assist_ = std::make_unique<PageAssist>(assist);
     host.assist = assist_.get();
+    host.pageClosing = [this](const std::string& path) {
+        if (runs_ != nullptr) runs_->PageClosing(path);
+        if (help_ != nullptr) help_->PageClosing(path);
+    };
+    host.forgetErrorLine = [this] {
+        if (runs_ != nullptr) runs_->ForgetErrorLine();
+    };
     pages_ = std::make_unique<PageHost>(host);
 
     MainFrameSetup frame;
@@ -344,6 +353,7 @@ void MainWindow::FormCreate() {
         if (splash_ != nullptr) splash_->SetStatus(LinesOf("ORBELIN" + Entry(41), Entry(42 + list)));
         later_.FillKeywordList(list);
     }
+    StartEngineViews();
 
     Step(Entry(31));
     later_.InitPlugins();
@@ -376,6 +386,7 @@ void MainWindow::FormCreate() {
     Step(Entry(40));
     assist_->ClearAssistPending();
     Step({});
+    UpdatePqnet();
     Starting = false;
     started_ = true;
 }
@@ -572,6 +583,7 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         frame_->Output1Click();
         return;
     }
+    if (RunMenuCommand(handler, item)) return;
     later_.MenuCommand(handler, item.Tag());
 }
 
@@ -600,7 +612,7 @@ void MainWindow::FormClose(ui::CloseAction& action) {
             action = ui::CloseAction::None;
             return;
         }
-        if (PlayerProcess != nullptr) TerminateProcess(PlayerProcess, 1);
+        runs_->EndRun();
         // The run's poll loop still holds the engine and the pages: the
         // close comes back once it has unwound.
         if (closeGate_.DeferClose()) {
@@ -639,6 +651,8 @@ void MainWindow::FormClose(ui::CloseAction& action) {
     later_.ClosePages();
     later_.UnloadPlugins();
     if (EngineLoaded) {
+        // Nothing may reach the engine's tables once it is closed.
+        structure_->SetCompile(nullptr);
         engine_.StudioClosePqnet();
         Engine = nullptr;
         engine_.Free();

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,15 @@
 #include "base/settings_store.h"
 #include "editor/shell/editor_ini.h"
 #include "editor/shell/engine_binding_win.h"
+#include "editor/shell/help_pages_win.h"
 #include "editor/shell/later_parts.h"
 #include "editor/shell/main_window_frame_win.h"
 #include "editor/shell/page_assist_win.h"
+#include "editor/shell/main_window_run_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
+#include "editor/shell/structure_view_win.h"
 #include "ui/locale/main_strings.h"
 #include "ui/model/menu_model.h"
 #include "ui/win/form_win.h"
@@ -66,6 +70,13 @@ struct MainWindowSetup {
     std::vector<std::string> arguments;      // the command line's arguments 1 to n
     // The folder of the editor's files; empty: the program's own folder.
     std::string editorFolder;
+    // How the player is started (the machine's processes when null), and
+    // the shell's "open" verb the help hands its target to (ui::ShellOpen
+    // when empty).
+    base::ProcessRunner* runner = nullptr;
+    std::function<base::Status(std::string_view target)> shellOpen;
+    // Makes the web browser of a help page; null or empty: none can be made.
+    std::function<std::unique_ptr<HelpBrowser>(HelpKind kind)> makeHelpBrowser;
 };
 
 class MainWindow : public ui::Form {
@@ -99,6 +110,15 @@ public:
     PageHost& Pages() { return *pages_; }
     MainFrame& Frame() { return *frame_; }
     PageAssist& Assist() { return *assist_; }
+    // Runs, the structure tree and the help (main_window_wiring_win.cpp).
+    RunCommands& Runs() { return *runs_; }
+    StructureView& Structure() { return *structure_; }
+    HelpCommands& Help() { return *help_; }
+    ui::Memo& OutputPanel() { return *memo1_; }
+    ui::TreeView& ScriptTree() { return *scriptTreeView_; }
+    void UpdatePqnet();
+    // The tool pages' host service.
+    bool PRunScript(std::vector<std::string>& lines) { return runs_->PRunScript(lines); }
 
     // Shared fields.
     int PageCount = 0;
@@ -136,6 +156,12 @@ private:
     void OpenPath(const std::string& path);
     EditorTexts HeaderTexts() const;
     void OnMenuCommand(std::string_view handler, ui::MenuItem& item);
+    // Runs, the structure tree and the help: made once the pages are, fed
+    // once the engine has started, and their menu commands.
+    void BuildRunParts(const MainWindowSetup& setup);
+    void StartEngineViews();
+    bool RunMenuCommand(std::string_view handler, ui::MenuItem& item);
+    void EndRunParts();
     void Step(std::string_view status);
     std::string Entry(int index) const { return language_.Text(index); }
 
@@ -176,6 +202,10 @@ private:
     std::unique_ptr<PageAssist> assist_;
     std::unique_ptr<PageHost> pages_;
     std::unique_ptr<MainFrame> frame_;
+    std::unique_ptr<EngineInformationCompile> compile_;
+    std::unique_ptr<StructureView> structure_;
+    std::unique_ptr<RunCommands> runs_;
+    std::unique_ptr<HelpCommands> help_;
 };
 
 // The local date as a day number and the seconds into the day.

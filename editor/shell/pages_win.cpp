@@ -174,6 +174,7 @@ void PageHost::SetWindowCaption() {
 void PageHost::EnterPage(int pageNo, bool focus) {
     const int left = pages_.CurrentNo();
     if (left != pageNo && left >= 1) {
+        if (setup_.forgetErrorLine) setup_.forgetErrorLine();
         TPage& leaving = pages_.At(left);
         // A word typed on the page left is finished there.
         if (leaving.HasEditor()) wordUndo_.Close(leaving.Memo->document());
@@ -211,9 +212,22 @@ void PageHost::SwitchTo(int pageNo) {
 
 void PageHost::ActivatePage(int pageNo) { SwitchTo(pageNo); }
 
+ui::TabSheet& PageHost::AddSheetPage(const std::string& fileName, std::string_view caption) {
+    auto page = std::make_unique<TPage>();
+    page->FileName = fileName;
+    AppendPage(std::move(page), caption);
+    UpdatePagesList();
+    return *windows_.back().sheet;
+}
+
+void PageHost::SetKeywords(const textedit::KeywordTable& keywords) {
+    for (auto& parser : parsers_) parser->SetKeywords(keywords);
+}
+
 void PageHost::ReleasePage(int pageNo) {
     if (textedit::View* view = ViewOf(pageNo); view != nullptr && setup_.assist != nullptr)
         setup_.assist->ViewGoing(*view);
+    if (setup_.pageClosing) setup_.pageClosing(pages_.At(pageNo).FileName);
     windows_.erase(windows_.begin() + (pageNo - 1));
     // The sheet takes the view with it; the page it showed goes after it.
     setup_.pageControl->DeletePage(pageNo - 1);
@@ -747,7 +761,9 @@ void PageHost::RunChord(const ChordStep& step) {
             if (view != nullptr) view->editor().BlockUnindent(kBlockIndentStep);
             break;
         case ChordAction::kSave: Enregistrer1Click(); break;
-        case ChordAction::kForgetErrorLine: break;  // the run's error line belongs to running scripts
+        case ChordAction::kForgetErrorLine:
+            if (setup_.forgetErrorLine) setup_.forgetErrorLine();
+            break;
         case ChordAction::kRedo: Redo(); break;
         case ChordAction::kUndo: Undo(); break;
         case ChordAction::kUpperCase:

@@ -76,6 +76,10 @@ struct PageHostSetup {
     // A new script page was made; a key went through the chords.
     std::function<void()> newScript;
     std::function<void()> keyCounted;
+    // A page is about to close (its file); a key or a page change ends the
+    // run's error mark.
+    std::function<void(const std::string& path)> pageClosing;
+    std::function<void()> forgetErrorLine;
 };
 
 class PageHost : public PageOperations {
@@ -108,6 +112,13 @@ public:
     void RecentFilesChanged();
 
     PageList& Pages() { return pages_; }
+    // The name of a page never saved, in the language in use.
+    std::string UntitledName() const { return Entry(1); }
+    // A page without an editor for a window of another part (a help page's
+    // browser), made the active page; its sheet.
+    ui::TabSheet& AddSheetPage(const std::string& fileName, std::string_view caption);
+    // The engine's vocabulary, for every script page's colouring.
+    void SetKeywords(const textedit::KeywordTable& keywords);
     textedit::View* ViewOf(int pageNo) const;
     textedit::View* CurrentView() const { return ViewOf(pages_.CurrentNo()); }
     ui::FindReplaceDialog* ReplaceDialog() const { return replaceDialog_.get(); }
