@@ -32,6 +32,8 @@ void LaterParts::Save1Click() {}
 void LaterParts::TogglePMenu(bool) {}
 void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
 std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
+void LaterParts::AttachWindow(const ShellWindowParts&) {}
+int LaterParts::OpenWithPlugin(const std::string&, std::string&) { return -1; }
 void LaterParts::InitPlugins() {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
 void LaterParts::UnloadPlugins() {}

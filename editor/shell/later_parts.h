@@ -17,7 +17,36 @@
 #include "engine/abi/engine_state.h"
 #include "ui/textedit/keywords.h"
 
+namespace ui {
+class Form;
+class Memo;
+class MenuModel;
+class StatusBar;
+class PageControl;
+}  // namespace ui
+namespace locale {
+class MainLanguage;
+}
+
 namespace shell {
+
+class PageHost;
+struct Prefs;
+
+// The main window's parts the plug-in host and projects work with, handed
+// over once they are made (Windows builds only).
+struct ShellWindowParts {
+    ui::Form* form = nullptr;
+    ui::MenuModel* menu = nullptr;
+    ui::PageControl* pageControl = nullptr;
+    ui::StatusBar* statusBar = nullptr;
+    ui::Memo* output = nullptr;
+    PageHost* pages = nullptr;
+    const locale::MainLanguage* language = nullptr;
+    const std::string* windowTitle = nullptr;
+    Prefs* prefs = nullptr;
+    std::string editorFolder;
+};
 
 struct ModifiedPageEntry {
     int pageNo = 0;
@@ -84,6 +113,12 @@ public:
     virtual std::vector<BrowserNode> BrowserState();
 
     // Plug-ins and tool pages.
+    virtual void AttachWindow(const ShellWindowParts& parts);
+    // Opens a file of a tool's or plug-in's type (preferredId as the page
+    // remembered it, or empty): -1 when nobody takes the extension, 0 when
+    // nothing was opened (cancelled, refused), 1 when a page opened; id is
+    // then the id of the tool or plug-in that opened it.
+    virtual int OpenWithPlugin(const std::string& path, std::string& id);
     virtual void InitPlugins();
     // The built-in tool or editor plug-in that takes the extension (without
     // its dot); false when none does.

@@ -222,6 +222,20 @@ void MainWindow::BuildComponents() {
     host.newScript = [this] { ++NewScriptCount; };
     host.keyCounted = [this] { ++KeyCount; };
     pages_ = std::make_unique<PageHost>(host);
+
+    // The plug-in host and projects reach the window through these.
+    ShellWindowParts parts;
+    parts.form = this;
+    parts.menu = &menu_;
+    parts.pageControl = pageControl1_;
+    parts.statusBar = statusBar1_;
+    parts.output = memo1_;
+    parts.pages = pages_.get();
+    parts.language = &language_;
+    parts.windowTitle = &WindowTitle;
+    parts.prefs = &prefs_;
+    parts.editorFolder = editorFolder_.empty() ? ProgramFolder() : editorFolder_;
+    later_.AttachWindow(parts);
 }
 
 EditorTexts MainWindow::HeaderTexts() const {
