@@ -28,6 +28,8 @@ void LaterParts::UpdatePqnet() {}
 void LaterParts::LoadProject(const std::string&) {}
 void LaterParts::OpenProject(const std::string&) {}
 bool LaterParts::ProjectOpen() const { return false; }
+std::optional<std::string> LaterParts::OpenProjectPath() const { return std::nullopt; }
+void LaterParts::AddToProject(std::string&) {}
 void LaterParts::Save1Click() {}
 void LaterParts::TogglePMenu(bool) {}
 void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}

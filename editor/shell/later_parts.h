@@ -8,6 +8,7 @@
 #ifndef ORBELIN_EDITOR_SHELL_LATER_PARTS_H
 #define ORBELIN_EDITOR_SHELL_LATER_PARTS_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ struct ShellWindowParts {
     ui::PageControl* pageControl = nullptr;
     ui::StatusBar* statusBar = nullptr;
     ui::Memo* output = nullptr;
+    ui::PageControl* leftPanel = nullptr;
     PageHost* pages = nullptr;
+    std::vector<std::string>* recentProjects = nullptr;
     const locale::MainLanguage* language = nullptr;
     const std::string* windowTitle = nullptr;
     Prefs* prefs = nullptr;
@@ -104,6 +107,11 @@ public:
     virtual void LoadProject(const std::string& path);
     virtual void OpenProject(const std::string& path);
     virtual bool ProjectOpen() const;
+    // The open project's file, for the editor ini; nothing without one.
+    virtual std::optional<std::string> OpenProjectPath() const;
+    // A file opened into a page or saved under a name while a project is
+    // open joins it; the path changes when it is copied or moved in.
+    virtual void AddToProject(std::string& path);
     virtual void Save1Click();
     virtual void TogglePMenu(bool projectOpen);
 

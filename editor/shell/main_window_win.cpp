@@ -230,7 +230,9 @@ void MainWindow::BuildComponents() {
     parts.pageControl = pageControl1_;
     parts.statusBar = statusBar1_;
     parts.output = memo1_;
+    parts.leftPanel = pageControl2_;
     parts.pages = pages_.get();
+    parts.recentProjects = &recentProjects_;
     parts.language = &language_;
     parts.windowTitle = &WindowTitle;
     parts.prefs = &prefs_;
@@ -666,6 +668,7 @@ void MainWindow::WriteSettingsFiles() {
         IniToWrite lists;
         lists.recentFiles = recentFiles_;
         lists.recentProjects = recentProjects_;
+        lists.openProject = later_.OpenProjectPath();
         lists.pages = pages_->OpenPages();
         lists.currentPage = CurrentPage;
         lists.untitledName = Entry(1);

@@ -425,6 +425,8 @@ void PageHost::RouteToPlugin(const std::string& path, const std::string& extraTe
     std::string id = extraText;
     if (const int opened = setup_.later->OpenWithPlugin(path, id); opened >= 0) {
         if (opened == 1) {
+            std::string added = path;
+            setup_.later->AddToProject(added);
             AddRFile(path, id);
             UpdatePagesList();
         }
@@ -468,6 +470,7 @@ bool PageHost::LoadFile(const std::string& requested, const std::string& extraTe
         case OpenKind::kToolOrPlugin: RouteToPlugin(path, extraText); return false;
     }
     if (!opened) return false;
+    setup_.later->AddToProject(path);
     AddRFile(path, extraText);
     UpdatePagesList();
     if (const std::string folder = FolderPart(path); !folder.empty()) SetCurrentDirectoryA(folder.c_str());
@@ -514,6 +517,8 @@ bool PageHost::SaveFileAs(int pageNo, const std::string& path) {
         return false;
     }
     AddRFile(path, {});
+    std::string added = path;
+    setup_.later->AddToProject(added);
     setup_.later->UpdatePqnet();
     setup_.pageControl->SetPageCaption(pageNo - 1, std::string(NamePart(path)));
     UpdatePagesList();

@@ -120,8 +120,8 @@ std::string ExtensionWithoutDot(std::string_view path) {
     return base::AsciiToUpper(extension);
 }
 
-// The picture types of the Manager library the engine loaded; none when
-// it is not loaded.
+}  // namespace
+
 std::vector<FileTypeRow> ManagerFileTypes() {
     std::vector<FileTypeRow> rows;
     HMODULE manager = GetModuleHandleA("pqmanager.dll");
@@ -134,8 +134,6 @@ std::vector<FileTypeRow> ManagerFileTypes() {
     }
     return rows;
 }
-
-}  // namespace
 
 LibraryLoader& WindowsLibraryLoader() {
     static Win32LibraryLoader loader;

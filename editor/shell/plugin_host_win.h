@@ -31,6 +31,10 @@ LibraryLoader& WindowsLibraryLoader();
 // the application window.
 void SendDroppedPath(HWND target, const std::string& path);
 
+// The file types of the Manager library the engine loaded; none when it is
+// not loaded.
+std::vector<FileTypeRow> ManagerFileTypes();
+
 class PluginHostParts : public LaterParts {
 public:
     PluginHostParts(base::FileSystem& fs, LibraryLoader& loader);
@@ -67,16 +71,18 @@ public:
     int32_t ReadConfigLong(const char* section, const char* key);
     uint8_t ConfigSectionExists(const char* section);
 
-private:
+protected:
     TPage* Current();
+    ShellWindowParts parts_;
+    base::FileSystem& fs_;
+
+private:
     void SendColours(HWND window, bool accent);
     void ShowNotInstalled(HWND sheet, std::string_view caption);
     int OpenTool(int tag);
     std::string IniPath() const;
 
-    base::FileSystem& fs_;
     LibraryLoader& loader_;
-    ShellWindowParts parts_;
     PluginRegistry registry_;
     shell::EditorPlugins plugins_;
     PluginParamsBlock block_;

@@ -1,0 +1,133 @@
+// Projects in the real main window: a project is made, files join it (one
+// copied in from outside through the project manager dialog), it is
+// written, and the next start of the editor opens it again.
+#include "editor/shell/project_host_win.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/settings_store_win.h"
+#include "base/testing/scratch_folder.h"
+#include "editor/shell/main_window_win.h"
+#include "editor/shell/pages_win.h"
+#include "editor/shell/project_dialogs_win.h"
+#include "ui/harness/harness_win.h"
+#include "ui/win/registry_win.h"
+#include "ui/win/views_win.h"
+
+namespace shell {
+namespace {
+
+namespace harness = ui::harness;
+
+class ProjectHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+        folder_ = scratch_.Text() + "\\";
+    }
+    void TearDown() override { ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey); }
+
+    std::unique_ptr<MainWindow> Start() {
+        parts_ = std::make_unique<EditorParts>(base::RealFileSystem(), WindowsLibraryLoader());
+        MainWindowSetup setup;
+        setup.later = parts_.get();
+        setup.settings = &settings_;
+        setup.fs = &base::RealFileSystem();
+        setup.editorFolder = folder_;
+        auto window = std::make_unique<MainWindow>(setup);
+        window->Show();
+        harness::PumpUntilIdle();
+        return window;
+    }
+
+    base::testing::ScratchFolder scratch_;
+    std::string folder_;
+    std::unique_ptr<EditorParts> parts_;
+    base::RegistrySettingsStore settings_;
+};
+
+TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
+    auto window = Start();
+    ASSERT_TRUE(window->Started());
+    EXPECT_FALSE(window->MainMenu().Find("Save1")->Visible());
+    const std::string projectFolder = folder_ + "Demo\\";
+    ASSERT_TRUE(parts_->CreateProject("Demo", projectFolder, false));
+    EXPECT_TRUE(window->MainMenu().Find("Save1")->Visible());
+    EXPECT_TRUE(std::filesystem::is_directory(projectFolder + "AVO\\visual"));
+
+    // A script opened from the project folder joins it.
+    const std::string intro = scratch_.Write("Demo/intro.pq", "terminal.print(\"hi\")\r\n");
+    ASSERT_TRUE(window->Pages().LoadFile(intro, ""));
+    EXPECT_TRUE(parts_->CurrentProject().InProject(intro));
+
+    // A picture from outside is offered a place in the project and copied.
+    const std::string outside = scratch_.Write("art/logo.bmp", "BM");
+    std::string offered;
+    harness::WhenWindowShown(std::string(kProjectFileDialogClass), [&](HWND box) {
+        HWND source = FindWindowExA(box, nullptr, "Edit", nullptr);
+        offered = harness::WindowText(FindWindowExA(box, source, "Edit", nullptr));
+        EXPECT_TRUE(harness::SaveScreenshot(box, std::string(ORBELIN_SCREENSHOT_DIR) + "/project_file_dialog.png"));
+        harness::Click(harness::FindChildWindow(box, "Button", "&Copy"));
+    });
+    std::string added = outside;
+    parts_->AddToProject(added);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(added.rfind(projectFolder + "AVO\\", 0), 0u) << added;
+    EXPECT_EQ(offered.rfind(projectFolder + "AVO\\", 0), 0u) << offered;
+    EXPECT_TRUE(std::filesystem::exists(added));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(parts_->CurrentProject().InProject(added));
+    ASSERT_NE(parts_->ProjectTree(), nullptr);
+    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), std::string(ORBELIN_SCREENSHOT_DIR) + "/project_tree.png"));
+
+    parts_->Save1Click();
+    const std::string written = scratch_.Read("Demo/Demo.pqp");
+    EXPECT_NE(written.find("[SRC]\r\nintro.pq\r\n[AVO]\r\nAVO\\"), std::string::npos) << written;
+    EXPECT_NE(written.find("[OPF]\r\nintro.pq\r\n1:1:1\r\n[CUF]\r\n1\r\n"), std::string::npos) << written;
+    window->Close();
+    harness::PumpUntilIdle();
+    window.reset();
+
+    // The next start reopens the project with its page.
+    window = Start();
+    ASSERT_TRUE(parts_->ProjectOpen());
+    EXPECT_EQ(parts_->CurrentProject().Name(), "Demo");
+    EXPECT_EQ(parts_->CurrentProject().Files().size(), 2u);
+    EXPECT_EQ(window->Pages().Pages().Count(), 1);
+    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(),
+                                        std::string(ORBELIN_SCREENSHOT_DIR) + "/project_tree_reopened.png"));
+
+    // Closing the project closes its pages and hides its commands.
+    EXPECT_TRUE(parts_->Close1Click());
+    EXPECT_FALSE(parts_->ProjectOpen());
+    EXPECT_EQ(window->Pages().Pages().Count(), 0);
+    EXPECT_FALSE(window->MainMenu().Find("Save1")->Visible());
+    window->Close();
+    harness::PumpUntilIdle();
+}
+
+TEST_F(ProjectHostTest, CreatingAProjectOverAnExistingOneAsksFirst) {
+    auto window = Start();
+    const std::string projectFolder = folder_ + "Old\\";
+    scratch_.Write("Old/Old.pqp", "[SRC]\r\nkeep.pq\r\n");
+    std::string question;
+    harness::WhenWindowShown("TMessageForm", [&](HWND box) {
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            question += harness::WindowText(child) + "|";
+        harness::Click(harness::FindChildWindow(box, "Button", "No"));
+    });
+    EXPECT_FALSE(parts_->CreateProject("Old", projectFolder, false));
+    EXPECT_NE(question.find(projectFolder + "Old.pqp"), std::string::npos) << question;
+    EXPECT_EQ(scratch_.Read("Old/Old.pqp"), "[SRC]\r\nkeep.pq\r\n");
+    EXPECT_FALSE(parts_->ProjectOpen());
+    window->Close();
+    harness::PumpUntilIdle();
+}
+
+}  // namespace
+}  // namespace shell
