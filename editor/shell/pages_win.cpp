@@ -136,6 +136,11 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
 
 void PageHost::AppendPage(std::unique_ptr<TPage> page, std::string_view caption) {
     if (textedit::View* view = CurrentView(); view != nullptr && pages_.Current()->IsScript) view->SetVisible(false);
+    // The new page becomes current before EnterPage runs: a plug-in page
+    // left for it hears so here.
+    if (const TPage* leaving = pages_.Current(); leaving != nullptr && leaving->Handle != nullptr &&
+                                                 leaving->Form == nullptr)
+        SendMessageA(static_cast<HWND>(leaving->Handle), WM_ACTIVATE, 0, 0);
     TPage& added = *page;
     const PageWindows windows = MakeWindows(added, caption);
     pages_.Append(std::move(page));

@@ -127,7 +127,7 @@ std::vector<FileTypeRow> ManagerFileTypes() {
     HMODULE manager = GetModuleHandleA("pqmanager.dll");
     if (manager == nullptr) return rows;
     using ListFn = const ExtensionInformation* const* (*)();
-    auto list = reinterpret_cast<ListFn>(GetProcAddress(manager, "GetExtensionInformationList"));
+    auto list = reinterpret_cast<ListFn>(reinterpret_cast<void*>(GetProcAddress(manager, "GetExtensionInformationList")));
     if (list == nullptr) return rows;
     for (const ExtensionInformation* const* row = list(); row != nullptr && *row != nullptr; ++row) {
         rows.push_back({(*row)->kind, Text((*row)->extensions), Text((*row)->description)});
@@ -162,7 +162,11 @@ void PluginHostParts::AttachWindow(const ShellWindowParts& parts) { parts_ = par
 
 TPage* PluginHostParts::Current() { return parts_.pages != nullptr ? parts_.pages->Pages().Current() : nullptr; }
 
-std::string PluginHostParts::IniPath() const { return parts_.editorFolder + std::string(kEditorIniName); }
+std::string PluginHostParts::IniPath() const {
+    std::string path = parts_.editorFolder;
+    path.append(kEditorIniName);
+    return path;
+}
 
 void PluginHostParts::InitPlugins() {
     if (parts_.menu == nullptr) return;

@@ -18,6 +18,7 @@
 #include "base/file_system.h"
 #include "editor/shell/editor_plugins.h"
 #include "editor/shell/later_parts.h"
+#include "editor/shell/page_list.h"
 #include "editor/shell/plugin_registry.h"
 #include "editor/shell/tool_forms.h"
 

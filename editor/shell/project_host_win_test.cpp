@@ -13,6 +13,7 @@
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
 #include "editor/shell/main_window_win.h"
+#include "editor/shell/page_files.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/project_dialogs_win.h"
 #include "ui/harness/harness_win.h"
@@ -24,11 +25,19 @@ namespace {
 
 namespace harness = ui::harness;
 
+// Joins texts with append: mingw's g++ 12 warns falsely on "+" chains.
+template <typename... Parts>
+std::string Cat(const Parts&... parts) {
+    std::string text;
+    (text.append(parts), ...);
+    return text;
+}
+
 class ProjectHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
-        folder_ = scratch_.Text() + "\\";
+        folder_ = Cat(scratch_.Text(), "\\");
     }
     void TearDown() override { ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey); }
 
@@ -55,35 +64,35 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     auto window = Start();
     ASSERT_TRUE(window->Started());
     EXPECT_FALSE(window->MainMenu().Find("Save1")->Visible());
-    const std::string projectFolder = folder_ + "Demo\\";
+    const std::string projectFolder = Cat(folder_, "Demo\\");
     ASSERT_TRUE(parts_->CreateProject("Demo", projectFolder, false));
     EXPECT_TRUE(window->MainMenu().Find("Save1")->Visible());
-    EXPECT_TRUE(std::filesystem::is_directory(projectFolder + "AVO\\visual"));
+    EXPECT_TRUE(std::filesystem::is_directory(Cat(projectFolder, "AVO\\visual")));
 
     // A script opened from the project folder joins it.
-    const std::string intro = scratch_.Write("Demo/intro.pq", "terminal.print(\"hi\")\r\n");
+    const std::string intro = WindowsPath(scratch_.Write("Demo/intro.pq", "terminal.print(\"hi\")\r\n"));
     ASSERT_TRUE(window->Pages().LoadFile(intro, ""));
     EXPECT_TRUE(parts_->CurrentProject().InProject(intro));
 
     // A picture from outside is offered a place in the project and copied.
-    const std::string outside = scratch_.Write("art/logo.bmp", "BM");
+    const std::string outside = WindowsPath(scratch_.Write("art/logo.bmp", "BM"));
     std::string offered;
     harness::WhenWindowShown(std::string(kProjectFileDialogClass), [&](HWND box) {
         HWND source = FindWindowExA(box, nullptr, "Edit", nullptr);
         offered = harness::WindowText(FindWindowExA(box, source, "Edit", nullptr));
-        EXPECT_TRUE(harness::SaveScreenshot(box, std::string(ORBELIN_SCREENSHOT_DIR) + "/project_file_dialog.png"));
+        EXPECT_TRUE(harness::SaveScreenshot(box, Cat(ORBELIN_SCREENSHOT_DIR, "/project_file_dialog.png")));
         harness::Click(harness::FindChildWindow(box, "Button", "&Copy"));
     });
     std::string added = outside;
     parts_->AddToProject(added);
     harness::PumpUntilIdle();
-    EXPECT_EQ(added.rfind(projectFolder + "AVO\\", 0), 0u) << added;
-    EXPECT_EQ(offered.rfind(projectFolder + "AVO\\", 0), 0u) << offered;
+    EXPECT_EQ(added.rfind(Cat(projectFolder, "AVO\\"), 0), 0u) << added;
+    EXPECT_EQ(offered.rfind(Cat(projectFolder, "AVO\\"), 0), 0u) << offered;
     EXPECT_TRUE(std::filesystem::exists(added));
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(parts_->CurrentProject().InProject(added));
     ASSERT_NE(parts_->ProjectTree(), nullptr);
-    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), std::string(ORBELIN_SCREENSHOT_DIR) + "/project_tree.png"));
+    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree.png")));
 
     parts_->Save1Click();
     const std::string written = scratch_.Read("Demo/Demo.pqp");
@@ -100,7 +109,7 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     EXPECT_EQ(parts_->CurrentProject().Files().size(), 2u);
     EXPECT_EQ(window->Pages().Pages().Count(), 1);
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(),
-                                        std::string(ORBELIN_SCREENSHOT_DIR) + "/project_tree_reopened.png"));
+                                        Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree_reopened.png")));
 
     // Closing the project closes its pages and hides its commands.
     EXPECT_TRUE(parts_->Close1Click());
@@ -113,16 +122,16 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
 
 TEST_F(ProjectHostTest, CreatingAProjectOverAnExistingOneAsksFirst) {
     auto window = Start();
-    const std::string projectFolder = folder_ + "Old\\";
+    const std::string projectFolder = Cat(folder_, "Old\\");
     scratch_.Write("Old/Old.pqp", "[SRC]\r\nkeep.pq\r\n");
     std::string question;
     harness::WhenWindowShown("TMessageForm", [&](HWND box) {
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-            question += harness::WindowText(child) + "|";
+            question.append(harness::WindowText(child)).append("|");
         harness::Click(harness::FindChildWindow(box, "Button", "No"));
     });
     EXPECT_FALSE(parts_->CreateProject("Old", projectFolder, false));
-    EXPECT_NE(question.find(projectFolder + "Old.pqp"), std::string::npos) << question;
+    EXPECT_NE(question.find(Cat(projectFolder, "Old.pqp")), std::string::npos) << question;
     EXPECT_EQ(scratch_.Read("Old/Old.pqp"), "[SRC]\r\nkeep.pq\r\n");
     EXPECT_FALSE(parts_->ProjectOpen());
     window->Close();
