@@ -124,7 +124,12 @@ std::string ExtensionWithoutDot(std::string_view path) {
 
 std::vector<FileTypeRow> ManagerFileTypes() {
     std::vector<FileTypeRow> rows;
-    HMODULE manager = GetModuleHandleA("pqmanager.dll");
+    // The engine's Manager library, loaded once for the run when the engine
+    // has not loaded it yet.
+    static HMODULE manager = [] {
+        HMODULE loaded = GetModuleHandleA("OrbelinManager.dll");
+        return loaded != nullptr ? loaded : LoadLibraryA("OrbelinManager.dll");
+    }();
     if (manager == nullptr) return rows;
     using ListFn = const ExtensionInformation* const* (*)();
     auto list = reinterpret_cast<ListFn>(reinterpret_cast<void*>(GetProcAddress(manager, "GetExtensionInformationList")));

@@ -32,8 +32,7 @@ LibraryLoader& WindowsLibraryLoader();
 // the application window.
 void SendDroppedPath(HWND target, const std::string& path);
 
-// The file types of the Manager library the engine loaded; none when it is
-// not loaded.
+// The file types of the Manager library; none when it cannot be loaded.
 std::vector<FileTypeRow> ManagerFileTypes();
 
 class PluginHostParts : public LaterParts {

@@ -86,8 +86,8 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     std::string added = outside;
     parts_->AddToProject(added);
     harness::PumpUntilIdle();
-    EXPECT_EQ(added.rfind(Cat(projectFolder, "AVO\\"), 0), 0u) << added;
-    EXPECT_EQ(offered.rfind(Cat(projectFolder, "AVO\\"), 0), 0u) << offered;
+    EXPECT_EQ(offered, Cat(projectFolder, "AVO\\picture\\"));
+    EXPECT_EQ(added, Cat(projectFolder, "AVO\\picture\\logo.bmp"));
     EXPECT_TRUE(std::filesystem::exists(added));
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(parts_->CurrentProject().InProject(added));
@@ -96,7 +96,7 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
 
     parts_->Save1Click();
     const std::string written = scratch_.Read("Demo/Demo.pqp");
-    EXPECT_NE(written.find("[SRC]\r\nintro.pq\r\n[AVO]\r\nAVO\\"), std::string::npos) << written;
+    EXPECT_NE(written.find("[SRC]\r\nintro.pq\r\n[AVO]\r\nAVO\\picture\\logo.bmp\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("[OPF]\r\nintro.pq\r\n1:1:1\r\n[CUF]\r\n1\r\n"), std::string::npos) << written;
     window->Close();
     harness::PumpUntilIdle();
