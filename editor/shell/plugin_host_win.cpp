@@ -82,9 +82,9 @@ void CPutTitle(const char* text) { GuardedVoid([&](PluginHostParts& h) { h.PutTi
 void CPutModified(uint8_t modified) { GuardedVoid([&](PluginHostParts& h) { h.PutModified(modified); }); }
 void CPutFileName(const char* text) { GuardedVoid([&](PluginHostParts& h) { h.PutFileName(text); }); }
 void CPutCaption(const char* text) { GuardedVoid([&](PluginHostParts& h) { h.PutCaption(text); }); }
-// No project is open while projects are not part of the window: the
-// services answer as they do without a project.
-int32_t CEnumProjectFiles(TProjectFileCallback, int32_t, intptr_t) { return 0; }
+int32_t CEnumProjectFiles(TProjectFileCallback callback, int32_t, intptr_t user) {
+    return Guarded<int32_t>(0, [&](PluginHostParts& h) { return h.EnumProjectFiles(callback, user); });
+}
 void CWriteConfigString(const char* section, const char* key, const char* value) {
     GuardedVoid([&](PluginHostParts& h) { h.WriteConfigString(section, key, value); });
 }
@@ -101,11 +101,26 @@ int32_t CReadConfigLong(const char* section, const char* key) {
 uint8_t CSectionExists(const char* section) {
     return Guarded<uint8_t>(0, [&](PluginHostParts& h) { return h.ConfigSectionExists(section); });
 }
-void CProjectPathIgnored(const char*) {}
-void CWriteProjectString(const char*, const char*, const char*) {}
-void CWriteProjectLong(const char*, const char*, int32_t) {}
-const char* CReadProjectString(const char*, const char*) { return nullptr; }
-int32_t CReadProjectLong(const char*, const char*) { return 0; }
+void CAddToProject(const char* path) { GuardedVoid([&](PluginHostParts& h) { h.AddToProjectForPlugin(path); }); }
+void CRemoveFromProject(const char* path) { GuardedVoid([&](PluginHostParts& h) { h.RemoveFromProject(path); }); }
+void CWriteProjectString(const char* section, const char* key, const char* value) {
+    GuardedVoid([&](PluginHostParts& h) { h.WriteProjectString(section, key, value); });
+}
+void CWriteProjectLong(const char* section, const char* key, int32_t value) {
+    const std::string text = std::to_string(value);
+    GuardedVoid([&](PluginHostParts& h) { h.WriteProjectString(section, key, text.c_str()); });
+}
+const char* CReadProjectString(const char* section, const char* key) {
+    return Guarded<const char*>(nullptr, [&](PluginHostParts& h) { return h.ReadProjectString(section, key); });
+}
+int32_t CReadProjectLong(const char* section, const char* key) {
+    const char* text = CReadProjectString(section, key);
+    if (text == nullptr) return 0;
+    int32_t value = 0;
+    const std::string_view view(text);
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    return error == std::errc() && end == view.data() + view.size() ? value : 0;
+}
 uint8_t CNoProject() { return 0; }
 void CEmptyFolder(uint8_t* buffer) { buffer[0] = 0; }
 void CGetData(int32_t, const char*) {}
@@ -209,8 +224,8 @@ void PluginHostParts::InitPlugins() {
     params.PWriteLongToConfigFile = CWriteConfigLong;
     params.PReadStringFromConfigFile = CReadConfigString;
     params.PReadLongFromConfigFile = CReadConfigLong;
-    params.PAddToProject = CProjectPathIgnored;
-    params.PRemoveFromProject = CProjectPathIgnored;
+    params.PAddToProject = CAddToProject;
+    params.PRemoveFromProject = CRemoveFromProject;
     params.PWriteStringToProjectFile = CWriteProjectString;
     params.PWriteLongToProjectFile = CWriteProjectLong;
     params.PReadStringFromProjectFile = CReadProjectString;
@@ -578,6 +593,54 @@ uint8_t PluginHostParts::ConfigSectionExists(const char* section) {
         if (name.find(section) != std::string::npos) return 1;
     }
     return 0;
+}
+
+int32_t PluginHostParts::EnumProjectFiles(TProjectFileCallback callback, intptr_t user) {
+    Project* project = OpenProjectModel();
+    if (project == nullptr || callback == nullptr) return 0;
+    SetCurrentDirectoryA(project->Folder().c_str());
+    // The texts live only during each call; a copy of the list, since a
+    // callback may change the project.
+    const std::string folder = project->Folder();
+    const std::vector<std::string> files = project->Files();
+    const std::string mainFile = project->MainFile();
+    TProjectFileItem item{folder.c_str(), kProjectItemFolder};
+    (void)callback(&item, user);
+    for (const std::string& file : files) {
+        const std::string relative = RelativePath(folder, file);
+        item = {relative.c_str(), file == mainFile ? kProjectItemMainFile : kProjectItemFile};
+        if (callback(&item, user) != 1) break;
+    }
+    return 0;
+}
+
+void PluginHostParts::AddToProjectForPlugin(const char* path) {
+    if (path == nullptr || OpenProjectModel() == nullptr) return;
+    std::string added = path;
+    AddToProject(added);
+}
+
+void PluginHostParts::RemoveFromProject(const char* path) {
+    Project* project = OpenProjectModel();
+    if (project == nullptr || path == nullptr) return;
+    project->RemoveForPlugin(path);
+    ProjectChanged(false);
+}
+
+void PluginHostParts::WriteProjectString(const char* section, const char* key, const char* value) {
+    Project* project = OpenProjectModel();
+    if (project == nullptr) return;
+    project->WriteSection(Text(section), Text(key), Text(value));
+    ProjectChanged(true);
+}
+
+const char* PluginHostParts::ReadProjectString(const char* section, const char* key) {
+    Project* project = OpenProjectModel();
+    if (project == nullptr) return nullptr;
+    const std::optional<std::string> value = project->ReadSection(Text(section), Text(key));
+    if (!value) return nullptr;
+    projectText_ = *value;
+    return projectText_.c_str();
 }
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "editor/shell/later_parts.h"
 #include "editor/shell/page_list.h"
 #include "editor/shell/plugin_registry.h"
+#include "editor/shell/project_file.h"
 #include "editor/shell/tool_forms.h"
 
 namespace shell {
@@ -70,8 +71,17 @@ public:
     const char* ReadConfigString(const char* section, const char* key);
     int32_t ReadConfigLong(const char* section, const char* key);
     uint8_t ConfigSectionExists(const char* section);
+    int32_t EnumProjectFiles(TProjectFileCallback callback, intptr_t user);
+    void AddToProjectForPlugin(const char* path);
+    void RemoveFromProject(const char* path);
+    void WriteProjectString(const char* section, const char* key, const char* value);
+    const char* ReadProjectString(const char* section, const char* key);
 
 protected:
+    // The open project, or null; projects are the subclass's.
+    virtual Project* OpenProjectModel() { return nullptr; }
+    // The project's files or sections changed; write: the file is written.
+    virtual void ProjectChanged(bool write) { (void)write; }
     TPage* Current();
     ShellWindowParts parts_;
     base::FileSystem& fs_;
@@ -88,7 +98,7 @@ private:
     PluginParamsBlock block_;
     std::vector<std::string> toolNames_;
     // The texts the services hand back, each valid until its next call.
-    std::string titleText_, configText_;
+    std::string titleText_, configText_, projectText_;
     std::vector<HWND> notices_;
 };
 

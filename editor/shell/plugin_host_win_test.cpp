@@ -109,11 +109,12 @@ TEST_F(PluginHostTest, ThePluginIsListedOpensItsFilesGetsTheMessagesAndIsClosedT
     EXPECT_EQ(pages.At(1).FileName, sketch);
     EXPECT_EQ(pages.At(1).PluginId, "PL:Etest_sketch");
     std::vector<std::string> lines = NewLogLines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], Cat("open ", sketch));
     EXPECT_EQ(lines[1], "title drawing.skt");
-    EXPECT_EQ(lines[2].rfind("colour ", 0), 0u);
-    EXPECT_EQ(lines[3].rfind("accent ", 0), 0u);
+    EXPECT_EQ(lines[2], "project last none");  // no project: nothing kept, nothing listed
+    EXPECT_EQ(lines[3].rfind("colour ", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("accent ", 0), 0u);
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), Screenshot("editor_plugin_page.png")));
 
     // Leaving the page and coming back; a dropped path.

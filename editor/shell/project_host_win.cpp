@@ -187,6 +187,11 @@ bool EditorParts::WriteProject() {
 
 void EditorParts::Save1Click() { (void)WriteProject(); }
 
+void EditorParts::ProjectChanged(bool write) {
+    FillTree();
+    if (write) (void)WriteProject();
+}
+
 void EditorParts::LoadProject(const std::string& path) {
     if (!fs_.IsFile(path)) {
         Ask(parts_.language->Text(2) + " : \r\n" + path, dialogs::DialogType::kError, dialogs::kButtonsOk);

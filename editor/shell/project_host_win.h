@@ -53,6 +53,10 @@ public:
     const Project& CurrentProject() const { return project_; }
     ui::TreeView* ProjectTree() const { return tree_; }
 
+protected:
+    Project* OpenProjectModel() override { return project_.Active() ? &project_ : nullptr; }
+    void ProjectChanged(bool write) override;
+
 private:
     void ShowTree();
     void RemoveTree();

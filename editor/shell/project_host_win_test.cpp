@@ -38,8 +38,14 @@ protected:
     void SetUp() override {
         ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
         folder_ = Cat(scratch_.Text(), "\\");
+        CreateDirectoryA(Cat(folder_, "plugins").c_str(), nullptr);
+        ASSERT_TRUE(CopyFileA(ORBELIN_TEST_EDITOR_PLUGIN, Cat(folder_, "plugins\\test_sketch.dll").c_str(), FALSE));
+        SetEnvironmentVariableA("ORBELIN_TEST_PLUGIN_LOG", Cat(folder_, "plugin.log").c_str());
     }
-    void TearDown() override { ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey); }
+    void TearDown() override {
+        SetEnvironmentVariableA("ORBELIN_TEST_PLUGIN_LOG", nullptr);
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+    }
 
     std::unique_ptr<MainWindow> Start() {
         parts_ = std::make_unique<EditorParts>(base::RealFileSystem(), WindowsLibraryLoader());
@@ -94,9 +100,21 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     ASSERT_NE(parts_->ProjectTree(), nullptr);
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree.png")));
 
+    // A plug-in keeps its data in the project and sees its files.
+    const std::string sketch = WindowsPath(scratch_.Write("Demo/drawing.skt", "lines"));
+    ASSERT_TRUE(window->Pages().LoadFile(sketch, "") || window->Pages().Pages().Count() == 2);
+    const std::string log = scratch_.Read("plugin.log");
+    EXPECT_NE(log.find("project last drawing.skt\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(Cat("file 2 ", projectFolder, "\n", "file 0 intro.pq\nfile 0 AVO\\picture\\logo.bmp\n")),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(parts_->CurrentProject().InProject(sketch));
+    window->Pages().MenuCommand("Fermer1Click", 0);
+
     parts_->Save1Click();
     const std::string written = scratch_.Read("Demo/Demo.pqp");
-    EXPECT_NE(written.find("[SRC]\r\nintro.pq\r\n[AVO]\r\nAVO\\picture\\logo.bmp\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[PLG]\r\n}TestSketch\r\nlast=drawing.skt\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[SRC]\r\nintro.pq\r\n[AVO]\r\ndrawing.skt\r\nAVO\\picture\\logo.bmp\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("[OPF]\r\nintro.pq\r\n1:1:1\r\n[CUF]\r\n1\r\n"), std::string::npos) << written;
     window->Close();
     harness::PumpUntilIdle();
@@ -106,7 +124,7 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     window = Start();
     ASSERT_TRUE(parts_->ProjectOpen());
     EXPECT_EQ(parts_->CurrentProject().Name(), "Demo");
-    EXPECT_EQ(parts_->CurrentProject().Files().size(), 2u);
+    EXPECT_EQ(parts_->CurrentProject().Files().size(), 3u);
     EXPECT_EQ(window->Pages().Pages().Count(), 1);
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(),
                                         Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree_reopened.png")));

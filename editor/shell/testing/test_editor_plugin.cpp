@@ -95,12 +95,23 @@ HWND MakeSketch(const char* caption, const char* path) {
                            nullptr, g_module, nullptr);
 }
 
+int32_t LogProjectFile(const TProjectFileItem* item, intptr_t) {
+    Log("file " + std::to_string(item->kind) + " " + item->path);
+    return 1;
+}
+
 TEditorWindow OpenSketch(TEditorWindow, const char* path) {
     Log(std::string("open ") + path);
     const char* name = std::strrchr(path, '\\');
     HWND sketch = MakeSketch(name != nullptr ? name + 1 : path, path);
     g_host->PWriteStatus("sketch opened");
     Log(std::string("title ") + g_host->Pget_title());
+    // The project services: the last sketch is kept in the project, and
+    // the project's files are listed (nothing without a project).
+    g_host->PWriteStringToProjectFile("TestSketch", "last", g_host->Pget_title());
+    const char* last = g_host->PReadStringFromProjectFile("TestSketch", "last");
+    Log(std::string("project last ") + (last != nullptr ? last : "none"));
+    g_host->Penum_project_file(LogProjectFile, 0, 0);
     return sketch;
 }
 
