@@ -24,6 +24,7 @@ class Memo;
 class MenuModel;
 class StatusBar;
 class PageControl;
+class PopupMenu;
 }  // namespace ui
 namespace locale {
 class MainLanguage;
@@ -39,6 +40,7 @@ struct Prefs;
 struct ShellWindowParts {
     ui::Form* form = nullptr;
     ui::MenuModel* menu = nullptr;
+    ui::PopupMenu* projectPopup = nullptr;
     ui::PageControl* pageControl = nullptr;
     ui::StatusBar* statusBar = nullptr;
     ui::Memo* output = nullptr;

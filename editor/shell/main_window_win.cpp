@@ -227,6 +227,7 @@ void MainWindow::BuildComponents() {
     ShellWindowParts parts;
     parts.form = this;
     parts.menu = &menu_;
+    parts.projectPopup = &popupMenu2_;
     parts.pageControl = pageControl1_;
     parts.statusBar = statusBar1_;
     parts.output = memo1_;

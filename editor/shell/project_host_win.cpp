@@ -15,6 +15,7 @@
 #include "ui/win/common_dialogs_win.h"
 #include "ui/win/form_win.h"
 #include "ui/win/pages_win.h"
+#include "ui/win/menu_win.h"
 #include "ui/win/views_win.h"
 
 namespace shell {
@@ -65,6 +66,10 @@ void EditorParts::ShowTree() {
         SetCurrentDirectoryA(project_.Folder().c_str());
         if (parts_.pages->LoadFile(*path, {})) UpdatePqnet();
     };
+    tree_->onMouseUp = [this](ui::MouseButton button, ui::ShiftState, ui::Point at) {
+        if (button == ui::MouseButton::Right) ShowTreeMenu(at);
+    };
+    tree_->onKeyDown = [this](uint16_t& key, ui::ShiftState) { TreeKey(key); };
     parts_.leftPanel->SetVisible(true);
     parts_.leftPanel->SetActivePage(parts_.leftPanel->PageCount() - 1);
     FillTree();
@@ -118,6 +123,95 @@ std::string EditorParts::SelectedPath() const {
     const ui::TreeNode node = tree_->Selected();
     const auto* path = node != nullptr ? reinterpret_cast<const std::string*>(tree_->NodeData(node)) : nullptr;
     return path != nullptr ? *path : std::string();
+}
+
+bool EditorParts::SelectFile(const std::string& path) {
+    if (tree_ == nullptr) return false;
+    for (ui::TreeNode group = tree_->FirstChild(nullptr); group != nullptr; group = tree_->NextSibling(group)) {
+        for (ui::TreeNode node = tree_->FirstChild(group); node != nullptr; node = tree_->NextSibling(node)) {
+            const auto* nodePath = reinterpret_cast<const std::string*>(tree_->NodeData(node));
+            if (nodePath == nullptr || *nodePath != path) continue;
+            tree_->Select(node);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The menu belongs to file nodes: the node under the pointer is selected
+// first, and only the commands that apply to its file show.
+void EditorParts::ShowTreeMenu(ui::Point at) {
+    if (tree_ == nullptr || parts_.projectPopup == nullptr) return;
+    const ui::TreeNode node = tree_->NodeAt(at);
+    if (node == nullptr || tree_->ParentOf(node) == nullptr) return;
+    tree_->Select(node);
+    const std::string path = SelectedPath();
+    const bool outside = tree_->NodeText(node).starts_with(">");
+    ui::MenuModel& menu = parts_.projectPopup->Model();
+    if (ui::MenuItem* item = menu.Find("Setasmainfile1")) item->SetVisible(IsScriptExtension(path));
+    if (ui::MenuItem* item = menu.Find("Copytoproject1")) item->SetVisible(outside);
+    if (ui::MenuItem* item = menu.Find("Movetoproject1")) item->SetVisible(outside);
+    POINT screen{at.x, at.y};
+    ClientToScreen(tree_->Handle(), &screen);
+    parts_.projectPopup->Popup(parts_.form->Handle(), screen.x, screen.y);
+}
+
+void EditorParts::TreeKey(uint16_t& key) {
+    const std::string path = SelectedPath();
+    if (path.empty()) return;
+    if (key == VK_DELETE) {
+        key = 0;
+        const std::string question = parts_.language->Text(26) + " " + path + " " + parts_.language->Text(27) + " ?";
+        if (Ask(question, dialogs::DialogType::kWarning, dialogs::kButtonsYesNo) == dialogs::kResultYes) {
+            RemoveFile1Click(0);
+        }
+    } else if (key == VK_RETURN) {
+        key = 0;
+        if (!fs_.IsFile(path) || parts_.pages == nullptr) return;
+        SetCurrentDirectoryA(project_.Folder().c_str());
+        if (parts_.pages->LoadFile(path, {})) UpdatePqnet();
+    }
+}
+
+void EditorParts::Setasmainfile1Click() {
+    const std::string path = SelectedPath();
+    if (project_.Active() && project_.SetMainFile(path)) FillTree();
+}
+
+void EditorParts::Copytoproject1Click(int tag, std::string target) {
+    const std::string old = SelectedPath();
+    if (!project_.Active() || old.empty()) return;
+    if (target.empty() && parts_.form != nullptr) {
+        ui::FileDialog::Options options;
+        options.filter = parts_.language->Text(4) + " (*.*)|*.*";
+        options.fileName = project_.Folder() + std::string(NamePart(old));
+        options.overwritePrompt = true;
+        ui::FileDialog dialog(options);
+        if (dialog.ExecuteSave(parts_.form->Handle()) && !dialog.files.empty()) target = dialog.files.front();
+    }
+    const RelocateOutcome outcome =
+        target.empty() ? RelocateOutcome{}
+                       : CopyFileTo(fs_, tag == 1 ? PlaceAction::kMove : PlaceAction::kCopy, old, target);
+    if (!outcome.copied) {
+        Ask(old + parts_.language->Text(181) + target, dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return;
+    }
+    project_.Relocate(old, target);
+    // An open page of the file follows it.
+    if (parts_.pages != nullptr) {
+        PageList& pages = parts_.pages->Pages();
+        for (int pageNo = 1; pageNo <= pages.Count(); ++pageNo) {
+            if (pages.At(pageNo).FileName != old) continue;
+            pages.At(pageNo).FileName = target;
+            parts_.pageControl->SetPageCaption(pageNo - 1, NamePart(target));
+            if (pageNo == pages.CurrentNo() && parts_.form != nullptr)
+                parts_.form->SetCaption(*parts_.windowTitle + " - " + target);
+        }
+    }
+    FillTree();
+    if (!outcome.error.empty()) {
+        Ask(old + parts_.language->Text(180), dialogs::DialogType::kError, dialogs::kButtonsOk);
+    }
 }
 
 // ---- opening, writing, closing --------------------------------------------------------------
@@ -371,6 +465,12 @@ void EditorParts::MenuCommand(std::string_view handler, int tag) {
         Open2Click();
     } else if (handler == "NewClick") {
         New1Click();
+    } else if (handler == "setpmainClick") {
+        Setasmainfile1Click();
+    } else if (handler == "Copytoproject1Click") {
+        Copytoproject1Click(0);
+    } else if (handler == "Movetoproject1Click") {
+        Copytoproject1Click(1);
     } else {
         PluginHostParts::MenuCommand(handler, tag);
     }

@@ -14,6 +14,7 @@
 
 #include "editor/shell/plugin_host_win.h"
 #include "editor/shell/project_file.h"
+#include "ui/win/control_win.h"
 
 namespace ui {
 class TabSheet;
@@ -49,6 +50,13 @@ public:
     // project; false when a page stayed open.
     bool Close1Click();
     void RemoveFile1Click(int tag);
+    // "Copy to project" (tag 0) and "Move to project" (tag 1) of the tree's
+    // selected file, to target (asked for in a save dialog when empty).
+    void Copytoproject1Click(int tag, std::string target = {});
+    // The tree's "Set as main file".
+    void Setasmainfile1Click();
+    // Selects the file node of that path in the tree; false when none has it.
+    bool SelectFile(const std::string& path);
 
     const Project& CurrentProject() const { return project_; }
     ui::TreeView* ProjectTree() const { return tree_; }
@@ -63,6 +71,8 @@ private:
     void FillTree();
     void FillMainFileMenu();
     std::string SelectedPath() const;
+    void ShowTreeMenu(ui::Point at);
+    void TreeKey(uint16_t& key);
     void New1Click();
     void Open2Click();
     void SaveAs1Click();

@@ -16,6 +16,7 @@
 #include "editor/shell/page_files.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/project_dialogs_win.h"
+#include "editor/shell/testing/answer_boxes_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/registry_win.h"
 #include "ui/win/views_win.h"
@@ -128,6 +129,36 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     EXPECT_EQ(window->Pages().Pages().Count(), 1);
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(),
                                         Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree_reopened.png")));
+
+    // A file kept outside shows its marker; "Move to project" brings it in.
+    const std::string kept = WindowsPath(scratch_.Write("art/kept.bmp", "BM"));
+    harness::WhenWindowShown(std::string(kProjectFileDialogClass), [&](HWND box) {
+        harness::Click(harness::FindChildWindow(box, "Button", "&Keep"));
+    });
+    std::string keptPath = kept;
+    parts_->AddToProject(keptPath);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(keptPath, kept);
+    const auto& avos = parts_->CurrentProject().Group(ProjectGroup::kAvos);
+    ASSERT_FALSE(avos.empty());
+    EXPECT_EQ(avos.front().text, ">kept.bmp");
+    ASSERT_TRUE(parts_->SelectFile(kept));
+    const std::string movedTo = Cat(projectFolder, "kept.bmp");
+    parts_->Copytoproject1Click(1, movedTo);
+    EXPECT_TRUE(parts_->CurrentProject().InProject(movedTo));
+    EXPECT_FALSE(parts_->CurrentProject().InProject(kept));
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_TRUE(std::filesystem::exists(movedTo));
+
+    // "Delete file" asks first; No keeps the file and its entry.
+    ASSERT_TRUE(parts_->SelectFile(movedTo));
+    std::vector<std::string> asked;
+    testing::Answer({"No"}, asked);
+    parts_->RemoveFile1Click(1);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(movedTo));
+    EXPECT_TRUE(parts_->CurrentProject().InProject(movedTo));
 
     // Closing the project closes its pages and hides its commands.
     EXPECT_TRUE(parts_->Close1Click());
