@@ -37,6 +37,8 @@ std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
 void LaterParts::AttachWindow(const ShellWindowParts&) {}
 int LaterParts::OpenWithPlugin(const std::string&, std::string&) { return -1; }
 void LaterParts::InitPlugins() {}
+void LaterParts::LanguageChanged() {}
+void LaterParts::SkinChanged() {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
 void LaterParts::UnloadPlugins() {}
 void LaterParts::ClearDataHandOver() {}

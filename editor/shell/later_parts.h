@@ -130,6 +130,11 @@ public:
     // then the id of the tool or plug-in that opened it.
     virtual int OpenWithPlugin(const std::string& path, std::string& id);
     virtual void InitPlugins();
+    // The language changed: the Tools menu, the tool pages and the project
+    // tree take its texts.
+    virtual void LanguageChanged();
+    // The skin changed: tool and plug-in pages get the new colours.
+    virtual void SkinChanged();
     // The built-in tool or editor plug-in that takes the extension (without
     // its dot); false when none does.
     virtual bool FindPluginForExtension(std::string_view extension);

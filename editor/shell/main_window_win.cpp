@@ -288,6 +288,7 @@ void MainWindow::LangSelect(int tag) {
     if (choice == locale::LanguageChoice::kNotFound)
         dialogs::CustomMessageDlg(locale::kLocaleFileNotFound, dialogs::DialogType::kError, dialogs::kButtonsOk);
     CaptionMenus();
+    later_.LanguageChanged();
     (void)settings_.WriteString(kEditorKey, dialogs::kLanguageValue, language_.CurrentLanguage());
 }
 

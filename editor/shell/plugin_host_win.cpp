@@ -469,6 +469,32 @@ int PluginHostParts::OpenWithPlugin(const std::string& path, std::string& id) {
 
 void PluginHostParts::UnloadPlugins() { plugins_.Unload(); }
 
+void PluginHostParts::LanguageChanged() {
+    toolNames_.clear();
+    for (const BuiltInTool& tool : kBuiltInTools) {
+        const std::string caption = parts_.language->Text(tool.captionIndex);
+        toolNames_.push_back(caption);
+        if (ui::MenuItem* item = parts_.menu != nullptr ? parts_.menu->Find(tool.componentName) : nullptr)
+            item->SetCaption(caption);
+    }
+    if (parts_.pages == nullptr) return;
+    const std::string language = parts_.language->CurrentLanguage();
+    PageList& pages = parts_.pages->Pages();
+    for (int pageNo = 1; pageNo <= pages.Count(); ++pageNo) {
+        if (pages.At(pageNo).Form != nullptr) pages.At(pageNo).Form->Localize(language);
+    }
+}
+
+void PluginHostParts::SkinChanged() {
+    if (parts_.pages == nullptr) return;
+    PageList& pages = parts_.pages->Pages();
+    for (int pageNo = 1; pageNo <= pages.Count(); ++pageNo) {
+        const TPage& page = pages.At(pageNo);
+        // Every tool form and plug-in window hears both colours.
+        if (page.Handle != nullptr) SendColours(static_cast<HWND>(page.Handle), true);
+    }
+}
+
 std::vector<ListedTool> PluginHostParts::BuiltInTools() {
     std::vector<ListedTool> listed;
     for (const BuiltInTool& tool : kBuiltInTools) {

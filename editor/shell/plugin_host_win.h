@@ -48,6 +48,8 @@ public:
     bool FindPluginForExtension(std::string_view extension) override;
     int OpenWithPlugin(const std::string& path, std::string& id) override;
     void UnloadPlugins() override;
+    void LanguageChanged() override;
+    void SkinChanged() override;
     std::vector<ListedTool> BuiltInTools() override;
     std::vector<ListedTool> EditorPlugins() override;
 

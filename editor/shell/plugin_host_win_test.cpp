@@ -124,6 +124,13 @@ TEST_F(PluginHostTest, ThePluginIsListedOpensItsFilesGetsTheMessagesAndIsClosedT
     EXPECT_EQ(NewLogLines(), (std::vector<std::string>{"activate 0 0", "activate 1 application",
                                                         "drop 0 C:\\art\\dropped.bmp"}));
 
+    // A skin change gives it both colours again.
+    parts_.SkinChanged();
+    lines = NewLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("colour ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("accent ", 0), 0u);
+
     // A Save As that gives no name keeps the page's name.
     window->Pages().MenuCommand("Enregistrersous1Click", 0);
     EXPECT_EQ(NewLogLines(), std::vector<std::string>{"save 1"});

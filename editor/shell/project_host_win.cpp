@@ -48,7 +48,16 @@ void EditorParts::TogglePMenu(bool projectOpen) {
 }
 
 void EditorParts::PutRecentProject(const std::string& path) {
-    if (parts_.recentProjects != nullptr) AddRProject(*parts_.recentProjects, path);
+    if (parts_.recentProjects == nullptr) return;
+    std::vector<std::string>& recent = *parts_.recentProjects;
+    AddRProject(recent, path);
+    for (int n = 1; n <= 8 && parts_.menu != nullptr; ++n) {
+        ui::MenuItem* item = parts_.menu->Find("PRecent" + std::to_string(n));
+        if (item == nullptr) continue;
+        const bool shown = n <= static_cast<int>(recent.size()) && !recent[static_cast<size_t>(n - 1)].empty();
+        if (shown) item->SetCaption(RecentCaption(n, recent[static_cast<size_t>(n - 1)]));
+        item->SetVisible(shown);
+    }
 }
 
 // ---- the tree ------------------------------------------------------------------------
@@ -281,6 +290,11 @@ bool EditorParts::WriteProject() {
 
 void EditorParts::Save1Click() { (void)WriteProject(); }
 
+void EditorParts::LanguageChanged() {
+    PluginHostParts::LanguageChanged();
+    FillTree();
+}
+
 void EditorParts::ProjectChanged(bool write) {
     FillTree();
     if (write) (void)WriteProject();
@@ -465,6 +479,11 @@ void EditorParts::MenuCommand(std::string_view handler, int tag) {
         Open2Click();
     } else if (handler == "NewClick") {
         New1Click();
+    } else if (handler == "RprojectSelect") {
+        if (parts_.recentProjects != nullptr && tag >= 1 && tag <= static_cast<int>(parts_.recentProjects->size())) {
+            const std::string path = (*parts_.recentProjects)[static_cast<size_t>(tag - 1)];
+            OpenProject(path);
+        }
     } else if (handler == "setpmainClick") {
         Setasmainfile1Click();
     } else if (handler == "Copytoproject1Click") {

@@ -38,6 +38,7 @@ public:
     void Save1Click() override;
     void TogglePMenu(bool projectOpen) override;
     void MenuCommand(std::string_view handler, int tag) override;
+    void LanguageChanged() override;
 
     // Opens a new project named name in folder; with a main script, a new
     // script page saved as <folder><name>.pq becomes it. False when the
