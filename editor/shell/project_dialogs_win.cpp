@@ -6,6 +6,7 @@
 
 #include "editor/shell/project_commands.h"
 #include "ui/dialogs/message_dialog_win.h"
+#include "ui/locale/locale.h"
 #include "ui/win/application_win.h"
 
 namespace shell {
@@ -87,6 +88,18 @@ std::string TProjectFileDialogForm::Execute(const std::string& source, const std
     result_.clear();
     if (form_.ShowModal() != ui::ModalResult::Ok) return {};
     return result_;
+}
+
+NewProjectTexts LocalizedNewProjectTexts(const std::string& language) {
+    NewProjectTexts texts;
+    if (language.empty() || language == "English") return texts;
+    std::string* entries[] = {&texts.caption, &texts.name,  &texts.defaultName, &texts.location,
+                              &texts.createFolder, &texts.ok, &texts.cancel};
+    for (int index = 0; index < 7; ++index) {
+        std::string translated = locale::GetLocaleString(language, "Newproject", index);
+        if (!translated.empty()) *entries[index] = std::move(translated);
+    }
+    return texts;
 }
 
 TNewProjectWin::TNewProjectWin() : form_(DialogArgs(kNewProjectClass, "New Project", {400, 170})) {

@@ -50,6 +50,10 @@ struct NewProjectTexts {
     std::string cancel = "CANCEL";
 };
 
+// The texts in the language: each entry of the section "Newproject" (0 to
+// 6) that the language fills replaces the English one.
+NewProjectTexts LocalizedNewProjectTexts(const std::string& language);
+
 class TNewProjectWin {
 public:
     TNewProjectWin();

@@ -420,6 +420,7 @@ void EditorParts::New1Click() {
     const std::string projects = parts_.editorFolder + "projects\\";
     (void)MakeFolderPath(fs_, projects);
     TNewProjectWin dialog;
+    dialog.Localize(LocalizedNewProjectTexts(parts_.language->CurrentLanguage()));
     if (!dialog.Execute({}, projects, true)) return;
     std::string location = dialog.Location();
     if (dialog.CreateFolder()) location += dialog.ProjectName() + "\\";
@@ -445,6 +446,7 @@ void EditorParts::Open2Click() {
 void EditorParts::SaveAs1Click() {
     if (!project_.Active()) return;
     TNewProjectWin dialog;
+    dialog.Localize(LocalizedNewProjectTexts(parts_.language->CurrentLanguage()));
     if (!dialog.Execute(project_.Name(), project_.Folder(), true)) return;
     std::string location = dialog.Location();
     if (!location.empty() && location.back() != '\\') location += '\\';

@@ -169,6 +169,32 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     harness::PumpUntilIdle();
 }
 
+TEST_F(ProjectHostTest, ProjectNewMakesAProjectWithItsMainScript) {
+    auto window = Start();
+    harness::WhenWindowShown(std::string(kNewProjectClass), [&](HWND box) {
+        SetWindowTextA(FindWindowExA(box, nullptr, "Edit", nullptr), "Game");
+        EXPECT_TRUE(harness::SaveScreenshot(box, Cat(ORBELIN_SCREENSHOT_DIR, "/project_new_dialog.png")));
+        harness::Click(harness::FindChildWindow(box, "Button", "OK"));
+    });
+    window->MainMenu().Find("New1")->Click();
+    harness::PumpUntilIdle();
+    ASSERT_TRUE(parts_->ProjectOpen());
+    const std::string folder = Cat(folder_, "projects\\Game\\");
+    EXPECT_EQ(parts_->CurrentProject().Folder(), folder);
+    EXPECT_EQ(parts_->CurrentProject().MainFile(), Cat(folder, "Game.pq"));
+    EXPECT_TRUE(std::filesystem::exists(Cat(folder, "Game.pq")));
+    EXPECT_NE(scratch_.Read("projects/Game/Game.pqp").find("[MNF]\r\nGame.pq\r\n"), std::string::npos);
+
+    // A second project while one is open is refused with a notice.
+    std::vector<std::string> told;
+    testing::Answer({"OK"}, told);
+    window->MainMenu().Find("New1")->Click();
+    harness::PumpUntilIdle();
+    EXPECT_EQ(told.size(), 1u);
+    window->Close();
+    harness::PumpUntilIdle();
+}
+
 TEST_F(ProjectHostTest, CreatingAProjectOverAnExistingOneAsksFirst) {
     auto window = Start();
     const std::string projectFolder = Cat(folder_, "Old\\");
