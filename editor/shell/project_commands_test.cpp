@@ -65,7 +65,8 @@ TEST(ProjectCommandsTest, CopyMoveAndKeepIntoTheProject) {
 
     PlaceOutcome copied = PlaceFile(disk, PlaceAction::kCopy, outside, destination, Answer(false, nullptr));
     EXPECT_EQ(copied.kind, PlaceOutcome::Kind::kDone);
-    EXPECT_EQ(copied.path, project + "AVO/picture/logo.bmp");
+    EXPECT_EQ(copied.path, destination + "logo.bmp");
+    EXPECT_TRUE(fs::exists(scratch.File("proj/AVO/picture/logo.bmp")));
     EXPECT_EQ(copied.error, "");
     EXPECT_EQ(ReadBytes(copied.path), "picture");
     EXPECT_TRUE(fs::exists(outside));

@@ -172,10 +172,9 @@ TEST(ProjectFileTest, PluginSections) {
     project.WriteSection("S", "k", "v");  // no project: nothing
     EXPECT_EQ(project.ReadSection("S", "k"), std::nullopt);
     project.Open("C:\\p\\", "P");
-    project.TakeContent(ParseProjectFile("[PLG]\r\nstray=before any section\r\n}S\r\nk=1\r\nbare line\r\n\r\n"
-                                         "}S\r\nk=2\r\n}" +
-                                             std::string(300, 'n') + "\r\n" + std::string(300, 'k') + "=long\r\n",
-                                         "C:\\p\\"));
+    std::string text = "[PLG]\r\nstray=before any section\r\n}S\r\nk=1\r\nbare line\r\n\r\n}S\r\nk=2\r\n}";
+    text.append(300, 'n').append("\r\n").append(300, 'k').append("=long\r\n");
+    project.TakeContent(ParseProjectFile(text, "C:\\p\\"));
     ASSERT_EQ(project.PluginSections().size(), 3u);
     EXPECT_EQ(project.PluginSections()[0].Keys,
               (std::vector<TKeyList>{{"k", "1"}, {"", "bare line"}}));
