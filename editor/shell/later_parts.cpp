@@ -39,6 +39,7 @@ int LaterParts::OpenWithPlugin(const std::string&, std::string&) { return -1; }
 void LaterParts::InitPlugins() {}
 void LaterParts::LanguageChanged() {}
 void LaterParts::SkinChanged() {}
+void LaterParts::ApplicationActivated(bool) {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
 void LaterParts::UnloadPlugins() {}
 void LaterParts::ClearDataHandOver() {}

@@ -135,6 +135,8 @@ public:
     virtual void LanguageChanged();
     // The skin changed: tool and plug-in pages get the new colours.
     virtual void SkinChanged();
+    // The editor application became active or was left.
+    virtual void ApplicationActivated(bool active);
     // The built-in tool or editor plug-in that takes the extension (without
     // its dot); false when none does.
     virtual bool FindPluginForExtension(std::string_view extension);

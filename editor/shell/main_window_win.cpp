@@ -542,10 +542,12 @@ void MainWindow::WMOpenParams() {
 
 void MainWindow::ApplicationEvents1Deactivate() {
     SavedCurrentDir = CurrentDirectory();
+    later_.ApplicationActivated(false);
 }
 
 void MainWindow::ApplicationEvents1Activate() {
     if (!SavedCurrentDir.empty()) SetCurrentDirectoryA(SavedCurrentDir.c_str());
+    later_.ApplicationActivated(true);
     pages_->CheckOutsideChanges();
 }
 

@@ -485,6 +485,13 @@ void PluginHostParts::LanguageChanged() {
     }
 }
 
+void PluginHostParts::ApplicationActivated(bool active) {
+    const TPage* page = Current();
+    if (page == nullptr || page->Handle == nullptr || page->Form != nullptr) return;
+    SendMessageA(static_cast<HWND>(page->Handle), WM_ACTIVATE, active ? 1 : 0,
+                 active ? reinterpret_cast<LPARAM>(ui::Application::Get().Handle()) : 0);
+}
+
 void PluginHostParts::SkinChanged() {
     if (parts_.pages == nullptr) return;
     PageList& pages = parts_.pages->Pages();

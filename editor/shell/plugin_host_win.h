@@ -50,6 +50,9 @@ public:
     void UnloadPlugins() override;
     void LanguageChanged() override;
     void SkinChanged() override;
+    // The active plug-in page hears WM_ACTIVATE as when its page is entered
+    // or left.
+    void ApplicationActivated(bool active) override;
     std::vector<ListedTool> BuiltInTools() override;
     std::vector<ListedTool> EditorPlugins() override;
 

@@ -124,6 +124,11 @@ TEST_F(PluginHostTest, ThePluginIsListedOpensItsFilesGetsTheMessagesAndIsClosedT
     EXPECT_EQ(NewLogLines(), (std::vector<std::string>{"activate 0 0", "activate 1 application",
                                                         "drop 0 C:\\art\\dropped.bmp"}));
 
+    // The editor application left and entered again.
+    window->ApplicationEvents1Deactivate();
+    window->ApplicationEvents1Activate();
+    EXPECT_EQ(NewLogLines(), (std::vector<std::string>{"activate 0 0", "activate 1 application"}));
+
     // A skin change gives it both colours again.
     parts_.SkinChanged();
     lines = NewLogLines();
