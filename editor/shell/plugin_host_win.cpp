@@ -7,7 +7,9 @@
 // nothing.
 #include "editor/shell/plugin_host_win.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "base/ascii.h"
 #include "editor/shell/pages_win.h"
@@ -121,8 +123,24 @@ int32_t CReadProjectLong(const char* section, const char* key) {
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
     return error == std::errc() && end == view.data() + view.size() ? value : 0;
 }
-uint8_t CNoProject() { return 0; }
-void CEmptyFolder(uint8_t* buffer) { buffer[0] = 0; }
+// A folder as a length-prefixed text of at most 255 characters.
+void PutShortString(uint8_t* buffer, const std::string& text) {
+    const size_t length = std::min<size_t>(text.size(), 255);
+    buffer[0] = static_cast<uint8_t>(length);
+    std::memcpy(buffer + 1, text.data(), length);
+}
+uint8_t CIsProjectActive() {
+    return Guarded<uint8_t>(0, [](PluginHostParts& h) { return static_cast<uint8_t>(h.ProjectFolder().empty() ? 0 : 1); });
+}
+void CProjectPath(uint8_t* buffer) {
+    PutShortString(buffer, Guarded<std::string>({}, [](PluginHostParts& h) { return h.ProjectFolder(); }));
+}
+void COrbelinPath(uint8_t* buffer) {
+    PutShortString(buffer, Guarded<std::string>({}, [](PluginHostParts& h) { return h.ViewerFolder(); }));
+}
+void CEditorPath(uint8_t* buffer) {
+    PutShortString(buffer, Guarded<std::string>({}, [](PluginHostParts& h) { return h.EditorFolder(); }));
+}
 void CGetData(int32_t, const char*) {}
 uint8_t CRunScriptRefused(const char*) { return 0; }
 void CSetAutoPopup(uint8_t) {}
@@ -312,8 +330,8 @@ int PluginHostParts::OpenTool(int tag) {
             if (tools == nullptr) break;
             tools->Localize(language);
             tools->SetServices({CGetData, CWriteConfigLong, CReadConfigLong, CWriteConfigString, CReadConfigString,
-                                CSectionExists, CPutCaption, CPutFileName, CNoProject, CEmptyFolder, CEmptyFolder,
-                                CEmptyFolder});
+                                CSectionExists, CPutCaption, CPutFileName, CIsProjectActive, CProjectPath, COrbelinPath,
+                                CEditorPath});
             SendColours(static_cast<HWND>(tools->Window()), true);
             tools->Initialize();
             form = tools;
@@ -354,7 +372,7 @@ int PluginHostParts::OpenTool(int tag) {
             std::shared_ptr<TpqdForm> builder = makers.dataBuilder(sheet);
             if (builder == nullptr) break;
             builder->Localize(language);
-            builder->SetServices({CPutCaption, CPutFileName, CNoProject, CEmptyFolder});
+            builder->SetServices({CPutCaption, CPutFileName, CIsProjectActive, CProjectPath});
             SendColours(static_cast<HWND>(builder->Window()), false);
             builder->Initialize();
             form = builder;
@@ -626,6 +644,15 @@ uint8_t PluginHostParts::ConfigSectionExists(const char* section) {
         if (name.find(section) != std::string::npos) return 1;
     }
     return 0;
+}
+
+std::string PluginHostParts::ProjectFolder() {
+    Project* project = OpenProjectModel();
+    return project != nullptr ? project->Folder() : std::string();
+}
+
+std::string PluginHostParts::ViewerFolder() const {
+    return parts_.prefs != nullptr ? parts_.prefs->viewerFolder : std::string();
 }
 
 int32_t PluginHostParts::EnumProjectFiles(TProjectFileCallback callback, intptr_t user) {

@@ -77,6 +77,11 @@ public:
     int32_t ReadConfigLong(const char* section, const char* key);
     uint8_t ConfigSectionExists(const char* section);
     int32_t EnumProjectFiles(TProjectFileCallback callback, intptr_t user);
+    // The open project's folder ("" without one), the viewer's and the
+    // editor's folders, each ending in a backslash.
+    std::string ProjectFolder();
+    std::string ViewerFolder() const;
+    const std::string& EditorFolder() const { return parts_.editorFolder; }
     void AddToProjectForPlugin(const char* path);
     void RemoveFromProject(const char* path);
     void WriteProjectString(const char* section, const char* key, const char* value);
