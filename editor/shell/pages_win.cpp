@@ -149,6 +149,16 @@ void PageHost::AppendPage(std::unique_ptr<TPage> page, std::string_view caption)
     EnterPage(pages_.Count(), true);
 }
 
+void PageHost::RenameRecentFile(const std::string& oldPath, const std::string& newPath) {
+    bool renamed = false;
+    for (PathEntry& entry : *setup_.recentFiles) {
+        if (entry.path != oldPath) continue;
+        entry.path = newPath;
+        renamed = true;
+    }
+    if (renamed) RecentFilesChanged();
+}
+
 HWND PageHost::AddPluginSheet(std::string_view caption) {
     auto page = std::make_unique<TPage>();
     page->FileName = std::string(kPluginPageName);

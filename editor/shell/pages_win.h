@@ -91,6 +91,8 @@ public:
     void Style1Click();
     // The File menu's recent-file items show the list again.
     void RecentFilesChanged();
+    // A file moved: its recent-file entry follows it.
+    void RenameRecentFile(const std::string& oldPath, const std::string& newPath);
 
     // Tool and plug-in pages. A new page without an editor, made current;
     // its tab sheet's window is the parent of the page's window.

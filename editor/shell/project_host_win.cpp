@@ -216,6 +216,7 @@ void EditorParts::Copytoproject1Click(int tag, std::string target) {
             if (pageNo == pages.CurrentNo() && parts_.form != nullptr)
                 parts_.form->SetCaption(*parts_.windowTitle + " - " + target);
         }
+        parts_.pages->RenameRecentFile(old, target);
     }
     FillTree();
     if (!outcome.error.empty()) {

@@ -130,25 +130,27 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     EXPECT_TRUE(harness::SaveScreenshot(window->Handle(),
                                         Cat(ORBELIN_SCREENSHOT_DIR, "/project_tree_reopened.png")));
 
-    // A file kept outside shows its marker; "Move to project" brings it in.
-    const std::string kept = WindowsPath(scratch_.Write("art/kept.bmp", "BM"));
+    // A file opened from outside and kept there shows its marker; "Move to
+    // project" brings it in, and its page follows it.
+    const std::string kept = WindowsPath(scratch_.Write("art/notes.txt", "notes"));
     harness::WhenWindowShown(std::string(kProjectFileDialogClass), [&](HWND box) {
         harness::Click(harness::FindChildWindow(box, "Button", "&Keep"));
     });
-    std::string keptPath = kept;
-    parts_->AddToProject(keptPath);
+    ASSERT_TRUE(window->Pages().LoadFile(kept, ""));
     harness::PumpUntilIdle();
-    EXPECT_EQ(keptPath, kept);
+    EXPECT_TRUE(parts_->CurrentProject().InProject(kept));
     const auto& avos = parts_->CurrentProject().Group(ProjectGroup::kAvos);
     ASSERT_FALSE(avos.empty());
-    EXPECT_EQ(avos.front().text, ">kept.bmp");
+    EXPECT_EQ(avos.front().text, ">notes.txt");
     ASSERT_TRUE(parts_->SelectFile(kept));
-    const std::string movedTo = Cat(projectFolder, "kept.bmp");
+    const std::string movedTo = Cat(projectFolder, "notes.txt");
     parts_->Copytoproject1Click(1, movedTo);
     EXPECT_TRUE(parts_->CurrentProject().InProject(movedTo));
     EXPECT_FALSE(parts_->CurrentProject().InProject(kept));
     EXPECT_FALSE(std::filesystem::exists(kept));
     EXPECT_TRUE(std::filesystem::exists(movedTo));
+    EXPECT_EQ(window->Pages().Pages().Current()->FileName, movedTo);
+    window->Pages().MenuCommand("Fermer1Click", 0);
 
     // "Delete file" asks first; No keeps the file and its entry.
     ASSERT_TRUE(parts_->SelectFile(movedTo));
