@@ -8,6 +8,7 @@
 #include "base/settings_store_win.h"
 #include "editor/shell/later_parts.h"
 #include "editor/shell/main_window_win.h"
+#include "editor/shell/project_host_win.h"
 #include "editor/shell/splash_win.h"
 #include "editor/shell/startup_rules.h"
 #include "ui/win/application_win.h"
@@ -54,7 +55,7 @@ int RunEditor(const std::vector<std::string>& arguments) {
     ui::Application& app = ui::Application::Get();
     UpdateWindow(splash->Handle());
 
-    LaterParts later;
+    EditorParts later(base::RealFileSystem(), WindowsLibraryLoader());
     MainWindowSetup setup;
     setup.later = &later;
     setup.settings = &settings;

@@ -31,11 +31,18 @@ void LaterParts::LoadProject(const std::string&) {}
 void LaterParts::OpenProject(const std::string&) {}
 bool LaterParts::ProjectOpen() const { return false; }
 std::string LaterParts::ProjectMainFile() const { return {}; }
+std::optional<std::string> LaterParts::OpenProjectPath() const { return std::nullopt; }
+void LaterParts::AddToProject(std::string&) {}
 void LaterParts::Save1Click() {}
 void LaterParts::TogglePMenu(bool) {}
 void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
 std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
+void LaterParts::AttachWindow(const ShellWindowParts&) {}
+int LaterParts::OpenWithPlugin(const std::string&, std::string&) { return -1; }
 void LaterParts::InitPlugins() {}
+void LaterParts::LanguageChanged() {}
+void LaterParts::SkinChanged() {}
+void LaterParts::ApplicationActivated(bool) {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
 void LaterParts::UnloadPlugins() {}
 void LaterParts::ClearDataHandOver() {}

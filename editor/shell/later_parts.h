@@ -9,6 +9,7 @@
 #define ORBELIN_EDITOR_SHELL_LATER_PARTS_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,40 @@
 #include "engine/abi/engine_state.h"
 #include "ui/textedit/keywords.h"
 
+namespace ui {
+class Form;
+class Memo;
+class MenuModel;
+class StatusBar;
+class PageControl;
+class PopupMenu;
+}  // namespace ui
+namespace locale {
+class MainLanguage;
+}
+
 namespace shell {
+
+class PageHost;
+struct Prefs;
+
+// The main window's parts the plug-in host and projects work with, handed
+// over once they are made (Windows builds only).
+struct ShellWindowParts {
+    ui::Form* form = nullptr;
+    ui::MenuModel* menu = nullptr;
+    ui::PopupMenu* projectPopup = nullptr;
+    ui::PageControl* pageControl = nullptr;
+    ui::StatusBar* statusBar = nullptr;
+    ui::Memo* output = nullptr;
+    ui::PageControl* leftPanel = nullptr;
+    PageHost* pages = nullptr;
+    std::vector<std::string>* recentProjects = nullptr;
+    const locale::MainLanguage* language = nullptr;
+    const std::string* windowTitle = nullptr;
+    Prefs* prefs = nullptr;
+    std::string editorFolder;
+};
 
 struct ModifiedPageEntry {
     int pageNo = 0;
@@ -81,6 +115,11 @@ public:
     virtual bool ProjectOpen() const;
     // The open project's main file; empty when it has none or none is open.
     virtual std::string ProjectMainFile() const;
+    // The open project's file, for the editor ini; nothing without one.
+    virtual std::optional<std::string> OpenProjectPath() const;
+    // A file opened into a page or saved under a name while a project is
+    // open joins it; the path changes when it is copied or moved in.
+    virtual void AddToProject(std::string& path);
     virtual void Save1Click();
     virtual void TogglePMenu(bool projectOpen);
 
@@ -90,7 +129,20 @@ public:
     virtual std::vector<BrowserNode> BrowserState();
 
     // Plug-ins and tool pages.
+    virtual void AttachWindow(const ShellWindowParts& parts);
+    // Opens a file of a tool's or plug-in's type (preferredId as the page
+    // remembered it, or empty): -1 when nobody takes the extension, 0 when
+    // nothing was opened (cancelled, refused), 1 when a page opened; id is
+    // then the id of the tool or plug-in that opened it.
+    virtual int OpenWithPlugin(const std::string& path, std::string& id);
     virtual void InitPlugins();
+    // The language changed: the Tools menu, the tool pages and the project
+    // tree take its texts.
+    virtual void LanguageChanged();
+    // The skin changed: tool and plug-in pages get the new colours.
+    virtual void SkinChanged();
+    // The editor application became active or was left.
+    virtual void ApplicationActivated(bool active);
     // The built-in tool or editor plug-in that takes the extension (without
     // its dot); false when none does.
     virtual bool FindPluginForExtension(std::string_view extension);

@@ -255,6 +255,23 @@ void MainWindow::BuildComponents() {
     frame.runner = &base::RealProcessRunner();
     frame.starting = [this] { return Starting; };
     frame_ = std::make_unique<MainFrame>(frame);
+
+    // The plug-in host and projects reach the window through these.
+    ShellWindowParts parts;
+    parts.form = this;
+    parts.menu = &menu_;
+    parts.projectPopup = &popupMenu2_;
+    parts.pageControl = pageControl1_;
+    parts.statusBar = statusBar1_;
+    parts.output = memo1_;
+    parts.leftPanel = pageControl2_;
+    parts.pages = pages_.get();
+    parts.recentProjects = &recentProjects_;
+    parts.language = &language_;
+    parts.windowTitle = &WindowTitle;
+    parts.prefs = &prefs_;
+    parts.editorFolder = editorFolder_.empty() ? ProgramFolder() : editorFolder_;
+    later_.AttachWindow(parts);
 }
 
 EditorTexts MainWindow::HeaderTexts() const {
@@ -304,6 +321,7 @@ void MainWindow::LangSelect(int tag) {
     if (choice == locale::LanguageChoice::kNotFound)
         dialogs::CustomMessageDlg(locale::kLocaleFileNotFound, dialogs::DialogType::kError, dialogs::kButtonsOk);
     CaptionMenus();
+    later_.LanguageChanged();
     (void)settings_.WriteString(kEditorKey, dialogs::kLanguageValue, language_.CurrentLanguage());
 }
 
@@ -555,10 +573,12 @@ void MainWindow::WMOpenParams() {
 
 void MainWindow::ApplicationEvents1Deactivate() {
     SavedCurrentDir = CurrentDirectory();
+    later_.ApplicationActivated(false);
 }
 
 void MainWindow::ApplicationEvents1Activate() {
     if (!SavedCurrentDir.empty()) SetCurrentDirectoryA(SavedCurrentDir.c_str());
+    later_.ApplicationActivated(true);
     pages_->CheckOutsideChanges();
 }
 
@@ -694,6 +714,7 @@ void MainWindow::WriteSettingsFiles() {
         IniToWrite lists;
         lists.recentFiles = recentFiles_;
         lists.recentProjects = recentProjects_;
+        lists.openProject = later_.OpenProjectPath();
         lists.pages = pages_->OpenPages();
         lists.currentPage = CurrentPage;
         lists.untitledName = Entry(1);

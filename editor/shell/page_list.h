@@ -21,6 +21,8 @@
 
 namespace shell {
 
+class ToolForm;
+
 // The names of pages without a file of their own.
 constexpr std::string_view kPluginPageName = " ::: plugin";
 constexpr std::string_view kLanguageHelpName = "* language - help *";
@@ -55,6 +57,12 @@ struct TPage {
     LineEnd lineEnd = LineEnd::kCrLf;
     // The file as it was last read or written; nothing before either.
     std::optional<FileStamp> stamp;
+    // A tool or plug-in page's hosted window (an HWND), a plug-in
+    // document's close and save functions, a tool page's form.
+    void* Handle = nullptr;
+    int32_t (*CloseFunc)(void* document, int32_t reserved) = nullptr;
+    const char* (*SaveFunc)(void* document, int32_t saveAs, int32_t reserved) = nullptr;
+    std::shared_ptr<ToolForm> Form;
 
     bool HasEditor() const { return Memo != nullptr; }
     // The page's own flag, or its editor's.

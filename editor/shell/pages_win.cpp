@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "editor/shell/find_replace.h"
 #include "editor/shell/startup_rules.h"
+#include "editor/shell/tool_forms.h"
 #include "ui/dialogs/folder_open_dialog_win.h"
 #include "ui/dialogs/input_dialog_win.h"
 #include "ui/dialogs/message_dialog_win.h"
@@ -136,12 +137,50 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
 
 void PageHost::AppendPage(std::unique_ptr<TPage> page, std::string_view caption) {
     if (textedit::View* view = CurrentView(); view != nullptr && pages_.Current()->IsScript) view->SetVisible(false);
+    // The new page becomes current before EnterPage runs: a plug-in page
+    // left for it hears so here.
+    if (const TPage* leaving = pages_.Current(); leaving != nullptr && leaving->Handle != nullptr &&
+                                                 leaving->Form == nullptr)
+        SendMessageA(static_cast<HWND>(leaving->Handle), WM_ACTIVATE, 0, 0);
     TPage& added = *page;
     const PageWindows windows = MakeWindows(added, caption);
     pages_.Append(std::move(page));
     windows_.push_back(windows);
     setup_.pageControl->SetActivePage(pages_.Count() - 1);
     EnterPage(pages_.Count(), true);
+}
+
+void PageHost::RenameRecentFile(const std::string& oldPath, const std::string& newPath) {
+    bool renamed = false;
+    for (PathEntry& entry : *setup_.recentFiles) {
+        if (entry.path != oldPath) continue;
+        entry.path = newPath;
+        renamed = true;
+    }
+    if (renamed) RecentFilesChanged();
+}
+
+HWND PageHost::AddPluginSheet(std::string_view caption) {
+    auto page = std::make_unique<TPage>();
+    page->FileName = std::string(kPluginPageName);
+    const int pageNo = pages_.Count() + 1;
+    AppendPage(std::move(page), caption);
+    return windows_[static_cast<size_t>(pageNo - 1)].sheet->Handle();
+}
+
+bool PageHost::ActivatePluginSheet(HWND sheet) {
+    for (int pageNo = 1; pageNo <= static_cast<int>(windows_.size()); ++pageNo) {
+        if (windows_[static_cast<size_t>(pageNo - 1)].sheet->Handle() != sheet) continue;
+        SwitchTo(pageNo);
+        return true;
+    }
+    return false;
+}
+
+void PageHost::HostInCurrent(HWND window) {
+    const int pageNo = pages_.CurrentNo();
+    if (pageNo < 1 || window == nullptr) return;
+    windows_[static_cast<size_t>(pageNo - 1)].sheet->Host(window);
 }
 
 void PageHost::NewFile(bool textPage) {
@@ -176,6 +215,8 @@ void PageHost::EnterPage(int pageNo, bool focus) {
     if (left != pageNo && left >= 1) {
         if (setup_.forgetErrorLine) setup_.forgetErrorLine();
         TPage& leaving = pages_.At(left);
+        if (leaving.Handle != nullptr && leaving.Form == nullptr)
+            SendMessageA(static_cast<HWND>(leaving.Handle), WM_ACTIVATE, 0, 0);
         // A word typed on the page left is finished there.
         if (leaving.HasEditor()) wordUndo_.Close(leaving.Memo->document());
         if (leaving.IsScript) {
@@ -188,6 +229,10 @@ void PageHost::EnterPage(int pageNo, bool focus) {
     TPage* page = pages_.Current();
     if (page == nullptr) return;
     setup_.pageControl->SetPageImage(pageNo - 1, page->TabIcon() + 1);
+    if (left != pageNo && page->Handle != nullptr && page->Form == nullptr) {
+        SendMessageA(static_cast<HWND>(page->Handle), WM_ACTIVATE, 1,
+                     reinterpret_cast<LPARAM>(ui::Application::Get().Handle()));
+    }
     textedit::View* view = ViewOf(pageNo);
     if (view != nullptr) {
         view->SetVisible(true);
@@ -228,6 +273,13 @@ void PageHost::ReleasePage(int pageNo) {
     if (textedit::View* view = ViewOf(pageNo); view != nullptr && setup_.assist != nullptr)
         setup_.assist->ViewGoing(*view);
     if (setup_.pageClosing) setup_.pageClosing(pages_.At(pageNo).FileName);
+    // A tool's form and a plug-in's document close before their sheet goes.
+    TPage& page = pages_.At(pageNo);
+    if (page.Form != nullptr) {
+        page.Form->Close();
+    } else if (page.Handle != nullptr && page.CloseFunc != nullptr && !page.IsHelpPage()) {
+        page.CloseFunc(page.Handle, 0);
+    }
     windows_.erase(windows_.begin() + (pageNo - 1));
     // The sheet takes the view with it; the page it showed goes after it.
     setup_.pageControl->DeletePage(pageNo - 1);
@@ -400,12 +452,19 @@ bool PageHost::OpenAsText(const std::string& path) {
     return true;
 }
 
-void PageHost::RouteToPlugin(const std::string& path) {
-    std::string extension = ExtensionOf(path);
-    if (!extension.empty()) extension.erase(0, 1);
+void PageHost::RouteToPlugin(const std::string& path, const std::string& extraText) {
     // Tool pages and editor plug-ins open their files through the plug-in
     // host; a file nobody takes is offered as text.
-    if (setup_.later->FindPluginForExtension(extension)) return;
+    std::string id = extraText;
+    if (const int opened = setup_.later->OpenWithPlugin(path, id); opened >= 0) {
+        if (opened == 1) {
+            std::string added = path;
+            setup_.later->AddToProject(added);
+            AddRFile(path, id);
+            UpdatePagesList();
+        }
+        return;
+    }
     if (setup_.prefs->unknownAsText) {
         const int answer = Ask(Joined({path, " : ", Entry(120), "\r\n", Entry(121), " ?"}),
                                static_cast<int>(DialogType::kConfirmation), dialogs::kButtonsYesNoCancel);
@@ -441,9 +500,10 @@ bool PageHost::LoadFile(const std::string& requested, const std::string& extraTe
         case OpenKind::kScript: opened = OpenScript(path); break;
         case OpenKind::kText: opened = OpenAsText(path); break;
         case OpenKind::kProject: setup_.later->OpenProject(path); return false;
-        case OpenKind::kToolOrPlugin: RouteToPlugin(path); return false;
+        case OpenKind::kToolOrPlugin: RouteToPlugin(path, extraText); return false;
     }
     if (!opened) return false;
+    setup_.later->AddToProject(path);
     AddRFile(path, extraText);
     UpdatePagesList();
     if (const std::string folder = FolderPart(path); !folder.empty()) SetCurrentDirectoryA(folder.c_str());
@@ -490,6 +550,8 @@ bool PageHost::SaveFileAs(int pageNo, const std::string& path) {
         return false;
     }
     AddRFile(path, {});
+    std::string added = path;
+    setup_.later->AddToProject(added);
     setup_.later->UpdatePqnet();
     setup_.pageControl->SetPageCaption(pageNo - 1, std::string(NamePart(path)));
     UpdatePagesList();
@@ -500,7 +562,11 @@ bool PageHost::SaveFileAs(int pageNo, const std::string& path) {
 bool PageHost::Enregistrer1Click() {
     TPage* page = pages_.Current();
     if (page == nullptr) return false;
-    if (!page->HasEditor()) return false;
+    if (!page->HasEditor()) {
+        // A plug-in saves its own document and reports its own failures.
+        if (page->SaveFunc != nullptr && page->Handle != nullptr) page->SaveFunc(page->Handle, 0, 0);
+        return page->SaveFunc != nullptr;
+    }
     if (page->FileName == Entry(1)) return Enregistrersous1Click();
     if (page->IsScript) setup_.later->UpdatePqnet();
     return SaveFileAs(pages_.CurrentNo(), page->FileName);
@@ -508,7 +574,19 @@ bool PageHost::Enregistrer1Click() {
 
 bool PageHost::Enregistrersous1Click() {
     TPage* page = pages_.Current();
-    if (page == nullptr || !page->HasEditor()) return false;
+    if (page == nullptr) return false;
+    if (!page->HasEditor()) {
+        if (page->SaveFunc == nullptr || page->Handle == nullptr) return false;
+        // No name back: the save was cancelled or failed, and the page
+        // keeps the name it had.
+        const char* name = page->SaveFunc(page->Handle, 1, 0);
+        if (name == nullptr || *name == '\0') return false;
+        page->FileName = name;
+        AddRFile(page->FileName, page->PluginId);
+        SetWindowCaption();
+        UpdatePagesList();
+        return true;
+    }
     ui::FileDialog::Options options;
     if (page->IsScript) {
         options.filter = Joined({Entry(123), " (", kScriptPatterns, ")|", kScriptPatternsUpper, "|", Entry(4),

@@ -110,6 +110,16 @@ public:
     void Style1Click();
     // The File menu's recent-file items show the list again.
     void RecentFilesChanged();
+    // A file moved: its recent-file entry follows it.
+    void RenameRecentFile(const std::string& oldPath, const std::string& newPath);
+
+    // Tool and plug-in pages. A new page without an editor, made current;
+    // its tab sheet's window is the parent of the page's window.
+    HWND AddPluginSheet(std::string_view caption);
+    // Makes the page of that sheet current; false when no page has it.
+    bool ActivatePluginSheet(HWND sheet);
+    // The window fills the current page's sheet from now on.
+    void HostInCurrent(HWND window);
 
     PageList& Pages() { return pages_; }
     // The name of a page never saved, in the language in use.
@@ -151,7 +161,7 @@ private:
     void RfileSelect(int tag);
     bool OpenAsText(const std::string& path);
     bool OpenScript(const std::string& path);
-    void RouteToPlugin(const std::string& path);
+    void RouteToPlugin(const std::string& path, const std::string& extraText);
 
     // Saving.
     bool Enregistrer1Click();
