@@ -20,12 +20,25 @@ orbelin_warnings(orbelin_test_pch)
 target_link_libraries(orbelin_test_pch PRIVATE GTest::gtest GTest::gmock)
 target_precompile_headers(orbelin_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 
+# The cross build optimises what ships; the test programs' own files
+# (thousands of assertion macros each) are compiled without optimisation,
+# which takes a good part less time, while the libraries they link stay as
+# they ship. The precompiled header is made the same way, or it would not be
+# taken.
+function(orbelin_test_code_options target)
+    if(CMAKE_CROSSCOMPILING)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+orbelin_test_code_options(orbelin_test_pch)
+
 # orbelin_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable per module; ctest runs it (through wine64 on Windows).
 function(orbelin_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     orbelin_warnings(${name})
+    orbelin_test_code_options(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM orbelin_test_pch)
     foreach(source IN LISTS ARG_SOURCES)

@@ -17,11 +17,12 @@ cd "$(dirname "$0")/.."
 source scripts/lib/install-packages.sh
 
 run_player() {
-    install_missing_packages cmake g++ zlib1g-dev
+    install_missing_packages cmake ninja-build g++ zlib1g-dev
     # A build folder of its own, without tests or sanitizers, so the test
     # command's builds keep their settings.
     echo "== building the player"
-    cmake --preset native -B build/run -DCMAKE_BUILD_TYPE=Release -DORBELIN_TESTS=OFF -DORBELIN_SANITIZE=OFF >/dev/null
+    cmake --preset native -B build/run -DCMAKE_BUILD_TYPE=Release -DORBELIN_TESTS=OFF -DORBELIN_SANITIZE=OFF \
+        -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
     cmake --build build/run -j "$(nproc)" --target stage_viewer >/dev/null
     local player=$PWD/build/run/stage/viewer/system/orbelin
     echo "== orbelin -e hello.pq"
@@ -38,7 +39,7 @@ case ${1:-} in
     *) echo "usage: bash scripts/run.sh [--player]" >&2; exit 2 ;;
 esac
 
-install_missing_packages cmake mingw-w64 libz-mingw-w64-dev wine64 xvfb xauth
+install_missing_packages cmake ninja-build mingw-w64 libz-mingw-w64-dev wine64 xvfb xauth
 
 build=$PWD/build/run-windows
 echo "== building the editor"

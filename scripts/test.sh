@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/install-packages.sh
 
 jobs=$(nproc)
-packages=(cmake g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
           mingw-w64 libz-mingw-w64-dev wine64 xvfb xauth openssl osslsigncode mpeg2dec)
 install_missing_packages "${packages[@]}"
 

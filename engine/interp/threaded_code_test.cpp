@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/large_stack.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/expression_test_support.h"
 
@@ -437,7 +438,11 @@ TEST_F(CallTest, NestedEvaluationsShareTheStackAndAFullStackRaises1) {
     std::vector<OperandCell> code = OnePlusFTimesThree(MicroOp::CallFunctionFree, f);
     recursion = code.data();
     recurse = 1000;
-    EXPECT_EQ(RunCode(code), 13u);  // 1000 levels, each holding its pending operands
+    // A thousand machine frames of the interpreter, as a script's run has
+    // them: on a script thread's stack.
+    uint32_t result = 0;
+    ASSERT_TRUE(base::RunWithStack(base::kScriptStackBytes, [&] { result = RunCode(code); }));
+    EXPECT_EQ(result, 13u);  // 1000 levels, each holding its pending operands
     // Each level holds two words below its nested call and claims almost
     // the whole stack for itself: the third level finds no room.
     code = OnePlusFTimesThree(MicroOp::CallFunctionFree, f, kValueStackWords - 3);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,36 @@ TEST_F(Frames, DisplayedPicturesDrawIntoTheirLayerEveryFrame) {
     layer->pixels[10 * kPqLayerWidth + kPqLayerWidth - 1] = PQ_PIXEL_CLEARED;
     ManagerRunFrame(0.0f);
     EXPECT_EQ(layer->pixels[10 * kPqLayerWidth + kPqLayerWidth - 1], PQ_PIXEL_CLEARED);
+}
+
+// A script may move a picture to any float; what lies off the layer draws
+// nothing, and the part on it lands where it should.
+TEST_F(Frames, PicturesFarOffTheLayerDrawNothingAndTouchNothing) {
+    const PqObjectId picture = CreateSurfaceObject(4, 4);
+    PqObjectInfo* info = GetPqObject(picture)->info;
+    for (int i = 0; i < 16; ++i) info->pixels[i] = 0x00FF00FFu;
+    ASSERT_EQ(DisplayObject(picture, 0, 0), 1);
+    LayerRecord* layer = GetCurrentLayerAddr();
+    const float nowhere = std::numeric_limits<float>::quiet_NaN();
+    const float positions[][2] = {{-2147483648.0f, 0.0f}, {0.0f, -2147483648.0f}, {3.0e38f, 5.0f},
+                                  {-3.0e38f, -3.0e38f}, {2147483520.0f, 2147483520.0f}, {nowhere, 0.0f},
+                                  {static_cast<float>(kPqLayerWidth), 0.0f}, {-4.0f, 0.0f}};
+    for (const auto& at : positions) {
+        SCOPED_TRACE(testing::Message() << at[0] << ", " << at[1]);
+        GetPqObject(picture)->position[0] = at[0];
+        GetPqObject(picture)->position[1] = at[1];
+        ManagerRunFrame(0.0f);
+        const auto painted = std::count(layer->pixels, layer->pixels + size_t{kPqLayerWidth} * kPqLayerHeight,
+                                        0x00FF00FFu);
+        EXPECT_EQ(painted, 0);
+    }
+    GetPqObject(picture)->position[0] = -2.0f;
+    GetPqObject(picture)->position[1] = -3.0f;
+    ManagerRunFrame(0.0f);
+    EXPECT_EQ(layer->pixels[0], 0x00FF00FFu);
+    EXPECT_EQ(layer->pixels[1], 0x00FF00FFu);
+    EXPECT_NE(layer->pixels[2], 0x00FF00FFu);
+    EXPECT_NE(layer->pixels[kPqLayerWidth], 0x00FF00FFu);
 }
 
 TEST_F(Frames, PickEventsGoWithTheirMeshAndRefuseStaleHandles) {

@@ -107,24 +107,32 @@ void DrawObject(PqObject& object) {
     if (info == nullptr || info->pixels == nullptr) return;
     LayerRecord* layer = LayerAt(object.layer);
     if (layer == nullptr) return;
-    const int32_t x = static_cast<int32_t>(object.position[0]);
-    const int32_t y = static_cast<int32_t>(object.position[1]);
-    const int32_t frameWidth = std::min(info->imageWidth, info->width);
-    const int32_t frameHeight = std::min(info->imageHeight, info->height - info->frameOffset);
-    const int32_t left = std::max(0, -x);
-    const int32_t top = std::max(0, -y);
-    const int32_t right = std::min(frameWidth, layer->width - x);
-    const int32_t bottom = std::min(frameHeight, layer->height - y);
+    // A script can place an object anywhere a float reaches: the clipping
+    // is done in 64 bits, so only the part on the layer is ever touched.
+    const float fx = object.position[0];
+    const float fy = object.position[1];
+    if (!(fx == fx) || !(fy == fy)) return;  // NaN: nowhere
+    const int64_t x = static_cast<int64_t>(std::clamp(fx, -2147483648.0f, 2147483520.0f));
+    const int64_t y = static_cast<int64_t>(std::clamp(fy, -2147483648.0f, 2147483520.0f));
+    const int64_t frameWidth = std::min(info->imageWidth, info->width);
+    const int64_t frameHeight = std::min(info->imageHeight, info->height - info->frameOffset);
+    const int64_t left = std::max<int64_t>(0, -x);
+    const int64_t top = std::max<int64_t>(0, -y);
+    const int64_t right = std::min<int64_t>(frameWidth, layer->width - x);
+    const int64_t bottom = std::min<int64_t>(frameHeight, layer->height - y);
     if (info->frameOffset < 0 || left >= right || top >= bottom) return;
-    for (int32_t row = top; row < bottom; ++row) {
+    for (int64_t row = top; row < bottom; ++row) {
         const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(info->pixels) +
-                                                             int64_t{info->frameOffset + row} * info->pitchBytes);
-        uint32_t* to = layer->pixels + int64_t{y + row} * (layer->pitchBytes / 4) + x;
-        for (int32_t column = left; column < right; ++column) {
+                                                             (info->frameOffset + row) * info->pitchBytes);
+        uint32_t* to = layer->pixels + (y + row) * (layer->pitchBytes / 4) + x;
+        for (int64_t column = left; column < right; ++column) {
             if ((from[column] & PQ_PIXEL_CLEARED) == 0) to[column] = from[column];
         }
     }
-    Layers().dirty.Add({x + left, y + top, right - left, bottom - top}, layer->width, layer->height);
+    // Clipped to the layer, every edge fits in 32 bits.
+    Layers().dirty.Add({static_cast<int32_t>(x + left), static_cast<int32_t>(y + top), static_cast<int32_t>(right - left),
+                        static_cast<int32_t>(bottom - top)},
+                       layer->width, layer->height);
 }
 
 void Present() {

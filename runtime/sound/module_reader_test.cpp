@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,8 @@ TEST(ReadModule, NamesWhatIsWrong) {
     std::vector<uint8_t> it = testing::WriteModule(ModuleType::kImpulseTracker, SmallSong());
     it[192] = 255;  // the order list ends before its first entry
     std::vector<uint8_t> s3m = testing::WriteModule(ModuleType::kScreamTracker3, SmallSong());
-    const auto sampleHeader = std::search(s3m.begin(), s3m.end(), "SCRS", "SCRS" + 4) - 0x4C;
+    const std::string_view scrs = "SCRS";
+    const auto sampleHeader = std::search(s3m.begin(), s3m.end(), scrs.begin(), scrs.end()) - 0x4C;
     sampleHeader[0x1E] = 1;  // the packing the format reserves
     // Text is no module without a signature, however long.
     const std::string text(3000, 'a');
