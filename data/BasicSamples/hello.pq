@@ -1,6 +1,5 @@
 ; hello.pq: a first script. It prints a greeting, uses a function of an
 ; included library and computes a little.
-#include "greetings.pqi"
 
 <<
 Welcome to Orbelin Script.
@@ -32,3 +31,6 @@ function Factorial(%n):numeric
     endif()
     return(%n * Factorial(%n - 1))
 endfunction
+
+; The library's functions come after the script's own lines.
+#include "greetings.pqi"

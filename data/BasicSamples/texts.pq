@@ -1,6 +1,5 @@
 ; texts.pq: working with texts: joining, comparing without regard to case,
 ; and lists of texts.
-#include "greetings.pqi"
 
 $first = "Orb"
 $whole = $first + "elin"
@@ -31,3 +30,6 @@ if(Greeting("cast") == "Hello, cast!")
 The included library greets the cast.
 >>
 endif()
+
+; The library's functions come after the script's own lines.
+#include "greetings.pqi"

@@ -4,6 +4,20 @@
 #include "ui/model/ini_file.h"
 
 namespace shell {
+namespace {
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 const std::array<std::string_view, kLauncherTextCount> kLauncherTexts = {
     "Wizard",      "New script", "New project", "Production Assistant", "AVO Editor",           "Orbelin Script help",
@@ -44,7 +58,8 @@ bool OpenFirstSamples(base::SettingsStore& settings, base::FileSystem& fs, const
     const base::Result<std::vector<std::string>> names = settings.ValueNames(kEditorKey);
     if (names.IsOk()) {
         for (const std::string& name : names.Value()) {
-            if (name == kShowSamplesValue) return false;
+            // Value names of the registry match without regard to case.
+            if (SameNameNoCase(name, kShowSamplesValue)) return false;
         }
     }
     bool opened = false;
