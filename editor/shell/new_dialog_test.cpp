@@ -4,6 +4,7 @@
 
 #include "base/testing/memory_file_system.h"
 #include "base/testing/memory_settings_store.h"
+#include "editor/shell/later_parts.h"
 #include "editor/shell/launcher.h"
 #include "editor/shell/prefs_record.h"
 
@@ -171,6 +172,35 @@ TEST_F(FirstSamplesTest, NothingIsRememberedUntilASampleReallyOpens) {
     base::testing::MemoryFileSystem bare;  // no samples folder, or no editor ini
     bare.Put("c:\\ed\\BasicSamples\\FirstSamples.ini", "[Samples]\r\n1=hello.pq\r\n");
     EXPECT_TRUE(FirstSamplePaths(bare, kEditor).empty());
+}
+
+// The start-up call opens the samples as pages and brings the first forward.
+class RecordingPages : public PageOperations {
+public:
+    bool LoadFile(const std::string& path, const std::string&) override {
+        calls.push_back("load " + path);
+        return true;
+    }
+    std::vector<ModifiedPageEntry> ModifiedPages() override { return {}; }
+    void ActivatePage(int pageNo) override { calls.push_back("activate " + std::to_string(pageNo)); }
+    bool SavePage(int) override { return false; }
+    void ClosePages() override {}
+    bool MenuCommand(std::string_view, int) override { return false; }
+    std::vector<std::string> calls;
+};
+
+TEST_F(FirstSamplesTest, StartUpOpensTheSamplesAsPagesAndActivatesTheFirst) {
+    Install();
+    RecordingPages pages;
+    LaterParts later;
+    later.AttachPages(&pages);
+    later.FirstSamples();  // nothing handed over yet: nothing happens
+    EXPECT_TRUE(pages.calls.empty());
+    later.AttachStarts(&settings_, &fs_, kEditor);
+    later.FirstSamples();
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"load c:\\ed\\BasicSamples\\hello.pq",
+                                                     "load c:\\ed\\BasicSamples\\shapes.pq", "activate 1"}));
+    EXPECT_TRUE(Remembered());
 }
 
 }  // namespace
