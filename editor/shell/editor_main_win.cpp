@@ -71,6 +71,7 @@ int RunEditor(const std::vector<std::string>& arguments) {
     window.Show();
     window.Parameters();
     window.FinishStart();
+    later.AttachStarts(&settings, setup.fs, window.EditorFolder());
     later.FirstSamples();
     later.FirstWizard();
     app.Run();

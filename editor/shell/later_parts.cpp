@@ -4,6 +4,7 @@
 #include "editor/shell/later_parts.h"
 
 #include "editor/shell/engine_vocabulary.h"
+#include "editor/shell/launcher.h"
 
 namespace shell {
 
@@ -54,7 +55,12 @@ void LaterParts::Style1Click() {}
 std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
 void LaterParts::DoTemplate(const std::string&, int) {}
 void LaterParts::ScanScriptTemplates() {}
-void LaterParts::FirstSamples() {}
+void LaterParts::FirstSamples() {
+    if (settings_ == nullptr || fs_ == nullptr || editorFolder_.empty()) return;
+    const bool opened = OpenFirstSamples(*settings_, *fs_, editorFolder_,
+                                         [this](const std::string& path) { return LoadFile(path, {}); });
+    if (opened) ActivatePage(1);
+}
 void LaterParts::FirstWizard() {}
 void LaterParts::MenuCommand(std::string_view handler, int tag) {
     if (pages_ != nullptr) pages_->MenuCommand(handler, tag);

@@ -12,8 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/file_system.h"
+#include "base/settings_store.h"
 #include "editor/shell/about_pages.h"
 #include "editor/shell/editor_ini.h"
 #include "engine/abi/engine_state.h"
@@ -161,9 +164,17 @@ public:
     // "templates.cfg".
     virtual std::vector<std::string> DefaultCodeTemplates();
 
-    // Templates, first start. DoTemplate hands a template
-    // page to the template wizard (a ".pqt" page's run).
+    // DoTemplate hands a template page to the template wizard (a ".pqt"
+    // page's run).
     virtual void DoTemplate(const std::string& path, int headerLines);
+    // Templates, first start. The first-start samples read the editor
+    // folder and remember themselves in settings, handed over once the main
+    // window knows the folder.
+    void AttachStarts(base::SettingsStore* settings, base::FileSystem* fs, std::string editorFolder) {
+        settings_ = settings;
+        fs_ = fs;
+        editorFolder_ = std::move(editorFolder);
+    }
     virtual void ScanScriptTemplates();
     virtual void FirstSamples();
     virtual void FirstWizard();
@@ -174,6 +185,9 @@ public:
 private:
     PageOperations* pages_ = nullptr;
     std::function<void()> structure_;
+    base::SettingsStore* settings_ = nullptr;
+    base::FileSystem* fs_ = nullptr;
+    std::string editorFolder_;
     const EngineState* engine_ = nullptr;
     textedit::KeywordTable keywords_;
 };
