@@ -161,6 +161,15 @@ void MainWindow::BuildComponents() {
     browser.name = "BrowseTreeView1";
     browser.align = ui::Align::Client;
     browseTreeView1_ = &browserSheet.Add<ui::TreeView>(browser);
+    browserSource_ = std::make_unique<WinBrowserSource>();
+    browserView_ = std::make_unique<BrowserView>(*browseTreeView1_, *browserSource_, DefaultBrowserRoots());
+    browseTreeView1_->onNodeDblClick = [this](ui::TreeNode node) {
+        // Only the selected node opens: a double click on a button or beside
+        // the nodes does not.
+        if (node != browseTreeView1_->Selected()) return;
+        const std::string path = browserView_->Path();
+        if (fs_.IsFile(path) && later_.LoadFile(path, {})) later_.UpdatePqnet();
+    };
     ui::TabSheet& scriptSheet = pageControl2_->AddPage("Script", 23);
     ui::TreeView::CreateArgs script;
     script.name = "ScriptTreeView";
@@ -485,7 +494,7 @@ void MainWindow::LoadINI() {
     frame_->UpdateExternalMenu(externalTools_);
 
     Step(LinesOf(Entry(33), Entry(39)));
-    if (!read.browser.empty()) later_.ExpandNodes(read.browser);
+    if (!read.browser.empty()) browserView_->Restore(read.browser);
     prefs_.unknownAsText = heldUnknownAsText;
 }
 
@@ -570,6 +579,10 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
     }
     if (handler == "Output1Click") {
         frame_->Output1Click();
+        return;
+    }
+    if (handler == "Updatebrowser1Click") {
+        if (pageControl2_->Visible()) browserView_->Update();
         return;
     }
     later_.MenuCommand(handler, item.Tag());
@@ -684,7 +697,7 @@ void MainWindow::WriteSettingsFiles() {
         lists.currentPage = CurrentPage;
         lists.untitledName = Entry(1);
         lists.tools = externalTools_;
-        lists.browser = later_.BrowserState();
+        lists.browser = browserView_->State();
         ui::IniFile file = *ini;
         WriteEditorIni(file, lists);
         note(file.Save(fs_, iniPath));

@@ -23,6 +23,7 @@
 #include "editor/shell/main_window_frame_win.h"
 #include "editor/shell/page_assist_win.h"
 #include "editor/shell/pages_win.h"
+#include "editor/shell/browser_tree_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
 #include "ui/locale/main_strings.h"
@@ -164,6 +165,8 @@ private:
     ui::PopupMenu popupMenu1_, popupMenu2_, popupMenu3_, popupMenu4_;
     ui::PageControl* pageControl2_ = nullptr;
     ui::TreeView* browseTreeView1_ = nullptr;
+    std::unique_ptr<BrowserSource> browserSource_;
+    std::unique_ptr<BrowserView> browserView_;
     ui::TreeView* scriptTreeView_ = nullptr;
     ui::Splitter* splitter2_ = nullptr;
     ui::PageControl* pageControl1_ = nullptr;
