@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -39,6 +40,21 @@ base::Result<std::vector<BrowserEntry>> WinBrowserSource::List(std::string_view 
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return entries;
+}
+
+base::Status RecycleFile(const std::string& path) {
+    // The operation takes a list ended by an empty name.
+    std::string list = path;
+    list.push_back('\0');
+    list.push_back('\0');
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = list.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    const int result = SHFileOperationA(&op);
+    if (result != 0 || op.fAnyOperationsAborted || GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return base::Status::Error(path + " could not be deleted");
+    return {};
 }
 
 std::vector<BrowserEntry> DefaultBrowserRoots() {

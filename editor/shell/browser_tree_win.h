@@ -25,6 +25,9 @@ public:
 // gives them.
 std::vector<BrowserEntry> DefaultBrowserRoots();
 
+// Sends a file to the recycle bin, silently; an error when it is still there.
+[[nodiscard]] base::Status RecycleFile(const std::string& path);
+
 class BrowserView {
 public:
     BrowserView(ui::TreeView& tree, BrowserSource& source, std::vector<BrowserEntry> roots, bool showHidden = true);

@@ -108,5 +108,12 @@ TEST_F(BrowserWindow, UpdateBrowserKeepsTheExpandedFolders) {
     EXPECT_EQ(view.State().size(), 2u);
 }
 
+TEST_F(BrowserWindow, DeletedFilesGoToTheRecycleBin) {
+    const std::string file = folder_ + "\\a.txt";
+    ASSERT_TRUE(RecycleFile(file));
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(RecycleFile(folder_ + "\\missing.txt"));
+}
+
 }  // namespace
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
 #include "editor/shell/script_header.h"
+#include "editor/shell/skins_menu.h"
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/locale/main_menu.h"
 #include "ui/model/ini_file.h"
@@ -169,6 +170,15 @@ void MainWindow::BuildComponents() {
         if (node != browseTreeView1_->Selected()) return;
         const std::string path = browserView_->Path();
         if (fs_.IsFile(path) && later_.LoadFile(path, {})) later_.UpdatePqnet();
+    };
+    browseTreeView1_->onKeyDown = [this](uint16_t& key, ui::ShiftState) {
+        if (key != VK_DELETE || browseTreeView1_->Selected() == nullptr) return;
+        const std::string path = browserView_->Path();
+        if (!fs_.IsFile(path)) return;  // folders are never deleted from here
+        if (dialogs::CustomMessageDlg(DeleteQuestion(Entry(21), path), dialogs::DialogType::kWarning,
+                                      dialogs::kButtonsYesNo) != dialogs::kResultYes)
+            return;
+        if (RecycleFile(path)) browserView_->Update();
     };
     ui::TabSheet& scriptSheet = pageControl2_->AddPage("Script", 23);
     ui::TreeView::CreateArgs script;
@@ -373,7 +383,7 @@ void MainWindow::FormCreate() {
     Step(Entry(184));
     ApplySkin();
     PlaceFromPrefs();
-    later_.InitSkins();
+    InitSkins();
     if (ui::MenuItem* skins = menu_.Find("SkinsMenu")) {
         for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(skins->At(i).Name() == skinName_);
     }
@@ -422,6 +432,31 @@ void MainWindow::ApplyPrefs() {
     FixAssistDelays(prefs_);
     assist_->StartupAssistSettings();
     Realign();
+}
+
+void MainWindow::InitSkins() {
+    ui::MenuItem* skins = menu_.Find("SkinsMenu");
+    if (skins == nullptr) return;
+    skins->Clear();
+    for (const SkinMenuItem& entry : SkinMenuItems(fs_, editorFolder_, Entry(183))) {
+        ui::MenuItem::Args args;
+        args.name = entry.identifier;
+        args.caption = entry.caption;
+        args.tag = entry.tag;
+        args.onClick = [this](ui::MenuItem& item) { mySkinsMenuClick(item); };
+        skins->Add(std::move(args));
+    }
+}
+
+void MainWindow::mySkinsMenuClick(ui::MenuItem& item) {
+    if (ui::MenuItem* skins = item.Parent()) {
+        for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(&skins->At(i) == &item);
+    }
+    const SkinChoice choice = ChooseSkin(fs_, editorFolder_, {item.Caption(), item.Name(), item.Tag()},
+                                         Skin().accent, static_cast<int32_t>(GetSysColor(COLOR_BTNFACE)));
+    skinName_ = choice.skinName;
+    prefs_.skinName = skinName_;
+    ui::Form::ApplySkin(choice.colors);
 }
 
 void MainWindow::ApplySkin() {

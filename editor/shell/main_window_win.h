@@ -129,6 +129,9 @@ private:
     UsageStats SessionCounters() const;
     void ApplyPrefs();
     void ApplySkin();
+    // The Skin menu: one item per skin file, then "windows".
+    void InitSkins();
+    void mySkinsMenuClick(ui::MenuItem& item);
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();
