@@ -8,6 +8,7 @@
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
+#include "editor/shell/config_commands.h"
 #include "editor/shell/script_header.h"
 #include "editor/shell/skins_menu.h"
 #include "ui/dialogs/message_dialog_win.h"
@@ -16,6 +17,7 @@
 #include "ui/model/skin.h"
 #include "ui/win/application_win.h"
 #include "ui/win/bars_win.h"
+#include "ui/win/common_dialogs_win.h"
 #include "ui/win/edit_win.h"
 #include "ui/win/pages_win.h"
 #include "ui/win/registry_win.h"
@@ -434,6 +436,51 @@ void MainWindow::ApplyPrefs() {
     Realign();
 }
 
+bool MainWindow::SaveConfigTo(const std::string& chosen) {
+    ConfigExport what;
+    what.custom = pages_->PresetParser(4).Style();
+    what.prefs = prefs_;
+    what.templates = templates_;
+    if (fs_.IsFile(editorFolder_ + std::string(kEditorIniName))) {
+        std::string question = Entry(166);
+        question += " ?";
+        what.includeIni = dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation,
+                                                    dialogs::kButtonsYesNo) == dialogs::kResultYes;
+    }
+    const base::Status saved = SaveConfig(fs_, ConfigFileName(chosen), editorFolder_, what);
+    if (!saved) {
+        dialogs::CustomMessageDlg(saved.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return false;
+    }
+    dialogs::CustomMessageDlg(Entry(28), dialogs::DialogType::kInformation, dialogs::kButtonsOk);
+    return true;
+}
+
+bool MainWindow::LoadConfigFrom(const std::string& path) {
+    textedit::Parser& custom = pages_->PresetParser(4);
+    // Everything is read and checked before anything changes.
+    base::Result<ConfigImport> read = ReadConfig(fs_, path, custom.Style(), NewPrefs(editorFolder_));
+    base::Status applied = read ? ApplyConfigFiles(fs_, settings_, editorFolder_, *read, custom.Keys())
+                                : read.GetStatus();
+    if (!applied) {
+        dialogs::CustomMessageDlg(applied.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return false;
+    }
+    custom.SetStyle(read->custom);
+    if (read->prefs) {
+        prefs_ = *read->prefs;
+        prefs_.editorFolder = editorFolder_;
+        ApplyPrefs();
+        ApplySkin();
+        if (ui::MenuItem* skins = menu_.Find("SkinsMenu")) {
+            for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(skins->At(i).Name() == skinName_);
+        }
+    }
+    templates_ = read->templates;
+    LoadINI();
+    return true;
+}
+
 void MainWindow::InitSkins() {
     ui::MenuItem* skins = menu_.Find("SkinsMenu");
     if (skins == nullptr) return;
@@ -614,6 +661,20 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
     }
     if (handler == "Output1Click") {
         frame_->Output1Click();
+        return;
+    }
+    if (handler == "Saveconfigtofile1Click" || handler == "Loadconfigfromfile1Click") {
+        const bool save = handler == "Saveconfigtofile1Click";
+        std::string filter = Entry(185);
+        filter += " (*.cfg)|*.cfg";
+        ui::FileDialog dialog({.filter = filter, .initialDir = editorFolder_});
+        if (!(save ? dialog.ExecuteSave(Handle()) : dialog.ExecuteOpen(Handle())) || dialog.files.empty() ||
+            dialog.files[0].empty())
+            return;
+        if (save)
+            SaveConfigTo(dialog.files[0]);
+        else
+            LoadConfigFrom(dialog.files[0]);
         return;
     }
     if (handler == "Updatebrowser1Click") {

@@ -96,6 +96,10 @@ public:
     void ShowAbout() { About1Click(); }
     const locale::MainLanguage& Language() const { return language_; }
     const Prefs& Preferences() const { return prefs_; }
+    // Save config and Load config once the file is chosen; false when
+    // nothing was written or taken (the user was told why).
+    bool SaveConfigTo(const std::string& chosen);
+    bool LoadConfigFrom(const std::string& path);
     const std::string& EditorFolder() const { return editorFolder_; }
     PageHost& Pages() { return *pages_; }
     MainFrame& Frame() { return *frame_; }
