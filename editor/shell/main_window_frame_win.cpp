@@ -67,12 +67,14 @@ std::vector<int> PanelWidths(int barWidth) {
 
 // No image list ships with the window yet: a caption takes the place its
 // tab's image would have, so it is not clipped by a tab sized to it.
-void DrawTab(ui::Canvas& canvas, TabStrip strip, const ui::TabPaint& tab, const std::string& caption) {
+// The skin's colour and accent, where it has them, take the system's place.
+void DrawTab(ui::Canvas& canvas, TabStrip strip, const ui::TabPaint& tab, const std::string& caption,
+             const ui::SkinColors& skin) {
     const TabDrawing plan = PlanTab(strip, tab.active, tab.rect);
-    canvas.FillRect(tab.rect, GetSysColor(COLOR_BTNFACE));
+    canvas.FillRect(tab.rect, skin.formColor >= 0 ? static_cast<ui::Color>(skin.formColor) : GetSysColor(COLOR_BTNFACE));
     if (plan.fill) {
-        canvas.FillRect(*plan.fill, strip == TabStrip::kPages ? GetSysColor(COLOR_WINDOW)
-                                                              : GetSysColor(COLOR_HIGHLIGHT));
+        const ui::Color accent = skin.accent >= 0 ? static_cast<ui::Color>(skin.accent) : GetSysColor(COLOR_HIGHLIGHT);
+        canvas.FillRect(*plan.fill, strip == TabStrip::kPages ? GetSysColor(COLOR_WINDOW) : accent);
     }
     canvas.SetTransparentText(true);
     canvas.SetTextColor(GetSysColor(COLOR_BTNTEXT));
@@ -90,10 +92,10 @@ MainFrame::MainFrame(const MainFrameSetup& setup) : setup_(setup), tabs_({kBrows
     setup_.leftPanel->onChanging = [](bool&) {};
     setup_.leftPanel->onChange = [this] { PageControl2Change(); };
     setup_.leftPanel->onDrawTab = [this](ui::Canvas& canvas, const ui::TabPaint& tab) {
-        DrawTab(canvas, TabStrip::kLeftPanel, tab, setup_.leftPanel->PageCaption(tab.index));
+        DrawTab(canvas, TabStrip::kLeftPanel, tab, setup_.leftPanel->PageCaption(tab.index), setup_.window->Skin());
     };
     setup_.pages->onDrawTab = [this](ui::Canvas& canvas, const ui::TabPaint& tab) {
-        DrawTab(canvas, TabStrip::kPages, tab, setup_.pages->PageCaption(tab.index));
+        DrawTab(canvas, TabStrip::kPages, tab, setup_.pages->PageCaption(tab.index), setup_.window->Skin());
     };
     for (size_t i = 0; i < tabs_.Count(); ++i) setup_.leftPanel->SetPageImage(static_cast<int>(i), tabs_.ImageOf(i));
 

@@ -8,13 +8,16 @@
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
+#include "editor/shell/config_commands.h"
 #include "editor/shell/script_header.h"
+#include "editor/shell/skins_menu.h"
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/locale/main_menu.h"
 #include "ui/model/ini_file.h"
 #include "ui/model/skin.h"
 #include "ui/win/application_win.h"
 #include "ui/win/bars_win.h"
+#include "ui/win/common_dialogs_win.h"
 #include "ui/win/edit_win.h"
 #include "ui/win/pages_win.h"
 #include "ui/win/registry_win.h"
@@ -163,6 +166,24 @@ void MainWindow::BuildComponents() {
     browser.name = "BrowseTreeView1";
     browser.align = ui::Align::Client;
     browseTreeView1_ = &browserSheet.Add<ui::TreeView>(browser);
+    browserSource_ = std::make_unique<WinBrowserSource>();
+    browserView_ = std::make_unique<BrowserView>(*browseTreeView1_, *browserSource_, DefaultBrowserRoots());
+    browseTreeView1_->onNodeDblClick = [this](ui::TreeNode node) {
+        // Only the selected node opens: a double click on a button or beside
+        // the nodes does not.
+        if (node != browseTreeView1_->Selected()) return;
+        const std::string path = browserView_->Path();
+        if (fs_.IsFile(path) && later_.LoadFile(path, {})) later_.UpdatePqnet();
+    };
+    browseTreeView1_->onKeyDown = [this](uint16_t& key, ui::ShiftState) {
+        if (key != VK_DELETE || browseTreeView1_->Selected() == nullptr) return;
+        const std::string path = browserView_->Path();
+        if (!fs_.IsFile(path)) return;  // folders are never deleted from here
+        if (dialogs::CustomMessageDlg(DeleteQuestion(Entry(21), path), dialogs::DialogType::kWarning,
+                                      dialogs::kButtonsYesNo) != dialogs::kResultYes)
+            return;
+        if (RecycleFile(path)) browserView_->Update();
+    };
     ui::TabSheet& scriptSheet = pageControl2_->AddPage("Script", 23);
     ui::TreeView::CreateArgs script;
     script.name = "ScriptTreeView";
@@ -392,7 +413,7 @@ void MainWindow::FormCreate() {
     Step(Entry(184));
     ApplySkin();
     PlaceFromPrefs();
-    later_.InitSkins();
+    InitSkins();
     if (ui::MenuItem* skins = menu_.Find("SkinsMenu")) {
         for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(skins->At(i).Name() == skinName_);
     }
@@ -442,6 +463,76 @@ void MainWindow::ApplyPrefs() {
     FixAssistDelays(prefs_);
     assist_->StartupAssistSettings();
     Realign();
+}
+
+bool MainWindow::SaveConfigTo(const std::string& chosen) {
+    ConfigExport what;
+    what.custom = pages_->PresetParser(4).Style();
+    what.prefs = prefs_;
+    what.templates = templates_;
+    if (fs_.IsFile(editorFolder_ + std::string(kEditorIniName))) {
+        std::string question = Entry(166);
+        question += " ?";
+        what.includeIni = dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation,
+                                                    dialogs::kButtonsYesNo) == dialogs::kResultYes;
+    }
+    const base::Status saved = SaveConfig(fs_, ConfigFileName(chosen), editorFolder_, what);
+    if (!saved) {
+        dialogs::CustomMessageDlg(saved.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return false;
+    }
+    dialogs::CustomMessageDlg(Entry(28), dialogs::DialogType::kInformation, dialogs::kButtonsOk);
+    return true;
+}
+
+bool MainWindow::LoadConfigFrom(const std::string& path) {
+    textedit::Parser& custom = pages_->PresetParser(4);
+    // Everything is read and checked before anything changes.
+    base::Result<ConfigImport> read = ReadConfig(fs_, path, custom.Style(), NewPrefs(editorFolder_));
+    base::Status applied = read ? ApplyConfigFiles(fs_, settings_, editorFolder_, *read, custom.Keys())
+                                : read.GetStatus();
+    if (!applied) {
+        dialogs::CustomMessageDlg(applied.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return false;
+    }
+    custom.SetStyle(read->custom);
+    if (read->prefs) {
+        prefs_ = *read->prefs;
+        prefs_.editorFolder = editorFolder_;
+        ApplyPrefs();
+        ApplySkin();
+        if (ui::MenuItem* skins = menu_.Find("SkinsMenu")) {
+            for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(skins->At(i).Name() == skinName_);
+        }
+    }
+    templates_ = read->templates;
+    LoadINI();
+    return true;
+}
+
+void MainWindow::InitSkins() {
+    ui::MenuItem* skins = menu_.Find("SkinsMenu");
+    if (skins == nullptr) return;
+    skins->Clear();
+    for (const SkinMenuItem& entry : SkinMenuItems(fs_, editorFolder_, Entry(183))) {
+        ui::MenuItem::Args args;
+        args.name = entry.identifier;
+        args.caption = entry.caption;
+        args.tag = entry.tag;
+        args.onClick = [this](ui::MenuItem& item) { mySkinsMenuClick(item); };
+        skins->Add(std::move(args));
+    }
+}
+
+void MainWindow::mySkinsMenuClick(ui::MenuItem& item) {
+    if (ui::MenuItem* skins = item.Parent()) {
+        for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(&skins->At(i) == &item);
+    }
+    const SkinChoice choice = ChooseSkin(fs_, editorFolder_, {item.Caption(), item.Name(), item.Tag()},
+                                         Skin().accent, static_cast<int32_t>(GetSysColor(COLOR_BTNFACE)));
+    skinName_ = choice.skinName;
+    prefs_.skinName = skinName_;
+    ui::Form::ApplySkin(choice.colors);
 }
 
 void MainWindow::ApplySkin() {
@@ -514,7 +605,7 @@ void MainWindow::LoadINI() {
     frame_->UpdateExternalMenu(externalTools_);
 
     Step(LinesOf(Entry(33), Entry(39)));
-    if (!read.browser.empty()) later_.ExpandNodes(read.browser);
+    if (!read.browser.empty()) browserView_->Restore(read.browser);
     prefs_.unknownAsText = heldUnknownAsText;
 }
 
@@ -604,6 +695,24 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         return;
     }
     if (RunMenuCommand(handler, item)) return;
+    if (handler == "Saveconfigtofile1Click" || handler == "Loadconfigfromfile1Click") {
+        const bool save = handler == "Saveconfigtofile1Click";
+        std::string filter = Entry(185);
+        filter += " (*.cfg)|*.cfg";
+        ui::FileDialog dialog({.filter = filter, .initialDir = editorFolder_});
+        if (!(save ? dialog.ExecuteSave(Handle()) : dialog.ExecuteOpen(Handle())) || dialog.files.empty() ||
+            dialog.files[0].empty())
+            return;
+        if (save)
+            SaveConfigTo(dialog.files[0]);
+        else
+            LoadConfigFrom(dialog.files[0]);
+        return;
+    }
+    if (handler == "Updatebrowser1Click") {
+        if (pageControl2_->Visible()) browserView_->Update();
+        return;
+    }
     later_.MenuCommand(handler, item.Tag());
 }
 
@@ -719,7 +828,7 @@ void MainWindow::WriteSettingsFiles() {
         lists.currentPage = CurrentPage;
         lists.untitledName = Entry(1);
         lists.tools = externalTools_;
-        lists.browser = later_.BrowserState();
+        lists.browser = browserView_->State();
         ui::IniFile file = *ini;
         WriteEditorIni(file, lists);
         note(file.Save(fs_, iniPath));

@@ -26,6 +26,7 @@
 #include "editor/shell/page_assist_win.h"
 #include "editor/shell/main_window_run_win.h"
 #include "editor/shell/pages_win.h"
+#include "editor/shell/browser_tree_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
 #include "editor/shell/structure_view_win.h"
@@ -106,6 +107,10 @@ public:
     void ShowAbout() { About1Click(); }
     const locale::MainLanguage& Language() const { return language_; }
     const Prefs& Preferences() const { return prefs_; }
+    // Save config and Load config once the file is chosen; false when
+    // nothing was written or taken (the user was told why).
+    bool SaveConfigTo(const std::string& chosen);
+    bool LoadConfigFrom(const std::string& path);
     const std::string& EditorFolder() const { return editorFolder_; }
     PageHost& Pages() { return *pages_; }
     MainFrame& Frame() { return *frame_; }
@@ -148,6 +153,9 @@ private:
     UsageStats SessionCounters() const;
     void ApplyPrefs();
     void ApplySkin();
+    // The Skin menu: one item per skin file, then "windows".
+    void InitSkins();
+    void mySkinsMenuClick(ui::MenuItem& item);
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();
@@ -190,6 +198,8 @@ private:
     ui::PopupMenu popupMenu1_, popupMenu2_, popupMenu3_, popupMenu4_;
     ui::PageControl* pageControl2_ = nullptr;
     ui::TreeView* browseTreeView1_ = nullptr;
+    std::unique_ptr<BrowserSource> browserSource_;
+    std::unique_ptr<BrowserView> browserView_;
     ui::TreeView* scriptTreeView_ = nullptr;
     ui::Splitter* splitter2_ = nullptr;
     ui::PageControl* pageControl1_ = nullptr;

@@ -97,6 +97,8 @@ public:
     void ClosePages() override;
     bool MenuCommand(std::string_view handler, int tag) override;
 
+    // The parser of preset 1 to 4 (4: Custom).
+    textedit::Parser& PresetParser(int preset) { return *parsers_[static_cast<size_t>(preset - 1)]; }
     void NewFile(bool textPage);
     // False when the write failed; the page then keeps its name and stays
     // modified.

@@ -229,7 +229,9 @@ std::string ToSettingsString(const ParserStyle& s) {
 }
 
 bool ApplySettingsString(std::string_view text, ParserStyle& style, std::string& error) {
-    if (text.size() < 8 || text.substr(0, 6) != "Kelmar" || text[6] < '1' || text[6] > '9') {
+    // Forms 1 to 4 were read by position, in a layout this reader does not
+    // know: guessing at them would scramble a preset, so they are refused.
+    if (text.size() < 8 || text.substr(0, 6) != "Kelmar" || text[6] < '5' || text[6] > '9') {
         error = kInvalid;
         return false;
     }

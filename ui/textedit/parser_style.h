@@ -83,7 +83,8 @@ std::string ToSettingsString(const ParserStyle& style);
 
 // Reads a settings string into style, all or nothing: false with the
 // message "Invalid data in style string" and style untouched when the text
-// is not a settings string or names a class of 256 or more. Reading stops at
+// is not a settings string of the tagged forms "Kelmar5:" to "Kelmar9:" (the
+// older positional forms 1 to 4 included) or names a class of 256 or more. Reading stops at
 // the first tag it does not know.
 bool ApplySettingsString(std::string_view text, ParserStyle& style, std::string& error);
 

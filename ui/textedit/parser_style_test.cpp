@@ -52,6 +52,10 @@ TEST(SettingsString, ReadingRules) {
         {"Kelmar6:#END#", true},
         {"Kelmar9:FOS#2#12", true},
         {"Kelmar0:FOS#2#12", false},
+        {"Kelmar1:FOS#2#12", false},
+        {"Kelmar4:FOS#2#12", false},
+        {"Kelmar5:FOS#2#12", true},
+        {"Kelmar", false},
         {"kelmar6:FOS#2#12", false},
         {"Kelmar6:EFF#12#1,256,0,0,B;", false},
     };
