@@ -173,6 +173,26 @@ static_assert(offsetof(PluginHost, RaiseScriptError) == 56, "PluginHost layout")
 static_assert(offsetof(PluginHost, RegisterService) == 64, "PluginHost layout");
 static_assert(offsetof(PluginHost, FindService) == 72, "PluginHost layout");
 static_assert(offsetof(PluginHost, GetRunFlags) == 80, "PluginHost layout");
+
+/* The service "FrameSignal" (kPqFrameSignalVersion), which the engine
+ * publishes before it loads the plug-ins. Scripts pump at every loop test;
+ * a plug-in whose per-frame work comes only now and then hands that work to
+ * AddSignalledFrame instead of giving its class a frame callback, and sets
+ * *pending to 1 whenever it has some. A pump that runs per-frame callbacks
+ * (the busy flag clear) and finds the word set clears it and then calls
+ * every signalled frame, after the classes' own. AddSignalledFrame returns
+ * 1, or 0 when the engine's list is full (call back through a class's frame
+ * callback then). */
+enum { kPqFrameSignalVersion = 1 };
+typedef struct FrameSignalService {
+    uint32_t version; /* kPqFrameSignalVersion */
+    uint32_t reserved;
+    volatile int32_t* pending;
+    int32_t (*AddSignalledFrame)(PqClassFrameFn frame);
+} FrameSignalService;
+static_assert(sizeof(FrameSignalService) == 24, "FrameSignalService layout");
+static_assert(offsetof(FrameSignalService, pending) == 8, "FrameSignalService layout");
+static_assert(offsetof(FrameSignalService, AddSignalledFrame) == 16, "FrameSignalService layout");
 static_assert(offsetof(PluginHost, endOfTable) == 88, "PluginHost layout");
 
 /* The entry points the engine binds by name. GetPluginInformation is called

@@ -71,11 +71,10 @@ TEST_F(EngineLifeCycle, PlayerInitialisesAndClosingTwiceIsHarmless) {
     EXPECT_EQ(s->initFlags, uint32_t{kPqInitNoPlugins | kPqInitQuiet});
     EXPECT_TRUE(HasClass(*s, "Plugin"));
     EXPECT_TRUE(HasClass(*s, "__tindrall__"));
-    // __tindrall__ is the one class with a per-frame callback here.
+    // No class here has a per-frame callback: __tindrall__ delivers its
+    // events as frame work a post signals, so loop tests need not call in.
     ASSERT_NE(s->frameCallbackClasses, nullptr);
-    ASSERT_NE(s->frameCallbackClasses[0], nullptr);
-    EXPECT_STREQ(s->frameCallbackClasses[0]->name, "__tindrall__");
-    EXPECT_EQ(s->frameCallbackClasses[1], nullptr);
+    EXPECT_EQ(s->frameCallbackClasses[0], nullptr);
 
     EXPECT_EQ(EXEClosePqnet(), 1);
     ExpectRegistryAndProgramReleased(*s);

@@ -15,7 +15,9 @@ namespace {
 std::array<PlayerEvent, kMaxPlayerEvents> queue;
 int32_t queued = 0;
 
-const ClassDef kTindrallClass = {"__tindrall__", 0, 0, 0, nullptr, DeliverPlayerEvents, ClearPlayerEvents};
+// Delivery is frame work signalled by a post, not a frame callback: a loop
+// test then need not call in while nothing was posted.
+const ClassDef kTindrallClass = {"__tindrall__", 0, 0, 0, nullptr, nullptr, ClearPlayerEvents};
 
 // Holds the manager's own event delivery while one event reaches the script,
 // and lifts the hold again also when the procedure ends the script.
@@ -41,6 +43,7 @@ bool TakesThreeNumbers(const ProcedureEntry& procedure) {
 void PostPlayerEvent(int32_t a, int32_t b, int32_t c) {
     if (queued >= kMaxPlayerEvents) return;
     queue[static_cast<size_t>(queued++)] = {a, b, c};
+    registry::g_framePending = 1;
 }
 
 int32_t WaitingPlayerEvents() {
@@ -49,10 +52,15 @@ int32_t WaitingPlayerEvents() {
 
 void RegisterTindrallClass() {
     registry::AddClass(&kTindrallClass);
+    registry::AddBuiltInSignalledFrame(DeliverPlayerEvents);
 }
 
 void DeliverPlayerEvents(int32_t) {
-    if (queued == 0 || GetEventFreeze() != 0) return;
+    if (queued == 0) return;
+    if (GetEventFreeze() != 0) {
+        registry::g_framePending = 1;  // asked again at the next pump
+        return;
+    }
     // Taken out first: the procedure may post new events while it runs.
     const std::array<PlayerEvent, kMaxPlayerEvents> events = queue;
     const int32_t count = queued;

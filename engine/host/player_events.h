@@ -1,7 +1,8 @@
 // Player events: three numbers a host posts while a script runs, handed to
 // the script procedure "TindrallEvent" after the next message pump. The
-// built-in class __tindrall__ carries the delivery (its per-frame callback)
-// and empties the queue at the end of every run (its stop callback).
+// delivery is per-frame work that a post signals (so a pump runs it only
+// then), and the built-in class __tindrall__ empties the queue at the end
+// of every run (its stop callback).
 #ifndef ORBELIN_ENGINE_HOST_PLAYER_EVENTS_H
 #define ORBELIN_ENGINE_HOST_PLAYER_EVENTS_H
 

@@ -107,7 +107,7 @@ void LeaveCall() {
 }
 
 void Pump() {
-    registry::ProcessEvents(0);
+    if (!registry::PumpWouldDoNothing(State())) registry::ProcessEvents(0);
 }
 
 template <int32_t Row>

@@ -10,6 +10,10 @@ namespace engine::registry {
 // library. Filled before any code of the engine runs.
 extern const EventPump kVideoEventPump;
 
+// The Video library's idle word (see VideoPumpIdleWord), which goes with
+// kVideoEventPump.
+const volatile int32_t* VideoIdleWord();
+
 }  // namespace engine::registry
 
 #endif

@@ -6,4 +6,8 @@ namespace engine::registry {
 
 const EventPump kVideoEventPump = {VideoProcessMessage, VideoGetParent, KeyboardGetScanCodeState};
 
+const volatile int32_t* VideoIdleWord() {
+    return VideoPumpIdleWord();
+}
+
 }  // namespace engine::registry

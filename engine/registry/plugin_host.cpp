@@ -19,6 +19,31 @@ constexpr int32_t kQuitScanCode = 25;
 // as it is.
 const EventPump* eventPump = &kVideoEventPump;
 
+// The plug-ins' signalled frames (few: one per plug-in that has such work).
+constexpr int32_t kMaxSignalledFrames = 16;
+PqClassFrameFn signalledFrames[kMaxSignalledFrames] = {};
+int32_t signalledFrameCount = 0;
+
+constexpr int32_t kMaxBuiltInFrames = 4;
+PqClassFrameFn builtInFrames[kMaxBuiltInFrames] = {};
+int32_t builtInFrameCount = 0;
+
+int32_t AddSignalledFrame(PqClassFrameFn frame) {
+    if (frame == nullptr || signalledFrameCount == kMaxSignalledFrames) return 0;
+    signalledFrames[signalledFrameCount++] = frame;
+    return 1;
+}
+
+FrameSignalService frameSignal = {kPqFrameSignalVersion, 0, &g_framePending, AddSignalledFrame};
+
+// Cleared before the calls, so work signalled while they run is done at
+// the next pump.
+void RunSignalledFrames() {
+    g_framePending = 0;
+    for (int32_t i = 0; i < builtInFrameCount; ++i) builtInFrames[i](0);
+    for (int32_t i = 0; i < signalledFrameCount; ++i) signalledFrames[i](0);
+}
+
 uint32_t RunFlagsWord() {
     return static_cast<uint32_t>(GetRunFlags());
 }
@@ -31,29 +56,67 @@ const PluginHost kPluginHost = {
 
 }  // namespace
 
+const volatile int32_t* g_pumpIdleWord = VideoIdleWord();
+volatile int32_t g_framePending = 0;
+
 const PluginHost* Host() {
     return &kPluginHost;
 }
 
-void SetEventPump(const EventPump* pump) {
-    eventPump = pump != nullptr ? pump : &kVideoEventPump;
+void RegisterFrameSignal() {
+    ClearSignalledFrames();
+    RegisterService(&frameSignal, "FrameSignal");
 }
 
+void AddBuiltInSignalledFrame(PqClassFrameFn frame) {
+    for (int32_t i = 0; i < builtInFrameCount; ++i) {
+        if (builtInFrames[i] == frame) return;
+    }
+    if (frame != nullptr && builtInFrameCount < kMaxBuiltInFrames) builtInFrames[builtInFrameCount++] = frame;
+}
+
+void ClearSignalledFrames() {
+    signalledFrameCount = 0;
+    g_framePending = 0;
+}
+
+void SetEventPump(const EventPump* pump) {
+    eventPump = pump != nullptr ? pump : &kVideoEventPump;
+    g_pumpIdleWord = pump != nullptr ? nullptr : VideoIdleWord();
+}
+
+namespace {
+
+// The pump that found the window's queue empty returned at once and the
+// key that quits was not down then (it raises in the pump that sees it
+// go down), so while the window stays idle and no stop is asked for, the
+// three calls into the Video library would change nothing. A loop test
+// pumps at every turn: this is the common case by far.
+bool WindowIdle(int32_t mode) {
+    const volatile int32_t* const idle = g_pumpIdleWord;
+    return mode == 0 && idle != nullptr && *idle != 0 && State().stopRequest == 0;
+}
+
+}  // namespace
+
 void ProcessEvents(int32_t mode) {
-    const EventPump& pump = *eventPump;
-    if (pump.processMessage(mode) == 0) RaiseError(kStopQuit);
-    if (pump.getParent() != nullptr) {
-        // Inside a host window the host asks for the stop.
-        if (State().stopRequest != 0) RaiseError(kStopRequest);
-    } else if (pump.scanCodeState(kQuitScanCode) != 0) {
-        RaiseError(kStopQuit);
+    if (!WindowIdle(mode)) {
+        const EventPump& pump = *eventPump;
+        if (pump.processMessage(mode) == 0) RaiseError(kStopQuit);
+        if (pump.getParent() != nullptr) {
+            // Inside a host window the host asks for the stop.
+            if (State().stopRequest != 0) RaiseError(kStopRequest);
+        } else if (pump.scanCodeState(kQuitScanCode) != 0) {
+            RaiseError(kStopQuit);
+        }
     }
     if (State().busyFlag != 0) return;
-    ClassEntry* const* classes = State().frameCallbackClasses;
-    if (classes == nullptr) return;
-    for (; *classes != nullptr; ++classes) {
-        if ((*classes)->frame != nullptr) (*classes)->frame(0);
+    if (ClassEntry* const* classes = State().frameCallbackClasses) {
+        for (; *classes != nullptr; ++classes) {
+            if ((*classes)->frame != nullptr) (*classes)->frame(0);
+        }
     }
+    if (g_framePending != 0) RunSignalledFrames();
 }
 
 int32_t SetBusy(int32_t value) {

@@ -138,6 +138,93 @@ TEST_F(PumpTest, RunsNoCallbacksWithoutAList) {
     EXPECT_EQ(frameCalls, "");
 }
 
+// Work a plug-in signals through the published word runs at the next pump
+// that runs per-frame callbacks, after the classes' own, and once per
+// signal; work signalled from inside it waits for the pump after.
+std::vector<volatile int32_t*> resignal;
+void SignalledFrame(int32_t reserved) {
+    frameCalls.append("S").append(std::to_string(reserved));
+    for (volatile int32_t* word : resignal) *word = 1;
+    resignal.clear();
+}
+
+TEST_F(PumpTest, SignalledFramesRunOncePerSignalAndNotWhileBusy) {
+    RegisterFrameSignal();
+    auto* service = static_cast<FrameSignalService*>(FindService("FrameSignal", kPqFrameSignalVersion));
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->AddSignalledFrame(SignalledFrame), 1);
+    EXPECT_EQ(service->AddSignalledFrame(nullptr), 0);
+
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "B0A0") << "nothing signalled";
+    frameCalls.clear();
+    *service->pending = 1;
+    Host()->SetBusy(1);
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "") << "busy: the signal waits";
+    Host()->SetBusy(0);
+    resignal = {service->pending};
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "B0A0S0");
+    frameCalls.clear();
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "B0A0S0") << "signalled again while it ran";
+    frameCalls.clear();
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "B0A0");
+
+    ClearSignalledFrames();
+    *service->pending = 1;
+    frameCalls.clear();
+    EXPECT_EQ(Pump(), std::nullopt);
+    EXPECT_EQ(frameCalls, "B0A0") << "gone with its plug-in";
+}
+
+// A loop test skips the call only when the call could change nothing: the
+// Video library's window idle, no stop asked for, no frame work.
+TEST_F(PumpTest, ALoopTestSkipsThePumpOnlyWhenItWouldDoNothing) {
+    volatile int32_t idle = 1;
+    const volatile int32_t* const saved = g_pumpIdleWord;
+    g_pumpIdleWord = &idle;
+    ClassEntry* noClasses[] = {nullptr};
+    struct Case {
+        const char* what;
+        int32_t idle;
+        int32_t stopRequest;
+        int32_t busy;
+        bool frameClasses;
+        int32_t pending;
+        bool skip;
+    };
+    const Case cases[] = {
+        {"all quiet", 1, 0, 0, false, 0, true},
+        {"window not idle", 0, 0, 0, false, 0, false},
+        {"stop requested", 1, 1, 0, false, 0, false},
+        {"a class with a frame callback", 1, 0, 0, true, 0, false},
+        {"signalled frame work", 1, 0, 0, false, 1, false},
+        {"busy: no frame work runs", 1, 0, 1, true, 1, true},
+        {"busy but not idle", 0, 0, 1, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        idle = c.idle;
+        State().stopRequest = c.stopRequest;
+        State().busyFlag = c.busy;
+        ClassEntry** const list = State().frameCallbackClasses;
+        if (!c.frameClasses) State().frameCallbackClasses = noClasses;
+        g_framePending = c.pending;
+        EXPECT_EQ(PumpWouldDoNothing(State()), c.skip);
+        State().frameCallbackClasses = list;
+    }
+    g_pumpIdleWord = nullptr;
+    State().stopRequest = 0;
+    State().busyFlag = 0;
+    g_framePending = 0;
+    State().frameCallbackClasses = noClasses;
+    EXPECT_FALSE(PumpWouldDoNothing(State())) << "a test's pump is always asked";
+    g_pumpIdleWord = saved;
+}
+
 class HostServices : public FreshState {};
 
 TEST_F(HostServices, TheTableCarriesTheHostVersionAndEndsWithAZeroWord) {

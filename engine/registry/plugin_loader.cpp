@@ -142,11 +142,15 @@ void LoadPluginFolder() {
 }  // namespace
 
 void LoadPlugins() {
-    if ((State().initFlags & kPqInitNoPlugins) == 0) LoadPluginFolder();
+    if ((State().initFlags & kPqInitNoPlugins) == 0) {
+        RegisterFrameSignal();
+        LoadPluginFolder();
+    }
     LinkInstructions();
 }
 
 void UnloadPlugins() {
+    ClearSignalledFrames();
     for (int32_t i = 0; i < pluginCount; ++i) {
         if (plugins[i].unRegisterPlugin != nullptr) plugins[i].unRegisterPlugin(0);
         SystemFreeLibrary(plugins[i].module);

@@ -22,11 +22,39 @@ int32_t AddInstruction(ClassEntry* cls, const InstructionDef* def);
 int32_t AddGlobalInstruction(const InstructionDef* def);
 int32_t AddInstructionByClassName(const char* className, const InstructionDef* def);
 void ProcessEvents(int32_t mode);
+
+// The two words a loop test reads before it pumps: the Video library's idle
+// word while its pump is in use (null for a pump a test installed, which is
+// always asked) and whether a plug-in signalled frame work.
+extern const volatile int32_t* g_pumpIdleWord;
+extern volatile int32_t g_framePending;
+
+// Whether ProcessEvents(0) would change nothing now: the window idle, no
+// stop asked for, and no per-frame callback to run (busy, or no class with
+// one and nothing signalled). Scripts pump at every loop test, so a loop
+// test asks this first.
+inline bool PumpWouldDoNothing(const EngineState& state) {
+    const volatile int32_t* const idle = g_pumpIdleWord;
+    if (idle == nullptr || *idle == 0 || state.stopRequest != 0) return false;
+    if (state.busyFlag != 0) return true;
+    const bool noFrameClasses = state.frameCallbackClasses == nullptr || *state.frameCallbackClasses == nullptr;
+    return noFrameClasses && g_framePending == 0;
+}
 int32_t SetBusy(int32_t value);
 [[noreturn]] void RaiseScriptError(int32_t code, const char* text);
 int32_t RegisterService(void* value, const char* name);
 void* FindService(const char* name, uint32_t version);
 int32_t GetRunFlags();
+
+// Publishes the service "FrameSignal" (plugin_api.h) with an empty list of
+// signalled frames; the plug-in loader does so before it loads any.
+void RegisterFrameSignal();
+// Forgets the plug-ins' signalled frames, whose code goes with them.
+void ClearSignalledFrames();
+// The engine's own per-frame work that comes only now and then: run by the
+// pumps after g_framePending was set, before the plug-ins' signalled
+// frames. Kept until the process ends; adding one twice adds it once.
+void AddBuiltInSignalledFrame(PqClassFrameFn frame);
 
 // Registers the built-in class Plugin.
 void RegisterPluginClass();

@@ -277,6 +277,30 @@ TEST_F(Frames, PickEventsGoWithTheirMeshAndRefuseStaleHandles) {
     EXPECT_EQ(RemoveEventPick(other), 0);
 }
 
+// The taker is asked only after the word went up, so every raise sets it,
+// and a word given while events wait starts up.
+TEST_F(Frames, RaisingAPickEventSetsTheSignalWord) {
+    static const int label = 0;
+    const PqObjectId mesh = CreateObject();
+    const PqObjectId pick = AddEventMeshPick(mesh, &label, nullptr, nullptr, 7, 0);
+    ASSERT_NE(pick, 0u);
+    volatile int32_t word = 0;
+    SetPickRaisedSignal(&word);
+    EXPECT_EQ(word, 0);
+    EXPECT_EQ(RaisePickEvent(mesh), 0) << "not a pick event";
+    EXPECT_EQ(word, 0);
+    ASSERT_EQ(RaisePickEvent(pick), 1);
+    EXPECT_EQ(word, 1);
+    SetPickRaisedSignal(nullptr);
+    word = 0;
+    ASSERT_EQ(RaisePickEvent(pick), 1);
+    SetPickRaisedSignal(&word);
+    EXPECT_EQ(word, 1) << "an event was already waiting";
+    SetPickRaisedSignal(nullptr);
+    while (TakeRaisedPickEvent() != 0) {
+    }
+}
+
 TEST_F(Frames, ClonesCopyThePicture) {
     const PqObjectId picture = CreateSurfaceObject(3, 2);
     GetPqObject(picture)->info->pixels[5] = 0x00ABCDEFu;

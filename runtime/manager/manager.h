@@ -320,6 +320,10 @@ PQMGR_API const PqPickEvent* GetEventPick(PqObjectId handle);
  * oldest raised event still live, or 0. */
 PQMGR_API int32_t RaisePickEvent(PqObjectId handle);
 PQMGR_API PqObjectId TakeRaisedPickEvent(void);
+/* A word RaisePickEvent sets to 1 at every raise (null for none), so the
+ * taker need not look while nothing was raised; set at once when events
+ * are already waiting. The word must outlive its use. */
+PQMGR_API void SetPickRaisedSignal(volatile int32_t* word);
 
 /* ---- The manager -------------------------------------------------------- */
 

@@ -30,6 +30,8 @@ std::deque<PqObjectId>& Raised() {
     return raised;
 }
 
+volatile int32_t* raisedSignal = nullptr;
+
 void DropRecord(PqObject* object) {
     std::erase_if(Events(), [object](const PickEntry& e) { return e.handle == object->id; });
 }
@@ -89,8 +91,14 @@ PQMGR_API int32_t RaisePickEvent(PqObjectId handle) {
     if (CheckObjectType(handle, kPqKindPickEvent) == 0) return 0;
     return GuardExport<int32_t>(0, [handle] {
         pqmgr::Raised().push_back(handle);
+        if (pqmgr::raisedSignal != nullptr) *pqmgr::raisedSignal = 1;
         return 1;
     });
+}
+
+PQMGR_API void SetPickRaisedSignal(volatile int32_t* word) {
+    pqmgr::raisedSignal = word;
+    if (word != nullptr && !pqmgr::Raised().empty()) *word = 1;
 }
 
 PQMGR_API PqObjectId TakeRaisedPickEvent(void) {

@@ -38,6 +38,11 @@ EventService service = {kEventServiceVersion, 0, RunRaisedPicks};
 const PluginInfo kInfo = {202, 100, "Orbelin Event Plugin", "Orbelin script events", nullptr};
 
 const ClassDef kEventClass = {"Event", 0, 0, 0, nullptr, Frame, nullptr};
+// The class when the engine runs Frame only after a raise: most loop tests
+// then cost the engine no call here.
+const ClassDef kSignalledEventClass = {"Event", 0, 0, 0, nullptr, nullptr, nullptr};
+
+bool signalled = false;
 
 }  // namespace
 
@@ -48,11 +53,16 @@ ORBELIN_PLUGIN_EXPORT const PluginInfo* GetPluginInformation(void) {
 }
 
 ORBELIN_PLUGIN_EXPORT int32_t RegisterPlugin(const PluginHost* host) {
-    if (host->AddClass(&kEventClass) == nullptr) return 0;
+    auto* frames = static_cast<FrameSignalService*>(host->FindService("FrameSignal", kPqFrameSignalVersion));
+    signalled = frames != nullptr && frames->AddSignalledFrame(Frame) != 0;
+    if (host->AddClass(signalled ? &kSignalledEventClass : &kEventClass) == nullptr) return 0;
+    if (signalled) SetPickRaisedSignal(frames->pending);
     return host->RegisterService(&service, "Event");
 }
 
 ORBELIN_PLUGIN_EXPORT int32_t UnRegisterPlugin(int32_t /*reserved*/) {
+    if (signalled) SetPickRaisedSignal(nullptr);
+    signalled = false;
     while (TakeRaisedPickEvent() != 0) {
     }
     return 1;

@@ -108,6 +108,11 @@ struct StatusIcon {
     int32_t sizes = 0;
 };
 
+// CanSkipPump of the player whose state changed last, as a word (1: a pump
+// of mode 0 would find nothing to do) that VideoPumpIdleWord hands out.
+// The process has one player; only tests make more.
+inline int32_t g_pumpIdleWord = 0;
+
 class Player {
 public:
     explicit Player(WindowFactory makeWindow);
@@ -125,6 +130,14 @@ public:
     // asked before anything else. (A queue empty only for a moment is left
     // to ProcessMessages, which asks the clock.)
     [[nodiscard]] bool CanSkipPump(int32_t mode) const { return mode == 0 && pumpSkippable_; }
+    // A key state set from outside the window's messages: the next pump of
+    // mode 0 looks at the window again, so a caller that skips pumps while
+    // the idle word is set still sees the key.
+    void WakePump() {
+        windowQuiet_ = false;
+        quietMoment_ = false;
+        UpdatePumpSkippable();
+    }
     // The frame tick the pumps run (video.h tells the contract).
     void SetFrameTick(VideoFrameTick tick, float periodSeconds);
     bool SetParent(void* parent);
@@ -193,6 +206,7 @@ private:
     // flag.
     void UpdatePumpSkippable() {
         pumpSkippable_ = windowQuiet_ && open_ && window_ != nullptr && retired_.empty() && frameTick_ == nullptr;
+        g_pumpIdleWord = pumpSkippable_ ? 1 : 0;
     }
 
     WindowFactory makeWindow_;

@@ -55,6 +55,12 @@ PQVID_API void VideoRelease(void);
  * the processor for about a millisecond when no message was waiting, so a
  * waiting script does not spin. */
 PQVID_API int32_t VideoProcessMessage(int32_t mode);
+/* A word that is 1 while VideoProcessMessage(0) would return 1 at once
+ * without looking at the window (its queue reported empty, no frame tick,
+ * no key state set from outside since), else 0. Never null; it lives as
+ * long as the library. A caller that pumps very often reads it and skips
+ * the call while it is 1. */
+PQVID_API const volatile int32_t* VideoPumpIdleWord(void);
 
 /* The host window the player window sits in, for a player that plays inside
  * another program's window. Takes effect at the next VideoInit: 1 when kept,

@@ -63,6 +63,10 @@ PQVID_API int32_t VideoProcessMessage(int32_t mode) {
     return PumpMessages(mode);
 }
 
+PQVID_API const volatile int32_t* VideoPumpIdleWord(void) {
+    return &pqvid::g_pumpIdleWord;
+}
+
 PQVID_API void VideoSetFrameTick(VideoFrameTick tick, float periodSeconds) {
     GuardExport([tick, periodSeconds] { ThePlayer().SetFrameTick(tick, periodSeconds); });
 }
@@ -103,7 +107,10 @@ PQVID_API int32_t KeyboardGetScanCodeState(int32_t scanCode) {
 }
 
 PQVID_API int32_t KeyboardSetScanCodeState(int32_t scanCode, int32_t value) {
-    return AsResult(ThePlayer().Keyboard().Set(scanCode, value));
+    pqvid::Player& player = ThePlayer();
+    const bool set = player.Keyboard().Set(scanCode, value);
+    player.WakePump();
+    return AsResult(set);
 }
 
 PQVID_API void KeyboardResetScanCodeBuffer(void) {

@@ -667,6 +667,26 @@ TEST_F(VideoExports, EventsPostedAfterEmptyPumpsStillReachTheNextPump) {
     EXPECT_EQ(KeyboardGetScanCodeState(31), 1) << "a new window's queue is looked at";
 }
 
+// The engine reads the word at every loop test and skips the pump while it
+// is 1, so it must fall to 0 whenever a pump would have work.
+TEST_F(VideoExports, TheIdleWordIsSetOnlyWhileAPumpWouldDoNothing) {
+    const volatile int32_t* const idle = VideoPumpIdleWord();
+    ASSERT_NE(idle, nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(PumpOnce(), 1);
+    EXPECT_EQ(*idle, 1) << "nothing queued";
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 30, 0), 1);
+    EXPECT_EQ(*idle, 0) << "an event waits";
+    ASSERT_EQ(PumpOnce(), 1);
+    EXPECT_EQ(*idle, 1);
+    ASSERT_EQ(KeyboardSetScanCodeState(25, 1), 1);
+    EXPECT_EQ(*idle, 0) << "a key set from outside the window: the next pump looks";
+    ASSERT_EQ(PumpOnce(), 1);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestClose, 0, 0), 1);
+    EXPECT_EQ(PumpOnce(), 0);
+    EXPECT_EQ(*idle, 0) << "no window";
+    EXPECT_EQ(VideoPumpIdleWord(), idle) << "one word for the library's life";
+}
+
 TEST_F(VideoExports, AKeyWaitSeesTheFirstKeyAndLeavesItCleared) {
     // The engine's keyboard.wait(): clear index 0, pump until it names a key,
     // then clear that key.
