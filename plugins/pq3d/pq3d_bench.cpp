@@ -1,5 +1,7 @@
 // Frames per second of a sample scene through the whole engine and the 3D
-// plug-in, and the time the Manager takes to delete 5,000 meshes. A script
+// plug-in, and the time the Manager takes to delete 5,000 meshes and a loaded
+// scene holding a share of them (its lights, camera, materials and texture
+// go too). A script
 // builds everything through the plug-in's rows; when it prints a bench
 // line, the program (standing in for the player's frame pump) runs the
 // frames or the deletion right there, while the script's objects live.
@@ -18,6 +20,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
 #include "manager/manager.h"
+#include "plugins/pq3d/testing/scene_files.h"
 
 namespace {
 
@@ -51,7 +54,9 @@ void OnPrint(const char* text) {
 }
 
 // A viewport over the layer with a camera, a turning cube, three shapes in
-// pictures of their own and 2D drawing; then 5,000 meshes for the deletion.
+// pictures of their own and 2D drawing; then a scene loaded from a file and
+// 5,000 meshes, 500 of them assigned to it, for the deletion: removing a mesh
+// from a live scene is part of what a deletion pays for.
 const char kScript[] =
     "@camera = Camera.Create(0.0, 60.0, -260.0, 0.0, 0.0, 0.0)\r\n"
     "@view = Viewport.Create()\r\n"
@@ -67,9 +72,18 @@ const char kScript[] =
     "Circle.Fill.Select()\r\n"
     "Circle.Display(420, 380, 36.0)\r\n"
     "<<\r\nbench frames\r\n>>\r\n"
-    "for(%i = 1 TO 5000)\r\n"
+    "@scene = Scene.Load(\"stage.scn\")\r\n"
+    "Scene.Display(@scene)\r\n"
+    "for(%i = 1 TO 4500)\r\n"
     "    @m = Mesh.Cube.Create(5.0)\r\n"
     "next()\r\n"
+    "for(%i = 1 TO 500)\r\n"
+    "    @m = Mesh.Cube.Create(5.0)\r\n"
+    "    Scene.Mesh.Assign(@scene, @m)\r\n"
+    "next()\r\n"
+    "if(Scene.Mesh.Number.Get(@scene) == 502)\r\n"
+    "<<\r\nthe scene holds 502 meshes\r\n>>\r\n"
+    "endif()\r\n"
     "<<\r\nbench delete\r\n>>\r\n";
 
 }  // namespace
@@ -80,6 +94,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path script = folder / "bench.pq";
     std::ofstream(script, std::ios::binary) << kScript;
+    const std::string sceneError = pq3d::testing::WriteStageScene(folder);
+    if (!sceneError.empty()) {
+        std::fprintf(stderr, "the scene was not written: %s\n", sceneError.c_str());
+        return 1;
+    }
 #if defined(_WIN32)
     _putenv_s("ORBELIN_HEADLESS", "1");
 #else

@@ -118,3 +118,50 @@ TEST_F(ScriptedAnimation, TheSkinnedWaveSampleMovesFromFrameToFrame) {
 }
 
 }  // namespace
+
+// Keys recorded for a real light and a real material land in the fields
+// their classes push every frame, so the engine items follow the keys.
+TEST_F(ScriptedAnimation, AKeyedLightIntensityAndMaterialColourPlayOnRealObjects) {
+    const pq3d::testing::RunResult run =
+        Run(Lines("@lamp = Light.Omni.Create(0.0, 50.0, -100.0)\n"
+                  "@paint = Material.Create()\n"
+                  "@dim = Track.Create()\n"
+                  "Track.Key.Time.Set(0.0)\n"
+                  "Track.Key.Light.Intensity.Set(0.2)\n"
+                  "Track.Key.Time.Set(30.0)\n"
+                  "Track.Key.Light.Intensity.Set(1.0)\n"
+                  "@fade = Track.Create()\n"
+                  "Track.Key.Time.Set(0.0)\n"
+                  "Track.Key.Material.Color.Set(0.0, 200.0, 40.0, 1)\n"
+                  "Track.Key.Time.Set(30.0)\n"
+                  "Track.Key.Material.Color.Set(240.0, 100.0, 80.0, 1)\n"
+                  "@p1 = Track.Play(@dim, @lamp)\n"
+                  "@p2 = Track.Play(@fade, @paint)\n"));
+    ASSERT_EQ(run.started, kPqStartReady) << run.console;
+    ASSERT_EQ(run.console, "");
+    const SwLight* light = OnlyItemOfKind<SwLight>(pq3d::kKindLight);
+    const SwMaterial* material = OnlyItemOfKind<SwMaterial>(pq3d::kKindMaterial);
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(material, nullptr);
+    const std::vector<float> ambient(material->colors[0], material->colors[0] + 4);
+    struct Frame {
+        float seconds;
+        float intensity;
+        float red, green, blue;
+    };
+    const Frame frames[] = {
+        {0.0f, 0.2f, 0.0f, 200.0f, 40.0f},
+        {0.5f, 0.6f, 120.0f, 150.0f, 60.0f},
+        {0.25f, 0.8f, 180.0f, 125.0f, 70.0f},
+        {1.0f, 1.0f, 240.0f, 100.0f, 80.0f},  // held after the last key
+    };
+    for (const Frame& frame : frames) {
+        ASSERT_EQ(ManagerRunFrame(frame.seconds), 1);
+        EXPECT_NEAR(light->intensity, frame.intensity, 1e-4) << frame.seconds;
+        EXPECT_NEAR(material->colors[1][0], frame.red, 1e-3) << frame.seconds;
+        EXPECT_NEAR(material->colors[1][1], frame.green, 1e-3) << frame.seconds;
+        EXPECT_NEAR(material->colors[1][2], frame.blue, 1e-3) << frame.seconds;
+    }
+    // A slot that was not keyed keeps its colour.
+    EXPECT_EQ(std::vector<float>(material->colors[0], material->colors[0] + 4), ambient);
+}

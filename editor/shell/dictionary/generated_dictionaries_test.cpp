@@ -9,6 +9,8 @@
 
 #include "base/ascii.h"
 #include "base/file_system.h"
+#include "editor/shell/dictionary/dictionary_lines.h"
+#include "editor/shell/dictionary/registry_forms.h"
 #include "editor/shell/instruction_dictionary.h"
 #include "engine/host/host_test_support.h"
 
@@ -93,6 +95,26 @@ TEST_F(GeneratedDictionaries, ReadersFindTheEnginesMembersAndNamedParameters) {
 
     dictionary.SetDictionaryFile(ORBELIN_DICTIONARY_FOLDER, kParameterDictionaryName);
     EXPECT_EQ(dictionary.GetParameterList("number.random.get"), (std::vector<std::string>{"low", "high", "***"}));
+}
+
+// A name line for a form the registry does not hold (a misspelt
+// instruction, a signature that changed) is silently never used: every
+// line of the table must still name a registered form.
+TEST_F(GeneratedDictionaries, EveryNamedFormOfTheTableIsRegistered) {
+    base::Result<std::string> text = base::RealFileSystem().ReadAll(ORBELIN_PARAMETER_NAMES);
+    ASSERT_TRUE(text) << ORBELIN_PARAMETER_NAMES;
+    base::Result<dictionary::ParameterNames> table =
+        dictionary::ParseParameterNames(text.Value(), ORBELIN_PARAMETER_NAMES);
+    ASSERT_TRUE(table);
+    EngineState* state = EXEInitPqnetEx(kPqInitQuiet);
+    ASSERT_NE(state, nullptr);
+    std::map<std::pair<std::string, std::string>, bool> registered;
+    for (const dictionary::RegisteredForm& form : dictionary::RegisteredForms(*state)) {
+        registered[{form.dottedName, form.signature}] = true;
+    }
+    for (const auto& [form, names] : table.Value()) {
+        EXPECT_TRUE(registered.count(form) != 0) << form.first << ";" << form.second;
+    }
 }
 
 }  // namespace

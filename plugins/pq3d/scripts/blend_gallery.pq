@@ -1,7 +1,7 @@
 ; The four ways a drawing meets the pixels under it, side by side over a
-; striped background, with a torus turning above them in a picture of its
-; own: copy, add, blend at half and subtract, each a filled disc over the
-; same stripes.
+; striped background, with a lit torus turning above them in a viewport of
+; its own: copy, add, blend at half and subtract, each a filled disc over
+; the same stripes.
 Box.Fill.Select()
 for(%i = 0 TO 15)
     Box.Color.Select(%i * 16, 64, 255 - %i * 16)
@@ -32,9 +32,17 @@ for(%i = 0 TO 8)
 next()
 Pixel.Thickness.Select(1)
 
+; The torus in a small viewport under a lamp, so its ring is shaded; the
+; tube and the disk beside it are ready-made shapes in pictures of their own.
+@camera = Camera.Create(0.0, 0.0, -200.0, 0.0, 0.0, 0.0)
+@view = Viewport.Create(240, 190)
+Viewport.BackColor.Set(@view, 12, 16, 32)
+Viewport.Display(@view, 200, 10)
 Mesh.Color.Stack(255.0, 200.0, 120.0)
-Mesh.Rotation.Stack(50.0, 0.0, 0.0)
-@torus = Mesh.Torus.Display(200, 10, 240, 190, 0)
+@torus = Mesh.Torus.Create(60.0, 22.0, 32, 16)
+Mesh.Rotation.Set(@torus, 50.0, 0.0, 0.0)
+@lamp = Light.Omni.Create(-150.0, 160.0, -200.0)
+Mesh.Light.Assign(@torus, @lamp)
 Mesh.Color.Stack(160.0, 160.0, 255.0)
 @tube = Mesh.Tube.Display(460, 30, 150, 150, 0)
 Mesh.Color.Stack(255.0, 255.0, 255.0)
@@ -50,6 +58,7 @@ ok the copied disc has the colour
 >>
 endif()
 for(%step = 1 TO 60)
+    Mesh.Rotation.Set(@torus, 50.0, %step * 6.0, 0.0)
     time.wait(0.05)
 next()
 <<

@@ -8,6 +8,9 @@ Viewport.BackColor.Set(@view, 20, 28, 56)
 Viewport.Display(@view, 24, 40)
 Mesh.Color.Stack(250.0, 170.0, 60.0)
 @cube = Mesh.Cube.Create(110.0)
+; A lamp up and to the left of the camera shades the cube's faces apart.
+@lamp = Light.Omni.Create(-200.0, 220.0, -240.0)
+Mesh.Light.Assign(@cube, @lamp)
 
 ; The shapes take the colour stack like any new mesh.
 Mesh.Color.Stack(90.0, 200.0, 255.0)
