@@ -3,7 +3,7 @@
 // and then calls these; they raise script errors like any engine code.
 //
 // The compiler (engine/compiler) answers the compiles, the statement
-// table, the variable release and the procedure lookup; node_place.cpp
+// table and the procedure lookup; node_place.cpp
 // gives the place of a node; the built-in classes register themselves
 // through RegisterBuiltInClasses.
 #ifndef ORBELIN_ENGINE_HOST_COMPILE_SEAM_H
@@ -37,9 +37,6 @@ struct NodePlace {
     int32_t lineIndex;
 };
 NodePlace PlaceOfNode(const ScriptNode* node);
-
-// Frees one variable block with the texts and arrays its variables own.
-void ReleaseVariableBlock(VariableEntry* block);
 
 // The script procedure of that name (ASCII case folded) that code outside
 // the script may call, or null; it is called through its nativeStub.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine_core.h"
+#include "engine/core/variable_records.h"
 #include "engine/host/compile_seam.h"
 #include "engine/host/error_script_class.h"
 #include "engine/host/player_events.h"
