@@ -1,5 +1,6 @@
 #include "engine/compiler/compile_front.h"
 
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
@@ -7,9 +8,6 @@
 #include "engine/compiler/string_pool.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/player_events.h"
 #include "engine/registry/registry.h"
 #include "system/system.h"
 
@@ -107,10 +105,10 @@ const char* CurrentFileName() {
 
 void SetUpCompile() {
     EngineState& s = State();
-    host::ReleaseCompileTables();
+    ReleaseCompileTables();
     context = CompileContext{};
     s.engineVersion = kPqEngineVersion;
-    s.statementKeywords = host::StatementKeywordTable();
+    s.statementKeywords = StatementKeywordTable();
     ClearBlockCounters(s);
     SetCapacities(s);
     s.startNode = nullptr;
@@ -118,7 +116,7 @@ void SetUpCompile() {
     FreeBlock(s.errorText);
     s.errorText = nullptr;
     s.findVariable = FindVariableForHost;
-    s.postPlayerEvent = host::PostPlayerEvent;
+    s.postPlayerEvent = PlayerEventRoutine();
     s.stopRequest = 0;
     s.runEntry = RunLoopEntry();
     s.busyFlag = 0;
@@ -173,22 +171,18 @@ void EndCompile() {
     context.currentProcedure = nullptr;
 }
 
-}  // namespace engine::compiler
-
-namespace engine::host {
-
 void CompileForRun() {
-    compiler::SetUpCompile();
-    compiler::PreprocessAndDeclare();
-    compiler::CompileMainPasses();
-    compiler::Finish();
+    SetUpCompile();
+    PreprocessAndDeclare();
+    CompileMainPasses();
+    Finish();
 }
 
 void CompileForInformation(bool declarationsOnly) {
-    compiler::SetUpCompile();
-    const compiler::LocalIncludesOnly localOnly;
-    compiler::PreprocessAndDeclare();
-    if (!declarationsOnly) compiler::CompileMainPasses();
+    SetUpCompile();
+    const LocalIncludesOnly localOnly;
+    PreprocessAndDeclare();
+    if (!declarationsOnly) CompileMainPasses();
 }
 
-}  // namespace engine::host
+}  // namespace engine::compiler

@@ -1,7 +1,7 @@
 // The front of a compile: setting up the compile tables in the state block,
 // the preprocessing pass over the prelude and the script, the declaration
 // pass, and the main passes that the statement compiler fills with nodes.
-// CompileForRun and CompileForInformation (host/compile_seam.h) run it.
+// CompileForRun and CompileForInformation (compiler.h) run it.
 //
 // The compiler's own values that are no part of a script's state live in
 // the CompileContext beside the block. They belong to one compile and are

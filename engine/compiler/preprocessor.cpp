@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "engine/compiler/compile_front.h"
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/script_loader.h"
 #include "engine/support/support.h"
 #include "system/system.h"
 
@@ -313,8 +312,8 @@ void IncludeFile(const std::string& name, uint8_t flags, IncludePass pass) {
     const int32_t savedLine = g_compilerLineIndex;
     IncludedSource source;
 
-    host::CopyPath(s.scriptPath, fileName);
-    host::LoadIncludedFile(flags);
+    CopyPath(s.scriptPath, fileName);
+    LoadIncludedFile(flags);
     source.TakeLoaded();
     archive.reset();  // the entry's text is loaded; the archive is no longer needed
     CheckFileRecorded(fileName);

@@ -13,6 +13,7 @@
 #include "engine/abi/engine_types.h"
 #include "engine/compiler/code_buffers.h"
 #include "engine/compiler/compile_front.h"
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/expression_compiler.h"
@@ -22,7 +23,6 @@
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/compile_seam.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/run_loop.h"
 #include "system/system.h"
@@ -591,12 +591,8 @@ PqScriptProcCall ProcedureEntryRoutine() {
     return interp::NativeProcedureEntry;
 }
 
-}  // namespace engine::compiler
-
-namespace engine::host {
-
 const StatementKeyword* StatementKeywordTable() {
-    return compiler::kStatementKeywords;
+    return kStatementKeywords;
 }
 
-}  // namespace engine::host
+}  // namespace engine::compiler

@@ -7,7 +7,6 @@
 #include "engine/compiler/compile_front.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
 #include "engine/support/support.h"
 
 namespace engine::compiler {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/node_place.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_loader.h"
 #include "engine/host/script_start.h"

@@ -9,6 +9,7 @@
 
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/production.h"
+#include "engine/compiler/compiler.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/host_test_support.h"
 #include "engine/host/nested_run.h"
@@ -319,19 +320,19 @@ TEST_F(IncludedFiles, AreLoadedDirectlyOrFromTheObjectSearchPlaces) {
     folder_.Write("packed.pqi", std::string("CMOS") + std::string(20, '\0'));
 
     CopyPath(State().scriptPath, "near.pqi");
-    LoadIncludedFile(kFileIncluded);
+    compiler::LoadIncludedFile(kFileIncluded);
     EXPECT_STREQ(State().sourceText, "near text");
     EXPECT_EQ(State().sourceLength, 9);
     FreeBlock(State().sourceText);
 
     CopyPath(State().scriptPath, "far.pqi");
-    LoadIncludedFile(kFileExternal);
+    compiler::LoadIncludedFile(kFileExternal);
     EXPECT_STREQ(State().sourceText, "far text");
     EXPECT_EQ(std::filesystem::path(State().scriptPath), folder_.Path() / "AVO" / "far.pqi");
     FreeBlock(State().sourceText);
 
     CopyPath(State().scriptPath, "packed.pqi");
-    LoadIncludedFile(kFileIncluded);
+    compiler::LoadIncludedFile(kFileIncluded);
     FreeBlock(State().sourceText);
     State().sourceText = nullptr;
 
@@ -342,7 +343,7 @@ TEST_F(IncludedFiles, AreLoadedDirectlyOrFromTheObjectSearchPlaces) {
 
     CopyPath(State().scriptPath, "absent.pqi");
     try {
-        LoadIncludedFile(kFileIncluded);
+        compiler::LoadIncludedFile(kFileIncluded);
         ADD_FAILURE() << "no error for a missing file";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.code(), kErrorFileNotFound);
