@@ -40,15 +40,6 @@ void SetCapacities(EngineState& s) {
     s.newVariableWord2 = kNewVariableOrigin;
 }
 
-void ClearBlockCounters(EngineState& s) {
-    s.openIfCount = 0;
-    s.openRepeatCount = 0;
-    s.openForCount = 0;
-    s.openSwitchCount = 0;
-    s.openProcedureCount = 0;
-    s.openDoCount = 0;
-}
-
 void AllocateTables(EngineState& s) {
     s.codeBufferIndex = 0;
     s.codeBuffers[0] = AllocateOrRaise(kCodeBufferSizeBytes);
@@ -105,11 +96,10 @@ const char* CurrentFileName() {
 
 void SetUpCompile() {
     EngineState& s = State();
-    ReleaseCompileTables();
+    ReleaseCompileTables();  // and with them the open-block counters
     context = CompileContext{};
     s.engineVersion = kPqEngineVersion;
     s.statementKeywords = StatementKeywordTable();
-    ClearBlockCounters(s);
     SetCapacities(s);
     s.startNode = nullptr;
     AllocateTables(s);

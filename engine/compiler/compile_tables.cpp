@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/compiler/declarations.h"
+#include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/variable_records.h"
 #include "system/system.h"
@@ -10,12 +11,6 @@
 namespace engine::compiler {
 
 namespace {
-
-template <typename T>
-void Release(T*& block) {
-    FreeBlock(block);
-    block = nullptr;
-}
 
 void ReleaseProcedure(ProcedureEntry& procedure);
 
@@ -69,21 +64,15 @@ void ReleaseCompileTables() {
         if (block != nullptr) ReleaseVariableBlock(block);
         block = nullptr;
     }
-    s.globalCount = 0;
     ReleaseProcedureTable();
 
-    for (void*& buffer : s.codeBuffers) Release(buffer);
-    s.codeBufferIndex = 0;
-    Release(s.mainLabels);
-    Release(s.defines);
-    s.defineCount = 0;
-    Release(s.stringPool);
-    s.stringPoolLength = 0;
+    for (void* buffer : s.codeBuffers) FreeBlock(buffer);
+    FreeBlock(s.mainLabels);
+    FreeBlock(s.defines);
+    FreeBlock(s.stringPool);
     // The compiler grows the output text with the System library's blocks.
     FreeMemory(s.outputText);
-    s.outputText = nullptr;
-    s.outputLength = 0;
-    s.outputCapacity = 0;
+    ClearCompileTables(s);
 }
 
 }  // namespace engine::compiler

@@ -43,12 +43,18 @@ const ProcedureEntry* FindScriptProcedure(const char* name);
 // The routine a compile puts into the block's postPlayerEvent.
 PqPostPlayerEventFn PlayerEventRoutine();
 
-// Loads the included file that scriptPath names into sourceText, recording
-// it in both file lists with flags (kFileIncluded or kFileExternal, plus
-// kFileCompressed when the file is a "CMOS" block). scriptPath then holds the
-// name the file was found under. The text it replaces belongs to the
-// caller, which keeps it. Raises error 47 when the file cannot be found.
-void LoadIncludedFile(uint8_t flags);
+// An included file's text, padded with zero bytes, which belongs to the
+// caller (released with FreeBlock once the file lists forget it).
+struct IncludedText {
+    char* text;
+    int32_t length;
+};
+
+// Loads the included file that name names, recording it in both file lists
+// with flags (kFileIncluded or kFileExternal, plus kFileCompressed when the
+// file is a "CMOS" block); name then holds the name the file was found under.
+// Raises error 47 when the file cannot be found.
+IncludedText LoadIncludedFile(char (&name)[kPqPathSize], uint8_t flags);
 
 }  // namespace engine::compiler
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
 #include "engine/compiler/compiler.h"
 #include "engine/host/classes_seam.h"
@@ -158,20 +159,17 @@ void ReleaseCompiledData() {
 
     Release(s.commandLine);
     s.scriptFolder[0] = '\0';
-    s.fileTableLength = 0;
-    s.currentFileOffset = 0;
-    s.includedFilesLength = 0;
-    s.currentIncludedOffset = 0;
     Release(s.fileTable);
     Release(s.includedFiles);
 
     compiler::ReleaseCompileTables();
     Release(s.sourceText);
-    s.sourceLength = 0;
     FreeFrameCallbackList();
-    // The program is gone: nothing may run it or point into its nodes.
-    s.startNode = nullptr;
-    s.runEntry = nullptr;
+    // The program is gone: nothing may run it or point into its nodes. The
+    // error text is no part of it: the report of a failed compile reads it.
+    char* const errorText = s.errorText;
+    ClearCompilePart(s);
+    s.errorText = errorText;
     g_currentNode = nullptr;
 }
 

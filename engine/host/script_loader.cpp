@@ -131,20 +131,20 @@ bool LoadScript() {
 namespace engine::compiler {
 
 // The compiler's include loading, answered with the host's name resolution.
-void LoadIncludedFile(uint8_t flags) {
-    EngineState& s = State();
-    if (host::StartsWithCompressedBlock(s.scriptPath)) flags |= kFileCompressed;
-    RegisterIncludedFile(s.scriptPath, flags);
+IncludedText LoadIncludedFile(char (&name)[kPqPathSize], uint8_t flags) {
+    if (host::StartsWithCompressedBlock(name)) flags |= kFileCompressed;
+    RegisterIncludedFile(name, flags);
     int32_t length = 0;
-    char* text = host::LoadPaddedText(s.scriptPath, length);
+    char* text = host::LoadPaddedText(name, length);
     if (text == nullptr) {
-        if (const char* found = GetFullAVOPathName(s.scriptPath, nullptr)) {
-            CopyPath(s.scriptPath, found);
-            text = host::LoadPaddedText(s.scriptPath, length);
+        if (const char* found = GetFullAVOPathName(name, nullptr)) {
+            CopyPath(name, found);
+            text = host::LoadPaddedText(name, length);
         }
     }
     if (text == nullptr) RaiseError(kErrorFileNotFound);
-    host::StoreSource(text, length, flags);
+    RegisterFileName(name, flags, text);
+    return {text, length};
 }
 
 }  // namespace engine::compiler
