@@ -22,8 +22,6 @@ constexpr int32_t kDefaultDimension = 32;
 constexpr int32_t kNewVariableOrigin = -1;  // negated: index origin 1
 constexpr int32_t kPreludeLength = static_cast<int32_t>(sizeof kPrelude - 1);
 
-CompileContext context;
-
 template <typename T>
 T* AllocateTable(int32_t count) {
     return static_cast<T*>(AllocateOrRaise(count * static_cast<int32_t>(sizeof(T))));
@@ -64,14 +62,14 @@ void StartFile(EngineState& s) {
 class LocalIncludesOnly {
 public:
     LocalIncludesOnly() : previous_(CacheOptions()) {
-        context.localOnly = true;
+        Context().localOnly = true;
         SetCacheOptions(kCacheLocalOnly);
     }
     LocalIncludesOnly(const LocalIncludesOnly&) = delete;
     LocalIncludesOnly& operator=(const LocalIncludesOnly&) = delete;
     ~LocalIncludesOnly() {
         SetCacheOptions(previous_);
-        context.localOnly = false;
+        Context().localOnly = false;
     }
 
 private:
@@ -80,24 +78,10 @@ private:
 
 }  // namespace
 
-CompileContext& Context() {
-    return context;
-}
-
-void RaiseLimitReached(const std::string& text) {
-    registry::RaiseScriptError(0, text.c_str());
-}
-
-const char* CurrentFileName() {
-    const EngineState& s = State();
-    if (s.fileTable == nullptr || s.fileTableLength == 0) return s.scriptPath;
-    return s.fileTable + s.currentFileOffset;
-}
-
 void SetUpCompile() {
     EngineState& s = State();
     ReleaseCompileTables();  // and with them the open-block counters
-    context = CompileContext{};
+    Context() = CompileContext{};
     s.engineVersion = kPqEngineVersion;
     s.statementKeywords = StatementKeywordTable();
     SetCapacities(s);
@@ -124,7 +108,7 @@ void OverPreludeAndScript(void (*pass)(SourceCursor&), AfterScript afterScript) 
     EngineState& s = State();
     const int32_t scriptFileOffset = s.currentFileOffset;
     const int32_t scriptIncludedOffset = s.currentIncludedOffset;
-    context.fileCounter = 1;
+    Context().fileCounter = 1;
     StartFile(s);
     SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
     pass(prelude);
@@ -150,15 +134,6 @@ void PreprocessAndDeclare() {
 void CompileMainPasses() {
     StartMainPasses();
     OverPreludeAndScript(MainPass, [] {});
-}
-
-void EndCompile() {
-    EngineState& s = State();
-    FreeBlock(s.defines);
-    s.defines = nullptr;
-    s.defineCount = 0;
-    s.compileMode |= 1;
-    context.currentProcedure = nullptr;
 }
 
 void CompileForRun() {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/compiler.h"
-#include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/support/support.h"
 
 namespace engine::compiler {
@@ -283,7 +283,7 @@ ProcedureEntry& DeclareProcedure(const char* text, int32_t& position, ProcedureE
     slot->scopeNumber = scopeNumber;
     slot->declarationLineNo = g_compilerLineIndex + 1;
     slot->fileName = CurrentFileName();
-    slot->nativeStub = {ProcedureEntryRoutine(), slot};
+    slot->nativeStub = {interp::NativeProcedureEntry, slot};
     position += length;
     if (text[position] != '(') RaiseError(kErrorSyntax);
     ++position;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"

@@ -12,7 +12,7 @@
 
 #include "engine/abi/engine_types.h"
 #include "engine/compiler/code_buffers.h"
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
@@ -585,10 +585,6 @@ void MainPass(SourceCursor& cursor) {
 
 PqRunEntryFn RunLoopEntry() {
     return interp::RunRoutine(State().interpreterMode);
-}
-
-PqScriptProcCall ProcedureEntryRoutine() {
-    return interp::NativeProcedureEntry;
 }
 
 const StatementKeyword* StatementKeywordTable() {
