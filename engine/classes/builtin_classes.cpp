@@ -2,7 +2,7 @@
 // sorted by name, so the order of these calls shows nowhere.
 #include "engine/classes/builtin_classes.h"
 
-#include "engine/host/compile_seam.h"
+#include "engine/host/classes_seam.h"
 
 namespace engine::host {
 

@@ -3,7 +3,7 @@
 // running and calling other scripts) and the instruction decode that joins a
 // class named text when a plug-in registers one. Each registers through the
 // services table like a plug-in's class; RegisterBuiltInClasses
-// (compile_seam.h) registers them all.
+// (host/classes_seam.h) registers them all.
 //
 // Texts returned to scripts lie in buffers of these units, valid until the
 // next call of the same instruction (or the class's stop, where it has one).

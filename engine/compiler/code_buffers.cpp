@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::compiler {

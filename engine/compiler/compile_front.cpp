@@ -1,5 +1,6 @@
 #include "engine/compiler/compile_front.h"
 
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
@@ -7,9 +8,6 @@
 #include "engine/compiler/string_pool.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/player_events.h"
 #include "engine/registry/registry.h"
 #include "system/system.h"
 
@@ -23,8 +21,6 @@ constexpr int32_t kCodeBufferSizeBytes = 0x40000;
 constexpr int32_t kDefaultDimension = 32;
 constexpr int32_t kNewVariableOrigin = -1;  // negated: index origin 1
 constexpr int32_t kPreludeLength = static_cast<int32_t>(sizeof kPrelude - 1);
-
-CompileContext context;
 
 template <typename T>
 T* AllocateTable(int32_t count) {
@@ -40,15 +36,6 @@ void SetCapacities(EngineState& s) {
     s.defaultDimension2 = kDefaultDimension;
     s.newVariableWord1 = kNewVariableOrigin;
     s.newVariableWord2 = kNewVariableOrigin;
-}
-
-void ClearBlockCounters(EngineState& s) {
-    s.openIfCount = 0;
-    s.openRepeatCount = 0;
-    s.openForCount = 0;
-    s.openSwitchCount = 0;
-    s.openProcedureCount = 0;
-    s.openDoCount = 0;
 }
 
 void AllocateTables(EngineState& s) {
@@ -75,14 +62,14 @@ void StartFile(EngineState& s) {
 class LocalIncludesOnly {
 public:
     LocalIncludesOnly() : previous_(CacheOptions()) {
-        context.localOnly = true;
+        Context().localOnly = true;
         SetCacheOptions(kCacheLocalOnly);
     }
     LocalIncludesOnly(const LocalIncludesOnly&) = delete;
     LocalIncludesOnly& operator=(const LocalIncludesOnly&) = delete;
     ~LocalIncludesOnly() {
         SetCacheOptions(previous_);
-        context.localOnly = false;
+        Context().localOnly = false;
     }
 
 private:
@@ -91,34 +78,19 @@ private:
 
 }  // namespace
 
-CompileContext& Context() {
-    return context;
-}
-
-void RaiseLimitReached(const std::string& text) {
-    registry::RaiseScriptError(0, text.c_str());
-}
-
-const char* CurrentFileName() {
-    const EngineState& s = State();
-    if (s.fileTable == nullptr || s.fileTableLength == 0) return s.scriptPath;
-    return s.fileTable + s.currentFileOffset;
-}
-
 void SetUpCompile() {
     EngineState& s = State();
-    host::ReleaseCompileTables();
-    context = CompileContext{};
+    ReleaseCompileTables();  // and with them the open-block counters
+    Context() = CompileContext{};
     s.engineVersion = kPqEngineVersion;
-    s.statementKeywords = host::StatementKeywordTable();
-    ClearBlockCounters(s);
+    s.statementKeywords = StatementKeywordTable();
     SetCapacities(s);
     s.startNode = nullptr;
     AllocateTables(s);
     FreeBlock(s.errorText);
     s.errorText = nullptr;
     s.findVariable = FindVariableForHost;
-    s.postPlayerEvent = host::PostPlayerEvent;
+    s.postPlayerEvent = PlayerEventRoutine();
     s.stopRequest = 0;
     s.runEntry = RunLoopEntry();
     s.busyFlag = 0;
@@ -136,7 +108,7 @@ void OverPreludeAndScript(void (*pass)(SourceCursor&), AfterScript afterScript) 
     EngineState& s = State();
     const int32_t scriptFileOffset = s.currentFileOffset;
     const int32_t scriptIncludedOffset = s.currentIncludedOffset;
-    context.fileCounter = 1;
+    Context().fileCounter = 1;
     StartFile(s);
     SourceCursor prelude = CursorOver(kPrelude, kPreludeLength);
     pass(prelude);
@@ -164,31 +136,18 @@ void CompileMainPasses() {
     OverPreludeAndScript(MainPass, [] {});
 }
 
-void EndCompile() {
-    EngineState& s = State();
-    FreeBlock(s.defines);
-    s.defines = nullptr;
-    s.defineCount = 0;
-    s.compileMode |= 1;
-    context.currentProcedure = nullptr;
-}
-
-}  // namespace engine::compiler
-
-namespace engine::host {
-
 void CompileForRun() {
-    compiler::SetUpCompile();
-    compiler::PreprocessAndDeclare();
-    compiler::CompileMainPasses();
-    compiler::Finish();
+    SetUpCompile();
+    PreprocessAndDeclare();
+    CompileMainPasses();
+    Finish();
 }
 
 void CompileForInformation(bool declarationsOnly) {
-    compiler::SetUpCompile();
-    const compiler::LocalIncludesOnly localOnly;
-    compiler::PreprocessAndDeclare();
-    if (!declarationsOnly) compiler::CompileMainPasses();
+    SetUpCompile();
+    const LocalIncludesOnly localOnly;
+    PreprocessAndDeclare();
+    if (!declarationsOnly) CompileMainPasses();
 }
 
-}  // namespace engine::host
+}  // namespace engine::compiler

@@ -1,6 +1,7 @@
-// What the compile front asks of the parts built on top of it: the
-// statement compiler's main pass and end of a compile, and the
-// interpreter's entry points. statement_compiler.cpp answers them.
+// The statement compiler's main pass and end of a compile, which the compile
+// front runs (and the preprocessor, for a file included in the main pass),
+// and the interpreter's entry points the set-up puts in the block.
+// statement_compiler.cpp answers them.
 #ifndef ORBELIN_ENGINE_COMPILER_COMPILER_SEAM_H
 #define ORBELIN_ENGINE_COMPILER_COMPILER_SEAM_H
 
@@ -27,10 +28,6 @@ void Finish();
 // The run routine of the selected operation row, which EXERun calls with
 // startNode.
 PqRunEntryFn RunLoopEntry();
-
-// The routine through which native code calls a script procedure (each
-// ProcedureEntry's nativeStub).
-PqScriptProcCall ProcedureEntryRoutine();
 
 }  // namespace engine::compiler
 

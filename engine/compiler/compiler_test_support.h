@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/compiler/compile_front.h"
+#include "engine/compiler/compiler.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/compile_seam.h"
 #include "engine/host/host_test_support.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_loader.h"
@@ -63,7 +63,7 @@ protected:
         std::memcpy(source, text.data(), text.size());
         s.sourceText = source;
         s.sourceLength = length;
-        host::CopyPath(s.scriptPath, name);
+        CopyPath(s.scriptPath, name);
         RegisterIncludedFile(name, kFileIncluded);
         RegisterFileName(name, kFileIncluded, source);
     }
@@ -82,13 +82,13 @@ protected:
     // The editor's declarations-only compile, with its error let through.
     static Outcome Declare(std::string_view text, const char* name = "main.pq") {
         Load(text, name);
-        return Run([] { host::CompileForInformation(true); });
+        return Run([] { compiler::CompileForInformation(true); });
     }
 
     // The player's compile.
     static Outcome CompileForRun(std::string_view text, const char* name = "main.pq") {
         Load(text, name);
-        return Run([] { host::CompileForRun(); });
+        return Run([] { compiler::CompileForRun(); });
     }
 
     // The declared procedures, up to the first empty entry.

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/compiler/compile_front.h"
-#include "engine/compiler/compiler_seam.h"
+#include "engine/compiler/compile_context.h"
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/support/support.h"
 
 namespace engine::compiler {
@@ -283,7 +283,7 @@ ProcedureEntry& DeclareProcedure(const char* text, int32_t& position, ProcedureE
     slot->scopeNumber = scopeNumber;
     slot->declarationLineNo = g_compilerLineIndex + 1;
     slot->fileName = CurrentFileName();
-    slot->nativeStub = {ProcedureEntryRoutine(), slot};
+    slot->nativeStub = {interp::NativeProcedureEntry, slot};
     position += length;
     if (text[position] != '(') RaiseError(kErrorSyntax);
     ++position;
@@ -359,13 +359,9 @@ void BindParameters(ProcedureEntry& procedure, const char* text, int32_t& positi
     } while (NextParameter(text, position));
 }
 
-}  // namespace engine::compiler
-
-namespace engine::host {
-
 std::vector<ProcedureEntry*> TakeCallbackParameterTables(const ProcedureEntry* program) {
     std::vector<ProcedureEntry*> taken;
-    std::erase_if(compiler::callbackTables, [&](const compiler::CallbackTable& entry) {
+    std::erase_if(callbackTables, [&](const CallbackTable& entry) {
         if (entry.program != program) return false;
         taken.push_back(entry.table);
         return true;
@@ -376,9 +372,9 @@ std::vector<ProcedureEntry*> TakeCallbackParameterTables(const ProcedureEntry* p
 const ProcedureEntry* FindScriptProcedure(const char* name) {
     if (name == nullptr) return nullptr;
     const ProcedureEntry* found =
-        compiler::FindProcedureIn(name, State().procedures, compiler::ProcedureTableCapacity());
+        FindProcedureIn(name, State().procedures, ProcedureTableCapacity());
     if (found == nullptr || name[support::TextLength(found->name)] != '\0') return nullptr;
     return found;
 }
 
-}  // namespace engine::host
+}  // namespace engine::compiler

@@ -7,6 +7,7 @@
 #define ORBELIN_ENGINE_COMPILER_DECLARATIONS_H
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/abi/engine_state.h"
 #include "engine/compiler/source_reader.h"
@@ -73,6 +74,12 @@ LabelEntry* FindLabel(const char* text);
 // variable "__n" with the matching parameter procedure in its slot (2 when
 // there is none). Moves position past the closing ")" (3 when missing).
 void BindParameters(ProcedureEntry& procedure, const char* text, int32_t& position);
+
+// Gives up the parameter-procedure tables that callbacks declared in the
+// program whose procedure table is program, for the caller to release with
+// their entries. A callback's entry cannot own its table: assigning a
+// procedure to the callback copies that procedure's entry over it.
+std::vector<ProcedureEntry*> TakeCallbackParameterTables(const ProcedureEntry* program);
 
 }  // namespace engine::compiler
 

@@ -195,8 +195,8 @@ TEST_F(Declarations, FindProcedureReadsTheNameAndFallsBackToParameterProcedures)
     EXPECT_EQ(FindProcedure("visit(3)"), &State().procedures[1].parameterProcedures[0]);
     Context().currentProcedure = nullptr;
 
-    EXPECT_EQ(host::FindScriptProcedure("EACH"), procedures[1]);
-    EXPECT_EQ(host::FindScriptProcedure("Each("), nullptr);
+    EXPECT_EQ(FindScriptProcedure("EACH"), procedures[1]);
+    EXPECT_EQ(FindScriptProcedure("Each("), nullptr);
     EXPECT_EQ(FindLabel("start:"), nullptr) << "no statement makes labels";
     EXPECT_EQ(FindLabel("a.b"), nullptr);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
 

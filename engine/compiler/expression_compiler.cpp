@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "engine/abi/plugin_api.h"
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/literals.h"
 #include "engine/compiler/source_reader.h"

@@ -156,7 +156,7 @@ TEST_F(PlayerCompile, LeavesAProgramThatRunsToItsEndAndFreesTheDefinitions) {
 
 TEST_F(PlayerCompile, ACompileAgainReplacesTheTablesOfTheFirst) {
     ASSERT_EQ(CompileForRun("function F()\r\nendfunction\r\n").code, std::nullopt);
-    ASSERT_EQ(Run([] { host::CompileForRun(); }).code, std::nullopt);
+    ASSERT_EQ(Run([] { compiler::CompileForRun(); }).code, std::nullopt);
     EXPECT_EQ(Procedures().size(), 1u);
 }
 

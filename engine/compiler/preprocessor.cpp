@@ -4,15 +4,14 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/script_loader.h"
 #include "engine/support/support.h"
 #include "system/system.h"
 
@@ -92,26 +91,17 @@ struct BlockFree {
     void operator()(void* block) const { FreeBlock(block); }
 };
 
-// Keeps sourceText and sourceLength those of the including file once the
-// include ends, however it ends, and frees the included text unless the
-// include chain has taken it.
+// Frees the included text, however the include ends, unless the include
+// chain has taken it.
 class IncludedSource {
 public:
-    IncludedSource() : outerText_(State().sourceText), outerLength_(State().sourceLength) {}
+    explicit IncludedSource(char* text) : loaded_(text) {}
     IncludedSource(const IncludedSource&) = delete;
     IncludedSource& operator=(const IncludedSource&) = delete;
     ~IncludedSource() {
-        EngineState& s = State();
-        char* const current = s.sourceText;
-        s.sourceText = outerText_;
-        s.sourceLength = outerLength_;
-        // A text the loader stored before it failed belongs to nobody else.
-        if (current != outerText_ && current != loaded_) Free(current);
         if (!chained_) Free(loaded_);
     }
 
-    // The text the loader just stored is the included file's.
-    void TakeLoaded() { loaded_ = State().sourceText; }
     void GiveToChain() { chained_ = true; }
 
 private:
@@ -121,9 +111,7 @@ private:
         FreeBlock(text);
     }
 
-    char* outerText_;
-    int32_t outerLength_;
-    char* loaded_ = nullptr;
+    char* loaded_;
     bool chained_ = false;
 };
 
@@ -311,15 +299,15 @@ void IncludeFile(const std::string& name, uint8_t flags, IncludePass pass) {
     std::memcpy(static_cast<void*>(record.get()), &s, sizeof(EngineState));
     IncludeRecord* const saved = record.get();
     const int32_t savedLine = g_compilerLineIndex;
-    IncludedSource source;
 
-    host::CopyPath(s.scriptPath, fileName);
-    host::LoadIncludedFile(flags);
-    source.TakeLoaded();
+    // scriptPath names the file being compiled, also for an error while it loads.
+    CopyPath(s.scriptPath, fileName);
+    const IncludedText loaded = LoadIncludedFile(s.scriptPath, flags);
+    IncludedSource source(loaded.text);
     archive.reset();  // the entry's text is loaded; the archive is no longer needed
     CheckFileRecorded(fileName);
-    char* const text = s.sourceText;
-    const int32_t length = s.sourceLength;
+    char* const text = loaded.text;
+    const int32_t length = loaded.length;
     if (pass == IncludePass::kMain) {
         // Nodes point into the text, so the chain keeps it with the record
         // until the compiled program is released.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/string_pool.h"
 #include "engine/core/engine_core.h"

@@ -12,7 +12,8 @@
 
 #include "engine/abi/engine_types.h"
 #include "engine/compiler/code_buffers.h"
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
+#include "engine/compiler/compiler.h"
 #include "engine/compiler/compiler_seam.h"
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/expression_compiler.h"
@@ -22,7 +23,6 @@
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/compile_seam.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/run_loop.h"
 #include "system/system.h"
@@ -587,16 +587,8 @@ PqRunEntryFn RunLoopEntry() {
     return interp::RunRoutine(State().interpreterMode);
 }
 
-PqScriptProcCall ProcedureEntryRoutine() {
-    return interp::NativeProcedureEntry;
+const StatementKeyword* StatementKeywordTable() {
+    return kStatementKeywords;
 }
 
 }  // namespace engine::compiler
-
-namespace engine::host {
-
-const StatementKeyword* StatementKeywordTable() {
-    return compiler::kStatementKeywords;
-}
-
-}  // namespace engine::host

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/compiler/compile_front.h"
+#include "engine/compiler/compile_context.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
 #include "engine/support/support.h"
 
 namespace engine::compiler {
@@ -200,22 +199,3 @@ void DeclarePrivateItems(const char* text, int32_t& position) {
 }
 
 }  // namespace engine::compiler
-
-namespace engine::host {
-
-void ReleaseVariableBlock(VariableEntry* block) {
-    if (block == nullptr) return;
-    for (int32_t i = 0; i < compiler::kVariablesPerBlock && block[i].name[0] != '\0'; ++i) {
-        VariableEntry& entry = block[i];
-        if ((entry.flags & compiler::kVariableArray) != 0 && (entry.flags & compiler::kVariableString) != 0 &&
-            entry.data != nullptr) {
-            const int64_t cells = int64_t{std::max(entry.dimension1, 0)} * std::max(entry.dimension2, 0);
-            auto* cell = static_cast<StringCell*>(entry.data);
-            for (int64_t c = 0; c < cells; ++c) FreeBlock(cell[c].text);
-        }
-        FreeBlock(entry.data);
-    }
-    FreeBlock(block);
-}
-
-}  // namespace engine::host

@@ -1,4 +1,4 @@
-// Script variables: their records, the tables they live in (the global
+// Script variables as the compiler sees them: the tables they live in (the global
 // table of the state block and one table per procedure, each up to ten
 // blocks of 128 records), lookup with the rules of file-private and module
 // variables, creation, and the local and private declarations.
@@ -9,28 +9,9 @@
 #include <string_view>
 
 #include "engine/abi/engine_state.h"
+#include "engine/core/variable_records.h"
 
 namespace engine::compiler {
-
-// The record's flags (PqVariableFlags of the public header), by their
-// names inside the engine.
-enum VariableFlags : uint32_t {
-    kVariableNumber = kPqVariableNumber,
-    kVariableString = kPqVariableString,
-    kVariableObject = kPqVariableObject,
-    kVariableFloat = kPqVariableFloat,
-    kVariableTypeMask = kPqVariableTypeMask,
-    kVariableFilePrivate = kPqVariableFilePrivate,  // visible only while scopeNumber is the current one
-    kVariableKept = kPqVariableKept,                // declared private: keeps its value between calls
-    kVariableLocal = kPqVariableLocal,              // local or parameter
-    kVariableArray = static_cast<uint32_t>(kPqVariableArray),
-};
-
-constexpr int32_t kVariablesPerBlock = 128;
-constexpr int32_t kVariableBlockCount = 10;
-constexpr int32_t kMaxVariableNameLength = 30;
-constexpr int32_t kNewStringCellLength = 256;
-constexpr int32_t kNewStringTextBytes = 1024;
 
 enum VariableError : int32_t {
     kErrorBadVariableName = 36,

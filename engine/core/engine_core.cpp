@@ -1,5 +1,6 @@
 #include "engine/core/engine_core.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -56,6 +57,12 @@ void SetPrintCallback(PrintCallback callback) { printCallback = callback != null
 
 void Print(const char* text) {
     if (text != nullptr) printCallback(text);
+}
+
+void CopyPath(char (&field)[kPqPathSize], std::string_view path) {
+    const size_t length = std::min(path.size(), size_t{kPqPathSize - 1});
+    std::copy_n(path.data(), length, field);
+    field[length] = '\0';
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #define ORBELIN_ENGINE_CORE_ENGINE_CORE_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/abi/engine_state.h"
 
@@ -44,6 +45,10 @@ enum ErrorCode : int32_t {
 };
 
 [[noreturn]] void RaiseError(int32_t code);
+
+// Copies a path into a path field of the block: at most kPqPathSize - 1
+// characters and a NUL.
+void CopyPath(char (&field)[kPqPathSize], std::string_view path);
 
 // Where the next error report points. They live beside the block, so a
 // nested run neither saves nor restores them. The run loop keeps the node

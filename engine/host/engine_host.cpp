@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
+#include "engine/compiler/compiler.h"
+#include "engine/host/classes_seam.h"
 #include "engine/host/error_script_class.h"
 #include "engine/host/player_events.h"
 #include "engine/host/script_start.h"
@@ -66,50 +68,6 @@ void BuildFrameCallbackList() {
     s.frameCallbackClasses = list;
 }
 
-void ReleaseProcedure(ProcedureEntry& procedure);
-
-// A table of parameter procedures with what each of them owns.
-void ReleaseParameterProcedures(ProcedureEntry* parameters) {
-    for (int32_t i = 0; i < kPqMaxParameters && parameters[i].name[0] != '\0'; ++i) {
-        ReleaseProcedure(parameters[i]);
-    }
-    FreeBlock(parameters);
-}
-
-// Frees a procedure's own tables; a callback entry only refers to another
-// procedure's, so it owns nothing. Parameter procedures may declare
-// parameter procedures of their own, whose tables go with them.
-void ReleaseProcedure(ProcedureEntry& procedure) {
-    if ((procedure.flags & kPqProcedureCallback) != 0) return;
-    for (VariableEntry*& block : procedure.variableBlocks) {
-        if (block != nullptr) ReleaseVariableBlock(block);
-        block = nullptr;
-    }
-    FreeBlock(procedure.labels);
-    procedure.labels = nullptr;
-    if (ProcedureEntry* parameters = procedure.parameterProcedures) {
-        ReleaseParameterProcedures(parameters);
-        procedure.parameterProcedures = nullptr;
-    }
-}
-
-void ReleaseProcedureTable() {
-    EngineState& s = State();
-    // Whether or not a procedure was assigned to them, the callbacks' own
-    // parameter procedures are kept by the compiler.
-    for (ProcedureEntry* parameters : TakeCallbackParameterTables(s.procedures)) {
-        ReleaseParameterProcedures(parameters);
-    }
-    if (s.procedures != nullptr) {
-        for (int32_t i = 0; i < s.procedureCapacity && s.procedures[i].name[0] != '\0'; ++i) {
-            ReleaseProcedure(s.procedures[i]);
-        }
-    }
-    FreeBlock(s.procedures);
-    s.procedures = nullptr;
-    s.reserved0 = 0;
-}
-
 void ReleaseIncludeChain() {
     EngineState& s = State();
     IncludeRecord* record = s.includeChain;
@@ -132,12 +90,6 @@ void Release(T*& block) {
 
 HostValues& Values() {
     return values;
-}
-
-void CopyPath(char (&field)[kPqPathSize], std::string_view path) {
-    const size_t length = std::min(path.size(), size_t{kPqPathSize - 1});
-    std::copy_n(path.data(), length, field);
-    field[length] = '\0';
 }
 
 EngineState* InitialisePlayer() {
@@ -166,7 +118,7 @@ EngineState* InitialiseEditor() {
     interp::InstallInterpreter();
     s.engineVersion = kPqEngineVersion;
     SetPrintCallback(nullptr);
-    s.statementKeywords = StatementKeywordTable();
+    s.statementKeywords = compiler::StatementKeywordTable();
     registry::RegisterPluginClass();
     RegisterBuiltInClasses();
     registry::LoadPlugins();
@@ -207,44 +159,18 @@ void ReleaseCompiledData() {
 
     Release(s.commandLine);
     s.scriptFolder[0] = '\0';
-    s.fileTableLength = 0;
-    s.currentFileOffset = 0;
-    s.includedFilesLength = 0;
-    s.currentIncludedOffset = 0;
     Release(s.fileTable);
     Release(s.includedFiles);
 
-    ReleaseCompileTables();
+    compiler::ReleaseCompileTables();
     Release(s.sourceText);
-    s.sourceLength = 0;
     FreeFrameCallbackList();
-    // The program is gone: nothing may run it or point into its nodes.
-    s.startNode = nullptr;
-    s.runEntry = nullptr;
+    // The program is gone: nothing may run it or point into its nodes. The
+    // error text is no part of it: the report of a failed compile reads it.
+    char* const errorText = s.errorText;
+    ClearCompilePart(s);
+    s.errorText = errorText;
     g_currentNode = nullptr;
-}
-
-void ReleaseCompileTables() {
-    EngineState& s = State();
-    for (VariableEntry*& block : s.globalBlocks) {
-        if (block != nullptr) ReleaseVariableBlock(block);
-        block = nullptr;
-    }
-    s.globalCount = 0;
-    ReleaseProcedureTable();
-
-    for (void*& buffer : s.codeBuffers) Release(buffer);
-    s.codeBufferIndex = 0;
-    Release(s.mainLabels);
-    Release(s.defines);
-    s.defineCount = 0;
-    Release(s.stringPool);
-    s.stringPoolLength = 0;
-    // The compiler grows the output text with the System library's blocks.
-    FreeMemory(s.outputText);
-    s.outputText = nullptr;
-    s.outputLength = 0;
-    s.outputCapacity = 0;
 }
 
 void CloseEngine() {

@@ -55,10 +55,6 @@ void ReleaseCompileTables();
 // harmless.
 void CloseEngine();
 
-// Copies a path into a path field of the block: at most kPqPathSize - 1
-// characters and a NUL.
-void CopyPath(char (&field)[kPqPathSize], std::string_view path);
-
 }  // namespace engine::host
 
 #endif

@@ -13,7 +13,7 @@
 #include "engine/host/production_reader.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_start.h"
-#include "engine/viewer/viewer_menu.h"
+#include "engine/host/viewer_seam.h"
 
 using engine::ScriptError;
 namespace host = engine::host;
@@ -73,7 +73,7 @@ ORBELIN_API int32_t EXEClosePqnet(void) {
 
 ORBELIN_API char* RunPQL(const char* path, int32_t flag) {
     try {
-        return viewer::RunPql(path, flag);
+        return host::RunLinkFile(path, flag);
     } catch (...) {
         return nullptr;
     }

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/node_place.h"
 #include "engine/host/script_errors.h"
 #include "engine/host/script_loader.h"
 #include "engine/host/script_start.h"
@@ -13,45 +14,6 @@
 namespace engine::host {
 
 namespace {
-
-// Empties the compile part of the block without freeing anything: the
-// caller's saved copy still points at all of it.
-void DetachCompiledProgram(EngineState& s) {
-    s.fileTable = nullptr;
-    s.fileTableLength = 0;
-    s.currentFileOffset = 0;
-    s.includedFiles = nullptr;
-    s.includedFilesLength = 0;
-    s.currentIncludedOffset = 0;
-    s.sourceText = nullptr;
-    s.sourceLength = 0;
-    s.commandLine = nullptr;
-    s.errorText = nullptr;
-    for (void*& buffer : s.codeBuffers) buffer = nullptr;
-    s.codeBufferIndex = 0;
-    s.startNode = nullptr;
-    s.runEntry = nullptr;
-    s.globalCount = 0;
-    for (VariableEntry*& block : s.globalBlocks) block = nullptr;
-    s.procedures = nullptr;
-    s.reserved0 = 0;
-    s.mainLabels = nullptr;
-    s.defines = nullptr;
-    s.defineCount = 0;
-    s.stringPool = nullptr;
-    s.stringPoolLength = 0;
-    s.openIfCount = 0;
-    s.openRepeatCount = 0;
-    s.openForCount = 0;
-    s.openSwitchCount = 0;
-    s.openProcedureCount = 0;
-    s.reserved2 = 0;
-    s.openDoCount = 0;
-    s.includeChain = nullptr;
-    s.outputText = nullptr;
-    s.outputLength = 0;
-    s.outputCapacity = 0;
-}
 
 // The file of the failing statement, with its line moved to the compiler's
 // line: the node lies in the nested program, which is released before the
@@ -76,7 +38,8 @@ NestedRunResult RunNestedScript(const char* path, const char* commandLine) {
     const int32_t savedLayer = GetCurrentLayer();
 
     EngineState& s = State();
-    DetachCompiledProgram(s);
+    // The caller's saved copy still points at all of its program.
+    ClearCompilePart(s);
     g_currentNode = nullptr;
     CopyPath(s.scriptPath, path != nullptr ? path : "");
 

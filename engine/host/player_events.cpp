@@ -4,7 +4,7 @@
 
 #include "engine/abi/plugin_api.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
+#include "engine/compiler/compiler.h"
 #include "engine/registry/registry.h"
 #include "manager/manager.h"
 
@@ -65,7 +65,7 @@ void DeliverPlayerEvents(int32_t) {
     const std::array<PlayerEvent, kMaxPlayerEvents> events = queue;
     const int32_t count = queued;
     queued = 0;
-    const ProcedureEntry* procedure = FindScriptProcedure("TindrallEvent");
+    const ProcedureEntry* procedure = compiler::FindScriptProcedure("TindrallEvent");
     if (procedure == nullptr || procedure->nativeStub.call == nullptr || !TakesThreeNumbers(*procedure))
         return;
     for (int32_t i = 0; i < count; ++i) {
@@ -81,3 +81,11 @@ void ClearPlayerEvents() {
 }
 
 }  // namespace engine::host
+
+namespace engine::compiler {
+
+PqPostPlayerEventFn PlayerEventRoutine() {
+    return host::PostPlayerEvent;
+}
+
+}  // namespace engine::compiler

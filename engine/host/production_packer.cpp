@@ -18,7 +18,7 @@
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/compile_seam.h"
+#include "engine/compiler/compiler.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/production_reader.h"
 #include "engine/host/script_errors.h"
@@ -152,7 +152,7 @@ std::string CompileAndWrite(const char* scriptPath, uint32_t flags, LoadedBuffer
         s.sourceText = text;
         s.sourceLength = script.length;
         RegisterFileName(scriptPath, kFileIncluded, text);
-        CompileForRun();
+        compiler::CompileForRun();
         CopyPath(s.scriptPath, scriptPath);
     } catch (const ScriptError& e) {
         if (e.IsStop()) return FileReport(kErrorFileNotFound, scriptPath);

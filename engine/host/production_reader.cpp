@@ -12,7 +12,7 @@
 #include "engine/host/script_errors.h"
 #include "engine/host/viewer_seam.h"
 #include "engine/support/support.h"
-#include "engine/viewer/link_file.h"
+#include "system/web_address.h"
 #include "internet/internet.h"
 #include "video/video.h"
 
@@ -87,7 +87,7 @@ bool SamePathNoCase(std::string_view a, std::string_view b) {
 // first, so a plain script, which is loaded again as text, is not read whole
 // here.
 LoadedBuffer LoadProductionFile(const char* path) {
-    if (viewer::IsWebAddress(path)) return NetworkFileLoad(path);
+    if (pqsys::IsWebAddress(path)) return NetworkFileLoad(path);
     CacheFile* file = CacheFileOpen(path);
     if (file == nullptr) return {nullptr, 0};
     char head[4] = {};
@@ -173,7 +173,7 @@ PqArchive* OpenProduction(const char* path, bool* damaged) {
     } else {
         // A container a local open refused is damaged; one loaded from a
         // server opens from memory.
-        if (!viewer::IsWebAddress(path)) return nullptr;
+        if (!pqsys::IsWebAddress(path)) return nullptr;
         source.data = release.release();
         source.length = file.length;
     }

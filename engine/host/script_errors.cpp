@@ -8,7 +8,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/compile_seam.h"
+#include "engine/host/node_place.h"
 #include "engine/support/support.h"
 #include "manager/manager.h"
 

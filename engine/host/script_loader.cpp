@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/abi/production.h"
+#include "engine/compiler/compiler.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/engine_host.h"
@@ -125,20 +126,25 @@ bool LoadScript() {
     return true;
 }
 
-void LoadIncludedFile(uint8_t flags) {
-    EngineState& s = State();
-    if (StartsWithCompressedBlock(s.scriptPath)) flags |= kFileCompressed;
-    RegisterIncludedFile(s.scriptPath, flags);
+}  // namespace engine::host
+
+namespace engine::compiler {
+
+// The compiler's include loading, answered with the host's name resolution.
+IncludedText LoadIncludedFile(char (&name)[kPqPathSize], uint8_t flags) {
+    if (host::StartsWithCompressedBlock(name)) flags |= kFileCompressed;
+    RegisterIncludedFile(name, flags);
     int32_t length = 0;
-    char* text = LoadPaddedText(s.scriptPath, length);
+    char* text = host::LoadPaddedText(name, length);
     if (text == nullptr) {
-        if (const char* found = GetFullAVOPathName(s.scriptPath, nullptr)) {
-            CopyPath(s.scriptPath, found);
-            text = LoadPaddedText(s.scriptPath, length);
+        if (const char* found = GetFullAVOPathName(name, nullptr)) {
+            CopyPath(name, found);
+            text = host::LoadPaddedText(name, length);
         }
     }
     if (text == nullptr) RaiseError(kErrorFileNotFound);
-    StoreSource(text, length, flags);
+    RegisterFileName(name, flags, text);
+    return {text, length};
 }
 
-}  // namespace engine::host
+}  // namespace engine::compiler

@@ -20,13 +20,6 @@ inline constexpr int32_t kSourcePaddingBytes = 16;
 // be loaded; raises error 1 when there is no memory for it.
 bool LoadScript();
 
-// Loads the included file that scriptPath names into sourceText, recording
-// it in both file lists with flags (kFileIncluded or kFileExternal, plus
-// kFileCompressed when the file is a "CMOS" block). scriptPath then holds the
-// name the file was found under. The text it replaces belongs to the
-// caller, which keeps it. Raises error 47 when the file cannot be found.
-void LoadIncludedFile(uint8_t flags);
-
 }  // namespace engine::host
 
 #endif

@@ -9,7 +9,7 @@
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/compile_seam.h"
+#include "engine/compiler/compiler.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/nested_run.h"
 #include "engine/host/script_errors.h"
@@ -65,7 +65,7 @@ void PutErrorScriptInPlace(const ErrorScript& script) {
 }  // namespace
 
 void CompileScriptForRun() {
-    CompileForRun();
+    compiler::CompileForRun();
     EngineState& s = State();
     if ((s.productionFlags & kPqProductionKeepsSource) == 0 && s.sourceText != nullptr) {
         std::memset(s.sourceText, 0, static_cast<size_t>(s.sourceLength));
@@ -156,7 +156,7 @@ void UpdateInformation(const char* fileName, const char* text, bool declarations
     s.sourceLength = length;
     RegisterFileName(fileName, kFileIncluded, source);
     try {
-        CompileForInformation(declarationsOnly);
+        compiler::CompileForInformation(declarationsOnly);
     } catch (const ScriptError&) {
         // The tables keep what was declared before the error.
     }

@@ -9,6 +9,7 @@
 
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/production.h"
+#include "engine/compiler/compiler.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/host_test_support.h"
 #include "engine/host/nested_run.h"
@@ -318,31 +319,32 @@ TEST_F(IncludedFiles, AreLoadedDirectlyOrFromTheObjectSearchPlaces) {
     folder_.Write("AVO/far.pqi", "far text");
     folder_.Write("packed.pqi", std::string("CMOS") + std::string(20, '\0'));
 
-    CopyPath(State().scriptPath, "near.pqi");
-    LoadIncludedFile(kFileIncluded);
-    EXPECT_STREQ(State().sourceText, "near text");
-    EXPECT_EQ(State().sourceLength, 9);
-    FreeBlock(State().sourceText);
+    char name[kPqPathSize] = "near.pqi";
+    const compiler::IncludedText near = compiler::LoadIncludedFile(name, kFileIncluded);
+    EXPECT_STREQ(near.text, "near text");
+    EXPECT_EQ(near.length, 9);
+    EXPECT_STREQ(name, "near.pqi");
+    FreeBlock(near.text);
 
-    CopyPath(State().scriptPath, "far.pqi");
-    LoadIncludedFile(kFileExternal);
-    EXPECT_STREQ(State().sourceText, "far text");
-    EXPECT_EQ(std::filesystem::path(State().scriptPath), folder_.Path() / "AVO" / "far.pqi");
-    FreeBlock(State().sourceText);
+    CopyPath(name, "far.pqi");
+    const compiler::IncludedText far = compiler::LoadIncludedFile(name, kFileExternal);
+    EXPECT_STREQ(far.text, "far text");
+    EXPECT_EQ(std::filesystem::path(name), folder_.Path() / "AVO" / "far.pqi");
+    FreeBlock(far.text);
 
-    CopyPath(State().scriptPath, "packed.pqi");
-    LoadIncludedFile(kFileIncluded);
-    FreeBlock(State().sourceText);
-    State().sourceText = nullptr;
+    CopyPath(name, "packed.pqi");
+    FreeBlock(compiler::LoadIncludedFile(name, kFileIncluded).text);
+    // The block's own source is no register of the loader.
+    EXPECT_EQ(State().sourceText, nullptr);
 
     // {flag, name, NUL} per file, first flags kept.
     const std::string list(State().includedFiles, static_cast<size_t>(State().includedFilesLength));
     using std::string_literals::operator""s;
     EXPECT_EQ(list, "\x01"s + "near.pqi\0"s + "\x02"s + "far.pqi\0"s + "\x05"s + "packed.pqi\0"s);
 
-    CopyPath(State().scriptPath, "absent.pqi");
+    CopyPath(name, "absent.pqi");
     try {
-        LoadIncludedFile(kFileIncluded);
+        compiler::LoadIncludedFile(name, kFileIncluded);
         ADD_FAILURE() << "no error for a missing file";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.code(), kErrorFileNotFound);

@@ -1,7 +1,8 @@
-// What loading a script asks of the viewer's features, which engine/viewer
-// answers: viewer_menu.cpp sets up the context menu; viewer_windows_win.cpp
-// asks and closes with real windows on Windows, and viewer_headless.cpp
-// stands in natively (every question answered "no", no window to close).
+// What the host asks of the viewer's features, which engine/viewer
+// answers: viewer_menu.cpp sets up the context menu and runs link files;
+// viewer_windows_win.cpp asks and closes with real windows on Windows, and
+// viewer_headless.cpp stands in natively (every question answered "no", no
+// window to close).
 #ifndef ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 #define ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
 
@@ -16,6 +17,10 @@ bool AskToUpdateViewer(const std::string& question);
 
 // Sets up the viewer's context menu for the loaded production's flags.
 void SetUpViewerMenu(uint32_t productionFlags);
+
+// RunPQL: the name of the script a link file names, fetched into the cache
+// (viewer_menu.cpp answers it with the viewer's link-file handling).
+char* RunLinkFile(const char* path, int32_t flag);
 
 // Shows a script error in a box owned by the player window, when the player
 // has a window: a player without one shows nothing (the error is printed

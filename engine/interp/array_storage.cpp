@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kErrorIndexOutsideArray = 50;
 
 bool IsString(const VariableEntry& variable) {
-    return (variable.flags & compiler::kVariableString) != 0;
+    return (variable.flags & kVariableString) != 0;
 }
 
 // The two counts a dim or redim asks for: each index value, at least 1; 1
@@ -132,7 +132,7 @@ void DimensionArray(const VariableReference& reference) {
         variable.dimension1 = counts.first;
         variable.dimension2 = counts.second;
     }
-    variable.flags |= compiler::kVariableArray;
+    variable.flags |= kVariableArray;
 }
 
 void RedimensionArray(const VariableReference& reference) {
@@ -178,7 +178,7 @@ void RedimensionArray(const VariableReference& reference) {
         variable.dimension1 = counts.first;
         variable.dimension2 = counts.second;
     }
-    variable.flags |= compiler::kVariableArray;
+    variable.flags |= kVariableArray;
 }
 
 void SetOrigins(const VariableReference& reference) {

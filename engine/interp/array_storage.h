@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/interp/operand_cell.h"
 #include "engine/interp/threaded_code.h"
 
@@ -62,8 +62,8 @@ StringCell* StringElement(const VariableReference& reference);
 // or a negative character position.
 inline void* ElementAddress(const VariableReference& reference) {
     VariableEntry& variable = *reference.variable;
-    const bool isString = (variable.flags & compiler::kVariableString) != 0;
-    if ((variable.flags & compiler::kVariableArray) == 0) {
+    const bool isString = (variable.flags & kVariableString) != 0;
+    if ((variable.flags & kVariableArray) == 0) {
         if (!isString) return &variable.value;
         return variable.data;
     }

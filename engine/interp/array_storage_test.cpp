@@ -14,9 +14,6 @@
 namespace engine::interp {
 namespace {
 
-using compiler::kVariableArray;
-using compiler::kVariableNumber;
-using compiler::kVariableString;
 using testing::MakeVariable;
 using testing::NewStringVariable;
 using testing::ReleaseStorage;

@@ -136,9 +136,9 @@ public:
 
     // A parameter of the kind, in declaration order (before any local).
     VariableEntry& Parameter(const char* name, uint8_t kind) {
-        const uint32_t type = kind == kPqParameterString  ? compiler::kVariableString
-                              : kind == kPqParameterFloat ? compiler::kVariableFloat
-                                                          : compiler::kVariableNumber;
+        const uint32_t type = kind == kPqParameterString  ? kVariableString
+                              : kind == kPqParameterFloat ? kVariableFloat
+                                                          : kVariableNumber;
         VariableEntry& variable = Local(name, type);
         const int32_t index = entry.variableCount - 1;
         entry.parameterKinds[index] = kind;
@@ -147,18 +147,18 @@ public:
     }
     VariableEntry& Local(const char* name, uint32_t type) {
         VariableEntry& variable = compiler::CreateVariable(name, type, compiler::ProcedureVariables(entry));
-        variable.flags |= compiler::kVariableLocal;
+        variable.flags |= kVariableLocal;
         return variable;
     }
     VariableEntry& Variable(int32_t index) {
         return entry
-            .variableBlocks[index / compiler::kVariablesPerBlock][index % compiler::kVariablesPerBlock];
+            .variableBlocks[index / kVariablesPerBlock][index % kVariablesPerBlock];
     }
 
     // Frees what an array or string variable holds and leaves it empty.
     static void ReleaseStorage(VariableEntry& variable) {
-        if ((variable.flags & (compiler::kVariableArray | compiler::kVariableString)) == 0) return;
-        if ((variable.flags & compiler::kVariableString) != 0 && variable.data != nullptr) {
+        if ((variable.flags & (kVariableArray | kVariableString)) == 0) return;
+        if ((variable.flags & kVariableString) != 0 && variable.data != nullptr) {
             auto* cells = static_cast<StringCell*>(variable.data);
             for (int32_t i = 0; i < variable.dimension1 * variable.dimension2; ++i) FreeBlock(cells[i].text);
         }

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/abi/engine_state.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/threaded_code.h"
 
@@ -307,8 +307,8 @@ private:
                 break;
             case kCellVariable: {
                 const auto& variable = *reinterpret_cast<const VariableEntry*>(currentValue_);
-                const bool toFloat = IsFloat() && (variable.flags & compiler::kVariableFloat) == 0;
-                if ((variable.flags & compiler::kVariableArray) != 0 || runs != after) {
+                const bool toFloat = IsFloat() && (variable.flags & kVariableFloat) == 0;
+                if ((variable.flags & kVariableArray) != 0 || runs != after) {
                     Emit(toFloat ? MicroOp::PushElementToFloat : MicroOp::PushElement, currentValue_, 1);
                     CopyIndexes(runs, after);
                 } else if (toFloat) {

@@ -165,7 +165,7 @@ TEST(ExpressionGenerator, FloatExpressionsConvertIntegerOperands) {
     }
     // Bitwise and logical operators work on the float bits.
     EXPECT_EQ(Evaluate(Tokens("1.0 | 2.0", kPqTypeFloat)), FloatBits(std::numeric_limits<float>::infinity()));
-    VariableEntry notANumber = testing::MakeVariable(compiler::kVariableFloat, FloatBits(nan));
+    VariableEntry notANumber = testing::MakeVariable(kVariableFloat, FloatBits(nan));
     for (PqWord op : {kOpEqual, kOpLess, kOpLessEqual, kOpNotEqual, kOpGreater, kOpGreaterEqual}) {
         const bool holds = op == kOpEqual || op == kOpLess || op == kOpLessEqual;
         EXPECT_EQ(Evaluate(TokenList(kPqTypeFloat).Var(notANumber).Op(op).Float(1.0f)),
@@ -236,7 +236,7 @@ TEST(ExpressionGenerator, WritesPostfixCellsInPlace) {
               (std::vector<MicroOp>{PushConst, IntNeg, PushConst, IntEqConst, LogicAnd, Return}));
 
     // So is a plain variable; an element or a converted variable is not.
-    VariableEntry whole = testing::MakeVariable(compiler::kVariableNumber, 5);
+    VariableEntry whole = testing::MakeVariable(kVariableNumber, 5);
     TokenList list(kPqTypeInteger);
     list.Int(1).Op(kOpSubtract).Var(whole).Op(kOpMultiply).Int(2);
     cells = list.End().cells();
@@ -281,9 +281,9 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
         for (const auto& [left, right] : integers) {
             SCOPED_TRACE(::testing::Message() << "integer operator " << op << ": " << left << ", " << right);
             VariableEntry variable =
-                testing::MakeVariable(compiler::kVariableNumber, static_cast<uint32_t>(right));
+                testing::MakeVariable(kVariableNumber, static_cast<uint32_t>(right));
             std::vector<uint32_t> store;
-            VariableEntry element = testing::MakeArray(compiler::kVariableNumber, store, 1, 1);
+            VariableEntry element = testing::MakeArray(kVariableNumber, store, 1, 1);
             store[0] = static_cast<uint32_t>(right);
             const auto stacked = Outcome(
                 std::move(TokenList(kPqTypeInteger).Int(left).Op(op).Var(element).Index(Tokens("1"))));
@@ -294,9 +294,9 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
         if (op == kOpLogicAnd || op == kOpLogicOr) continue;
         for (const auto& [left, right] : floats) {
             SCOPED_TRACE(::testing::Message() << "float operator " << op << ": " << left << ", " << right);
-            VariableEntry variable = testing::MakeVariable(compiler::kVariableFloat, FloatBits(right));
+            VariableEntry variable = testing::MakeVariable(kVariableFloat, FloatBits(right));
             std::vector<uint32_t> store;
-            VariableEntry element = testing::MakeArray(compiler::kVariableFloat, store, 1, 1);
+            VariableEntry element = testing::MakeArray(kVariableFloat, store, 1, 1);
             store[0] = FloatBits(right);
             const auto stacked = Outcome(
                 std::move(TokenList(kPqTypeFloat).Float(left).Op(op).Var(element).Index(Tokens("1"))));
@@ -305,7 +305,7 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
         }
     }
     // The fused form still leaves the pending operands below it alone.
-    VariableEntry three = testing::MakeVariable(compiler::kVariableNumber, 3);
+    VariableEntry three = testing::MakeVariable(kVariableNumber, 3);
     EXPECT_EQ(Outcome(std::move(
                   TokenList(kPqTypeInteger).Int(10).Op(kOpSubtract).Int(2).Op(kOpMultiply).Var(three))),
               (std::pair<uint32_t, int32_t>{4u, 0}));
@@ -313,7 +313,7 @@ TEST(ExpressionGenerator, AnOperatorGivesTheSameWithItsRightOperandInItsCellOrOn
 
 TEST(ExpressionGenerator, OnlyExpressionsThatCallNothingGoToTheLeanEvaluator) {
     std::vector<uint32_t> store;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 2, 1);
+    VariableEntry array = testing::MakeArray(kVariableNumber, store, 2, 1);
     store[1] = 6;
     std::string longSum = "1";
     for (int32_t i = 1; i < 40; ++i) longSum += " + 1";
@@ -347,12 +347,12 @@ TEST(ExpressionGenerator, OnlyExpressionsThatCallNothingGoToTheLeanEvaluator) {
 // indexes' evaluations would have checked.
 TEST(ExpressionGenerator, AnElementWithPlainIndexesStaysLean) {
     std::vector<uint32_t> store;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 3, 2);
+    VariableEntry array = testing::MakeArray(kVariableNumber, store, 3, 2);
     store[4] = 40;  // column 2, row 2
     store[5] = 50;  // column 3, row 2
     store[1] = 10;  // column 2, row 1
-    VariableEntry two = testing::MakeVariable(compiler::kVariableNumber, 2);
-    VariableEntry three = testing::MakeVariable(compiler::kVariableNumber, 3);
+    VariableEntry two = testing::MakeVariable(kVariableNumber, 2);
+    VariableEntry three = testing::MakeVariable(kVariableNumber, 3);
     const auto element = [&](TokenList list, TokenList first, std::optional<TokenList> second) {
         list.Var(array).Index(std::move(first));
         if (second) list.Index(std::move(*second));
@@ -400,10 +400,10 @@ TEST(ExpressionGenerator, AnElementWithPlainIndexesStaysLean) {
 TEST(ExpressionGenerator, VariablesAndElementsTakeTheirLoadForm) {
     using enum MicroOp;
     std::vector<uint32_t> store;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 3, 2);
+    VariableEntry array = testing::MakeArray(kVariableNumber, store, 3, 2);
     store[4] = 40;  // row 2, column 2
-    VariableEntry whole = testing::MakeVariable(compiler::kVariableNumber, 5);
-    VariableEntry real = testing::MakeVariable(compiler::kVariableFloat, FloatBits(0.5f));
+    VariableEntry whole = testing::MakeVariable(kVariableNumber, 5);
+    VariableEntry real = testing::MakeVariable(kVariableFloat, FloatBits(0.5f));
 
     TokenList list(kPqTypeFloat, kPqTypeFloat);
     list.Var(whole).Op(kOpAdd).Var(real).Op(kOpAdd).Var(array).Index(Tokens("1 + 1")).Index(Tokens("2"));
@@ -516,7 +516,7 @@ TEST(ValidateExpression, StepsOverCallArgumentsByParameterKindAndSignature) {
 
     // i(N, s, l) * 2, the N argument an element with its index.
     std::vector<uint32_t> store;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 4, 4);
+    VariableEntry array = testing::MakeArray(kVariableNumber, store, 4, 4);
     InstructionEntry instruction{};
     instruction.signature = "Nsl";
     instruction.resultType = kPqTypeInteger;

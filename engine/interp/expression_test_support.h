@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/abi/engine_state.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/interp/expression_generator.h"
 #include "engine/interp/operand_cell.h"
 
@@ -77,7 +77,7 @@ inline VariableEntry MakeVariable(uint32_t flags, uint32_t value = 0) {
 }
 
 inline VariableEntry MakeArray(uint32_t flags, std::vector<uint32_t>& cells, int32_t columns, int32_t rows) {
-    VariableEntry v = MakeVariable(flags | compiler::kVariableArray);
+    VariableEntry v = MakeVariable(flags | kVariableArray);
     cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     v.data = cells.data();
     v.dimension1 = columns;

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PqWord requested = kTypes[data[1] % 3];
     data += 2;
 
-    VariableEntry whole = testing::MakeVariable(engine::compiler::kVariableNumber, 0x80000000u);
-    VariableEntry real = testing::MakeVariable(engine::compiler::kVariableFloat, 0x7FC00000u);  // NaN
+    VariableEntry whole = testing::MakeVariable(engine::kVariableNumber, 0x80000000u);
+    VariableEntry real = testing::MakeVariable(engine::kVariableFloat, 0x7FC00000u);  // NaN
     TokenList list(type, requested);
     for (size_t tokens = 0; data < end && tokens < kMaxTokens; ++tokens) {
         const uint8_t kind = *data++;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/abi/engine_state.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/expression_test_support.h"
 #include "engine/interp/operand_cell.h"
@@ -142,7 +142,7 @@ inline std::vector<OperandCell> StringTarget(VariableEntry& variable, std::vecto
 
 // A string variable as the compiler makes it: one empty cell, origins 1.
 inline VariableEntry NewStringVariable() {
-    VariableEntry variable = MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    VariableEntry variable = MakeVariable(kVariableString | kVariableArray);
     variable.data = AllocateOrRaise(static_cast<int32_t>(sizeof(StringCell)));
     variable.dimension1 = 1;
     variable.dimension2 = 1;
@@ -160,7 +160,7 @@ inline std::string TextAt(const VariableEntry& variable, int32_t row = 0) {
 // Frees what an array or string variable holds, as the release of a
 // compiled program does.
 inline void ReleaseStorage(VariableEntry& variable) {
-    if ((variable.flags & compiler::kVariableString) != 0 && variable.data != nullptr) {
+    if ((variable.flags & kVariableString) != 0 && variable.data != nullptr) {
         auto* cells = static_cast<StringCell*>(variable.data);
         for (int32_t i = 0; i < variable.dimension1 * variable.dimension2; ++i) FreeBlock(cells[i].text);
     }

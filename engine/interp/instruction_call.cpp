@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/abi/plugin_api.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
@@ -31,7 +31,7 @@ char* EvaluateSimpleStringRun(const OperandCell*& position) {
         text = reinterpret_cast<const char*>(cell->value);
     } else if (cell->type == kCellVariable && cell[1].type != kCellIndex) {
         const auto& variable = *reinterpret_cast<const VariableEntry*>(cell->value);
-        if ((variable.flags & compiler::kVariableString) == 0) RaiseError(kErrorUnknownStatement);
+        if ((variable.flags & kVariableString) == 0) RaiseError(kErrorUnknownStatement);
         const auto* stringCell = static_cast<const StringCell*>(variable.data);
         if (stringCell != nullptr && stringCell->length != 0) text = stringCell->text;
     } else {

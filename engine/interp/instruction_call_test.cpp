@@ -157,10 +157,10 @@ void StoreAll(int32_t* number, float* real, int32_t* object) {
 }
 
 TEST_F(InstructionCall, VariableArgumentsWriteIntoTheVariable) {
-    VariableEntry number = testing::MakeVariable(compiler::kVariableNumber, 9);
-    VariableEntry real = testing::MakeVariable(compiler::kVariableFloat);
+    VariableEntry number = testing::MakeVariable(kVariableNumber, 9);
+    VariableEntry real = testing::MakeVariable(kVariableFloat);
     std::vector<uint32_t> cells;
-    VariableEntry objects = testing::MakeArray(compiler::kVariableObject, cells, 4, 3);
+    VariableEntry objects = testing::MakeArray(kVariableObject, cells, 4, 3);
     const InstructionEntry store = Entry("NFH", pq::AdaptHandler<StoreAll>);
     Call(store,
          Runs()
@@ -184,7 +184,7 @@ TEST_F(InstructionCall, VariableArgumentsWriteIntoTheVariable) {
 
 TEST_F(InstructionCall, AStringElementArgumentIsItsRowWithThePositionSet) {
     StringCell rows[2 * 3] = {};
-    VariableEntry text = testing::MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    VariableEntry text = testing::MakeVariable(kVariableString | kVariableArray);
     text.data = rows;
     text.dimension1 = 2;
     text.dimension2 = 3;
@@ -218,7 +218,7 @@ PqWord RaiseAfterReading(const PqWord* args) {
 TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
     static const char kFirst[] = "first";
     StringCell emptyCell{};
-    VariableEntry empty = testing::MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    VariableEntry empty = testing::MakeVariable(kVariableString | kVariableArray);
     empty.data = &emptyCell;
     const auto runs = [&] {
         Runs list;
@@ -243,7 +243,7 @@ TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
     releases.clear();
     handlerCalls = 0;
     std::vector<uint32_t> cells;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, cells, 2, 2);
+    VariableEntry array = testing::MakeArray(kVariableNumber, cells, 2, 2);
     Runs failing;
     failing.Text(kFirst).Generated(TokenList().Var(array).Index(TokenList().Int(3)));
     EXPECT_EQ(ErrorOf(Entry("sN", RecordN<2>), failing), 50);
@@ -255,7 +255,7 @@ TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
 // string variable; a longer one raises 8 and what was made so far is freed.
 TEST_F(InstructionCall, StringRunsBeyondOneOperandRaise8) {
     StringCell cell{3, 0, const_cast<char*>("Hi")};
-    VariableEntry text = testing::MakeVariable(compiler::kVariableString | compiler::kVariableArray);
+    VariableEntry text = testing::MakeVariable(kVariableString | kVariableArray);
     text.data = &cell;
     Runs variable;
     variable.Append({{kPqTypeString, kPqTypeString}, {kCellVariable, reinterpret_cast<PqWord>(&text)}});

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
@@ -22,7 +22,7 @@ constexpr int32_t kErrorSyntax = 2;
 constexpr int32_t kErrorCallDepth = 13;
 constexpr int32_t kErrorCallbackNotAssigned = 76;
 constexpr int32_t kSlotBlockEntries = kPqMaxParameters;  // one record per procedure parameter
-constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
+constexpr uint32_t kArrayOrString = kVariableArray | kVariableString;
 
 struct BlockDeleter {
     void operator()(void* block) const { FreeBlock(block); }
@@ -46,12 +46,12 @@ public:
 
 VariableEntry& VariableAt(ProcedureEntry& procedure, int32_t index) {
     const auto i = static_cast<uint32_t>(index);
-    constexpr auto kPerBlock = static_cast<uint32_t>(compiler::kVariablesPerBlock);
+    constexpr auto kPerBlock = static_cast<uint32_t>(kVariablesPerBlock);
     return procedure.variableBlocks[i / kPerBlock][i % kPerBlock];
 }
 
 int32_t VariableCount(const ProcedureEntry& procedure) {
-    const int32_t capacity = compiler::kVariablesPerBlock * compiler::kVariableBlockCount;
+    const int32_t capacity = kVariablesPerBlock * kVariableBlockCount;
     if (procedure.variableCount <= 0) return 0;
     return procedure.variableCount < capacity ? procedure.variableCount : capacity;
 }
@@ -100,14 +100,14 @@ private:
 };
 
 bool IsString(const VariableEntry& variable) {
-    return (variable.flags & compiler::kVariableString) != 0;
+    return (variable.flags & kVariableString) != 0;
 }
 
 // Frees what an array or string variable holds: a string array's texts and
 // its cells, or a numeric array's cells.
 void FreeStorage(uint32_t flags, int32_t dimension1, int32_t dimension2, void* data) {
     if (data == nullptr) return;
-    if ((flags & compiler::kVariableString) != 0 && dimension1 > 0 && dimension2 > 0) {
+    if ((flags & kVariableString) != 0 && dimension1 > 0 && dimension2 > 0) {
         auto* cells = static_cast<StringCell*>(data);
         const size_t count = size_t{static_cast<uint32_t>(dimension1)} * static_cast<uint32_t>(dimension2);
         for (size_t i = 0; i < count; ++i) FreeBlock(cells[i].text);
@@ -256,9 +256,9 @@ public:
         VariableEntry* const firstBlock = procedure_.variableBlocks[0];
         for (int32_t i = count_ - 1; i >= 0; --i) {
             VariableEntry& variable =
-                i < compiler::kVariablesPerBlock ? firstBlock[i] : VariableAt(procedure_, i);
+                i < kVariablesPerBlock ? firstBlock[i] : VariableAt(procedure_, i);
             const uint32_t flags = variable.flags;
-            if ((flags & compiler::kVariableKept) != 0) continue;
+            if ((flags & kVariableKept) != 0) continue;
             CallRecord& record = records_[i];
             record.variable = &variable;
             std::memcpy(&record.saved,
@@ -269,7 +269,7 @@ public:
                 variable.value = record.argument;
                 continue;
             }
-            variable.value = (flags & compiler::kVariableString) != 0 ? 0 : record.argument;
+            variable.value = (flags & kVariableString) != 0 ? 0 : record.argument;
             BindStorage(variable, record.text);
         }
     }
@@ -372,7 +372,7 @@ constexpr int32_t kPlainVariables = 8;
     if (count > kPlainVariables || procedure.parameterProcedures != nullptr) return false;
     const VariableEntry* const variables = procedure.variableBlocks[0];
     for (int32_t i = 0; i < count; ++i) {
-        if ((variables[i].flags & (kArrayOrString | compiler::kVariableKept)) != 0) return false;
+        if ((variables[i].flags & (kArrayOrString | kVariableKept)) != 0) return false;
     }
     for (int32_t i = 0; i < kPqMaxParameters; ++i) {
         const uint8_t kind = procedure.parameterKinds[i];

@@ -72,16 +72,16 @@ TEST_F(ProcedureCall, BindsArgumentsAndPutsTheCallersValuesBack) {
     });
     a = &procedure.Parameter("a", kPqParameterNumber);
     s = &procedure.Parameter("s", kPqParameterString);
-    local = &procedure.Local("local", compiler::kVariableNumber);
-    text = &procedure.Local("text", compiler::kVariableString);
-    array = &procedure.Local("array", compiler::kVariableNumber);
-    kept = &procedure.Local("kept", compiler::kVariableNumber);
-    kept->flags |= compiler::kVariableKept;
+    local = &procedure.Local("local", kVariableNumber);
+    text = &procedure.Local("text", kVariableString);
+    array = &procedure.Local("array", kVariableNumber);
+    kept = &procedure.Local("kept", kVariableNumber);
+    kept->flags |= kVariableKept;
     a->value = 11;
     testing::SetText(*s, "outer");
     local->value = 22;
     testing::SetText(*text, "outer text");
-    array->flags |= compiler::kVariableArray;
+    array->flags |= kVariableArray;
     array->dimension1 = 2;
     array->dimension2 = 2;
     array->origin1 = 0;
@@ -134,9 +134,9 @@ TEST_F(ProcedureCall, RecursionSeesFreshVariablesAndFindsItsOwnAfterEachReturn) 
             },
             kPqTypeInteger);
         n = &procedure.Parameter("n", kPqParameterNumber);
-        text = &procedure.Local("text", compiler::kVariableString);
-        array = &procedure.Local("array", compiler::kVariableNumber);
-        array->flags |= compiler::kVariableArray;
+        text = &procedure.Local("text", kVariableString);
+        array = &procedure.Local("array", kVariableNumber);
+        array->flags |= kVariableArray;
         // n + sum(n - 1)
         sum = TokenList(kPqTypeInteger)
                   .Var(*n)
@@ -173,7 +173,7 @@ TEST_F(ProcedureCall, EndlessRecursionStopsAtTheDepthLimit) {
                 return static_cast<PqWord>(EvaluateNumber(position));
             },
             kPqTypeInteger);
-        procedure.Local("text", compiler::kVariableString);
+        procedure.Local("text", kVariableString);
         again = TokenList(kPqTypeInteger).Function(procedure.entry).End().End().Generated();
 
         const int64_t blocks = OutstandingBlocks();
@@ -237,7 +237,7 @@ TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
         a->value = 1;
         local->value = 2;
         if (makeArray) {
-            local->flags |= compiler::kVariableArray;
+            local->flags |= kVariableArray;
             local->dimension1 = 2;
             local->dimension2 = 2;
             local->data = AllocateOrRaise(16);
@@ -247,7 +247,7 @@ TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
     });
     a = &procedure.Parameter("a", kPqParameterNumber);
     f = &procedure.Parameter("f", kPqParameterFloat);
-    local = &procedure.Local("local", compiler::kVariableNumber);
+    local = &procedure.Local("local", kVariableNumber);
     const uint32_t plainFlags = local->flags;
 
     for (const bool array : {false, true}) {
@@ -275,7 +275,7 @@ TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
 }
 
 TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
-    constexpr int32_t kCount = compiler::kVariablesPerBlock + 3;
+    constexpr int32_t kCount = kVariablesPerBlock + 3;
     TestProcedure* self = nullptr;
     TestProcedure procedure([&] {
         for (int32_t i = 0; i < kCount - 1; ++i) {
@@ -290,9 +290,9 @@ TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
     for (int32_t i = 0; i < kCount - 1; ++i) {
         std::string name = std::to_string(i);
         name.insert(name.begin(), 'v');
-        procedure.Local(name.c_str(), compiler::kVariableNumber).value = static_cast<uint32_t>(i + 1);
+        procedure.Local(name.c_str(), kVariableNumber).value = static_cast<uint32_t>(i + 1);
     }
-    testing::SetText(procedure.Local("last", compiler::kVariableString), "outer");
+    testing::SetText(procedure.Local("last", kVariableString), "outer");
 
     const int64_t blocks = OutstandingBlocks();
     Call(procedure.entry, kEnd);
@@ -318,7 +318,7 @@ TEST_F(ProcedureCall, AParameterNamedTwiceTakesItsLastArgument) {
         procedure.entry.parameterKinds[procedure.entry.variableCount] = kind;
         procedure.entry.parameters[procedure.entry.variableCount].variable =
             kind == kPqParameterString ? s : n;
-        procedure.Local(kind == kPqParameterString ? "s2" : "n2", compiler::kVariableNumber);
+        procedure.Local(kind == kPqParameterString ? "s2" : "n2", kVariableNumber);
     }
     testing::SetText(*s, "outer");
     n->value = 3;
@@ -349,7 +349,7 @@ TEST_F(ProcedureCall, PassesAProcedureIntoItsSlotForTheCall) {
         AllocateOrRaise(kPqMaxParameters * static_cast<int32_t>(sizeof(ProcedureEntry))));
     slot = &procedure.entry.parameterProcedures[0];
     std::strcpy(slot->name, "declared");
-    procedure.Local("__0", compiler::kVariableNumber);
+    procedure.Local("__0", kVariableNumber);
     procedure.entry.parameterKinds[0] = kPqParameterProcedure;
     procedure.entry.parameters[0].procedure = slot;
 
@@ -387,8 +387,8 @@ TEST_F(ProcedureCall, TheNativeEntryTakesOneWordPerParameterAndCopiesStrings) {
     a = &procedure.Parameter("a", kPqParameterNumber);
     s = &procedure.Parameter("s", kPqParameterString);
     b = &procedure.Parameter("b", kPqParameterNumber);
-    local = &procedure.Local("local", compiler::kVariableNumber);
-    text = &procedure.Local("text", compiler::kVariableString);
+    local = &procedure.Local("local", kVariableNumber);
+    text = &procedure.Local("text", kVariableString);
     local->value = 5;
 
     const PqScriptProc& stub = procedure.entry.nativeStub;

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/array_storage.h"
 #include "engine/interp/instruction_call.h"
@@ -44,7 +44,7 @@ constexpr int32_t kErrorReturnOutsideCall = 12;
 constexpr int32_t kErrorCallDepth = 13;
 // The busy flag's value at which the threaded row skips its pumps.
 constexpr int32_t kBusyNoPump = 2;
-constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
+constexpr uint32_t kArrayOrString = kVariableArray | kVariableString;
 
 constexpr bool IsThreaded(int32_t row) {
     return row == kThreadedTable;

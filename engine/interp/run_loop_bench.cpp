@@ -33,7 +33,7 @@ void RunStatements(benchmark::State& state, const Graph& graph) {
 }
 
 void BM_CallTableAssignments(benchmark::State& state) {
-    VariableEntry x = testing::MakeVariable(compiler::kVariableNumber);
+    VariableEntry x = testing::MakeVariable(kVariableNumber);
     Graph graph(kCallTable);
     BuildIncrements(graph, x);
     RunStatements(state, graph);
@@ -41,7 +41,7 @@ void BM_CallTableAssignments(benchmark::State& state) {
 BENCHMARK(BM_CallTableAssignments);
 
 void BM_ThreadedAssignments(benchmark::State& state) {
-    VariableEntry x = testing::MakeVariable(compiler::kVariableNumber);
+    VariableEntry x = testing::MakeVariable(kVariableNumber);
     Graph graph(kThreadedTable);
     BuildIncrements(graph, x);
     RunStatements(state, graph);
@@ -49,7 +49,7 @@ void BM_ThreadedAssignments(benchmark::State& state) {
 BENCHMARK(BM_ThreadedAssignments);
 
 void BM_ThreadedDirectAssignments(benchmark::State& state) {
-    VariableEntry x = testing::MakeVariable(compiler::kVariableNumber);
+    VariableEntry x = testing::MakeVariable(kVariableNumber);
     Graph graph(kThreadedTable);
     for (int32_t i = 0; i < kStatements; ++i) graph.AddDirect(DirectAssignment::AddVarConst, Word(&x), 1);
     RunStatements(state, graph);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/large_stack.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/array_storage.h"
 #include "engine/interp/graph_test_support.h"
@@ -27,8 +27,6 @@
 namespace engine::interp {
 namespace {
 
-using compiler::kVariableFloat;
-using compiler::kVariableNumber;
 using testing::Expression;
 using testing::FloatBits;
 using testing::Graph;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/procedure_call.h"
@@ -64,7 +64,7 @@ void Join(Accumulated& acc, const char* first, int64_t firstLength, const char* 
 const char* VariableText(const OperandCell*& position) {
     const auto& variable = *reinterpret_cast<const VariableEntry*>(position->value);
     ++position;
-    if ((variable.flags & compiler::kVariableString) == 0) RaiseError(kErrorNotAString);
+    if ((variable.flags & kVariableString) == 0) RaiseError(kErrorNotAString);
     int32_t indexes[kMaxIndexGroups] = {0, 0};
     int32_t indexCount = 0;
     while (indexCount < kMaxIndexGroups && position->type == kCellIndex) {

@@ -47,7 +47,7 @@ TEST_F(StringEvaluation, ComparesWithOnlyAsciiLettersFolded) {
 
 TEST_F(StringEvaluation, AnExpressionWithoutComparisonGivesANewString) {
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& name = owner.Local("name", compiler::kVariableString);
+    VariableEntry& name = owner.Local("name", kVariableString);
     testing::SetText(name, "World");
     const char* const literal = "Hello, ";
     const int64_t blocks = OutstandingBlocks();
@@ -97,16 +97,16 @@ TEST_F(StringEvaluation, AndOrGroupToTheRight) {
 
 TEST_F(StringEvaluation, ReadsStringsAndCharactersByTheElementRules) {
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& words = owner.Local("words", compiler::kVariableString);
-    VariableEntry& fresh = owner.Local("fresh", compiler::kVariableString);
-    VariableEntry& numbers = owner.Local("numbers", compiler::kVariableNumber);
+    VariableEntry& words = owner.Local("words", kVariableString);
+    VariableEntry& fresh = owner.Local("fresh", kVariableString);
+    VariableEntry& numbers = owner.Local("numbers", kVariableNumber);
     // Two strings, as dim makes them: count B strings of count A cells.
     TestProcedure::ReleaseStorage(words);
     words.dimension1 = 1;
     words.dimension2 = 2;
     words.data = AllocateOrRaise(2 * static_cast<int32_t>(sizeof(StringCell)));
     testing::SetText(words, "Hello");  // string 1; string 2 stays without text
-    numbers.flags |= compiler::kVariableArray;
+    numbers.flags |= kVariableArray;
 
     struct Case {
         const char* name;
@@ -137,7 +137,7 @@ TEST_F(StringEvaluation, ReadsStringsAndCharactersByTheElementRules) {
 
 TEST_F(StringEvaluation, RefusesCellsThatFormNoStringExpression) {
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& text = owner.Local("text", compiler::kVariableString);
+    VariableEntry& text = owner.Local("text", kVariableString);
     struct Case {
         const char* name;
         Cells cells;
@@ -229,7 +229,7 @@ TEST_F(StringEvaluation, AFunctionCallCountsTheDepthInTheCallTableOnly) {
 TEST_F(StringEvaluation, FreesWhatItHoldsWhenAnOperandRaises) {
     TestProcedure failing([]() -> PqWord { RaiseError(77); }, kPqTypeString);
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& text = owner.Local("text", compiler::kVariableString);
+    VariableEntry& text = owner.Local("text", kVariableString);
     testing::SetText(text, "abc");
     InstructionEntry raising{};
     raising.signature = "";
@@ -309,7 +309,7 @@ using ExpressionOf = std::function<Cells(VariableEntry& target)>;
 // expression and storing its result does, whatever state the cell was in.
 TEST_F(StringEvaluation, AddingToItsOwnTargetLeavesTheCellAsTheStoreWould) {
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& other = owner.Local("other", compiler::kVariableString);
+    VariableEntry& other = owner.Local("other", kVariableString);
     testing::SetText(other, "xyz");
     struct Case {
         const char* name;
@@ -336,9 +336,9 @@ TEST_F(StringEvaluation, AddingToItsOwnTargetLeavesTheCellAsTheStoreWould) {
             SCOPED_TRACE(::testing::Message() << c.name << ", state " << static_cast<int>(state));
             char name[16];
             std::snprintf(name, sizeof name, "t%d", owner.entry.variableCount);
-            VariableEntry& t = owner.Local(name, compiler::kVariableString);
+            VariableEntry& t = owner.Local(name, kVariableString);
             std::snprintf(name, sizeof name, "u%d", owner.entry.variableCount);
-            VariableEntry& twin = owner.Local(name, compiler::kVariableString);
+            VariableEntry& twin = owner.Local(name, kVariableString);
             PutInState(t, state);
             PutInState(twin, state);
             const Cells cells = c.expression(t);
@@ -365,7 +365,7 @@ TEST_F(StringEvaluation, AddingToItsOwnTargetLeavesTheCellAsTheStoreWould) {
 // the text stays whole and the cell holds one block.
 TEST_F(StringEvaluation, AddingToItsOwnTargetGrowsTheBlockAsNeeded) {
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& t = owner.Local("t", compiler::kVariableString);
+    VariableEntry& t = owner.Local("t", kVariableString);
     testing::SetText(t, "");
     const int64_t blocks = OutstandingBlocks();
     const Cells piece = StringList().Var(t).Op(kOpAdd).Text("0123456789").Done();
@@ -390,9 +390,9 @@ TEST_F(StringEvaluation, AddingToItsOwnTargetGrowsTheBlockAsNeeded) {
 TEST_F(StringEvaluation, AddingToItsOwnTargetTakesOnlyLiteralsAndPlainVariables) {
     TestProcedure function([] { return PqWord{0}; }, kPqTypeString);
     TestProcedure owner([] { return PqWord{0}; });
-    VariableEntry& t = owner.Local("t", compiler::kVariableString);
-    VariableEntry& other = owner.Local("other", compiler::kVariableString);
-    VariableEntry& number = owner.Local("number", compiler::kVariableNumber);
+    VariableEntry& t = owner.Local("t", kVariableString);
+    VariableEntry& other = owner.Local("other", kVariableString);
+    VariableEntry& number = owner.Local("number", kVariableNumber);
     testing::SetText(t, "abc");
     testing::SetText(other, "xyz");
     const Cells declined[] = {

@@ -10,8 +10,9 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::interp {
@@ -628,8 +629,8 @@ bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end) {
 }
 
 uint32_t* PlainIndexedElement(const VariableEntry& variable, const OperandCell* groups) {
-    constexpr uint32_t kArrayOrString = compiler::kVariableArray | compiler::kVariableString;
-    if ((variable.flags & kArrayOrString) != compiler::kVariableArray) return nullptr;
+    constexpr uint32_t kArrayOrString = kVariableArray | kVariableString;
+    if ((variable.flags & kArrayOrString) != kVariableArray) return nullptr;
     if (valueTop >= valueStackEnd || !IsPlainGroup(groups)) return nullptr;
     const OperandCell* const second = groups + kPlainIndexCells;
     if (second->type != kCellIndex) return NumericElement(variable, true, PlainIndex(groups), false, 0);

@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
-#include "engine/compiler/variables.h"
+#include "engine/core/variable_records.h"
 #include "engine/interp/operand_cell.h"
 
 namespace engine::interp {

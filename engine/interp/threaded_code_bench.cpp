@@ -25,8 +25,8 @@ void BM_Constants(benchmark::State& state) {
 BENCHMARK(BM_Constants);
 
 void BM_Variables(benchmark::State& state) {
-    VariableEntry a = testing::MakeVariable(compiler::kVariableNumber, 7);
-    VariableEntry b = testing::MakeVariable(compiler::kVariableNumber, 3);
+    VariableEntry a = testing::MakeVariable(kVariableNumber, 7);
+    VariableEntry b = testing::MakeVariable(kVariableNumber, 3);
     // (a + b) * (a - b) / 2 + a mod b
     TokenList list;
     list.Open().Var(a).Op(kOpAdd).Var(b).Close().Op(kOpMultiply).Open().Var(a).Op(kOpSubtract).Var(b).Close();
@@ -37,8 +37,8 @@ BENCHMARK(BM_Variables);
 
 void BM_Element(benchmark::State& state) {
     std::vector<uint32_t> store;
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, store, 32, 32);
-    VariableEntry i = testing::MakeVariable(compiler::kVariableNumber, 5);
+    VariableEntry array = testing::MakeArray(kVariableNumber, store, 32, 32);
+    VariableEntry i = testing::MakeVariable(kVariableNumber, 5);
     TokenList index;
     index.Var(i).Op(kOpAdd).Int(1);
     RunExpression(state, TokenList().Var(array).Index(index).Op(kOpAdd).Int(1).End().Generated());
@@ -46,8 +46,8 @@ void BM_Element(benchmark::State& state) {
 BENCHMARK(BM_Element);
 
 void BM_Float(benchmark::State& state) {
-    VariableEntry x = testing::MakeVariable(compiler::kVariableFloat, std::bit_cast<uint32_t>(1.5f));
-    VariableEntry n = testing::MakeVariable(compiler::kVariableNumber, 4);
+    VariableEntry x = testing::MakeVariable(kVariableFloat, std::bit_cast<uint32_t>(1.5f));
+    VariableEntry n = testing::MakeVariable(kVariableNumber, 4);
     TokenList list(kPqTypeFloat, kPqTypeInteger);
     list.Var(x).Op(kOpMultiply).Var(x).Op(kOpAdd).Var(n).Op(kOpDivide).Float(3.0f).End();
     RunExpression(state, list.Generated());

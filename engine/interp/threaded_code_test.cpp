@@ -250,7 +250,7 @@ TEST(MicroOps, ReturnCellsConvertTheResult) {
 }
 
 TEST(MicroOps, VariablesLoadTheirValueWord) {
-    VariableEntry n = testing::MakeVariable(compiler::kVariableNumber, static_cast<uint32_t>(-9));
+    VariableEntry n = testing::MakeVariable(kVariableNumber, static_cast<uint32_t>(-9));
     const PqWord address = reinterpret_cast<PqWord>(&n);
     EXPECT_EQ(RunCode(Code().Cell(MicroOp::PushVar, address).Finish(MicroOp::Return, 1)),
               static_cast<uint32_t>(-9));
@@ -297,7 +297,7 @@ protected:
 };
 
 TEST_F(ElementTest, ReadsTheCellOfBothIndexes) {
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, cells_, 4, 3);
+    VariableEntry array = testing::MakeArray(kVariableNumber, cells_, 4, 3);
     for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = static_cast<uint32_t>(i);
     EXPECT_EQ(RunCode(Read(array, {2, 3}, MicroOp::PushElement)), 9u);  // row 2, column 1
     EXPECT_EQ(RunCode(Read(array, {4}, MicroOp::PushElement)), 3u);
@@ -308,12 +308,12 @@ TEST_F(ElementTest, ReadsTheCellOfBothIndexes) {
 }
 
 TEST_F(ElementTest, AnIndexOutsideTheArrayRaises50) {
-    VariableEntry array = testing::MakeArray(compiler::kVariableNumber, cells_, 4, 3);
+    VariableEntry array = testing::MakeArray(kVariableNumber, cells_, 4, 3);
     for (const std::vector<int32_t>& indexes :
          std::vector<std::vector<int32_t>>{{0}, {5}, {1, 0}, {1, 4}, {kMin}, {kMin, kMin}}) {
         EXPECT_EQ(ErrorOf(Read(array, indexes, MicroOp::PushElement)), 50);
     }
-    VariableEntry plain = testing::MakeVariable(compiler::kVariableNumber, 3);
+    VariableEntry plain = testing::MakeVariable(kVariableNumber, 3);
     EXPECT_EQ(ErrorOf(Read(plain, {1}, MicroOp::PushElement)), 50);
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "system/system.h"
+#include "system/web_address.h"
 
 namespace viewer {
 
@@ -17,10 +18,6 @@ struct CacheClose {
 using CacheFilePtr = std::unique_ptr<CacheFile, CacheClose>;
 
 }  // namespace
-
-bool IsWebAddress(std::string_view name) {
-    return base::AsciiStartsWithNoCase(name, "http://") || base::AsciiStartsWithNoCase(name, "https://");
-}
 
 std::string LinkTarget(std::string_view head) {
     constexpr std::string_view kKey = "URL=";
@@ -35,7 +32,7 @@ std::string LinkTarget(std::string_view head) {
         target.assign(head.substr(from, std::min(to - from, static_cast<size_t>(kLinkReadBytes - 1))));
         found = true;
     }
-    if (!found || !IsWebAddress(target)) return std::string(kErrorScript);
+    if (!found || !pqsys::IsWebAddress(target)) return std::string(kErrorScript);
     return target;
 }
 

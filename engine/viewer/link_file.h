@@ -22,9 +22,6 @@ inline constexpr int32_t kLinkScanBytes = 1024;
 // Bytes read from the cache per step while a script is fetched.
 inline constexpr int32_t kFetchStepBytes = 8192;
 
-// True for an "http://" or "https://" address (the scheme without case).
-bool IsWebAddress(std::string_view name);
-
 // The script a link file's first bytes name: the text after the last
 // "URL=" (without case) that begins within the first kLinkScanBytes, up to
 // a line end or the end of head. Only web addresses are followed: a link

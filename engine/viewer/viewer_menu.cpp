@@ -111,4 +111,8 @@ void SetUpViewerMenu(uint32_t) {
     viewer::SetupContextMenu(&State());
 }
 
+char* RunLinkFile(const char* path, int32_t flag) {
+    return viewer::RunPql(path, flag);
+}
+
 }  // namespace engine::host

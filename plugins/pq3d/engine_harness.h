@@ -44,7 +44,7 @@ protected:
             ADD_FAILURE() << "the engine did not start";
             return result;
         }
-        engine::host::CopyPath(state->scriptPath, folder_.File("main.pq"));
+        engine::CopyPath(state->scriptPath, folder_.File("main.pq"));
         result.started = EXEStartScript(kPqStartReportErrorsOnly);
         if (result.started == kPqStartReady) result.ended = EXERun();
         result.console = engine::host::testing::Console();

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         std::fputs("the engine did not start\n", stderr);
         return 1;
     }
-    engine::host::CopyPath(state->scriptPath, script.string());
+    engine::CopyPath(state->scriptPath, script.string());
     int32_t result = EXEStartScript(kPqStartReportErrorsOnly);
     if (result == kPqStartReady) result = EXERun();
     EXEClosePqnet();

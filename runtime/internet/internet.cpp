@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/ascii.h"
+#include "system/web_address.h"
 #include "internet/http_fetch.h"
 
 namespace {
@@ -15,13 +15,9 @@ namespace {
 std::mutex g_mutex;
 char g_baseAddress[kPqMaxPath] = {};
 
-bool IsWebAddress(std::string_view name) {
-    return base::AsciiStartsWithNoCase(name, "http://") || base::AsciiStartsWithNoCase(name, "https://");
-}
-
 // The address to fetch for name, or "" when name is not to be fetched.
 std::string AddressOf(std::string_view name) {
-    if (IsWebAddress(name)) return std::string(name);
+    if (pqsys::IsWebAddress(name)) return std::string(name);
     // A relative name is one with no scheme, drive or leading separator.
     if (name.empty() || name.find(':') != std::string_view::npos || name.front() == '\\' ||
         name.front() == '/')

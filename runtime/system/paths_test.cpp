@@ -8,6 +8,7 @@
 #include "base/testing/scratch_folder.h"
 #include "system/config_test_support.h"
 #include "system/system.h"
+#include "system/web_address.h"
 
 namespace {
 
@@ -105,6 +106,19 @@ TEST(PathHelpers, JoinAddsASeparatorOnlyWhenNeeded) {
     }
     char buffer[8] = "";
     EXPECT_EQ(SystemAddFileNametoPathName("gfx", nullptr, buffer, sizeof buffer), 0);
+}
+
+TEST(PathHelpers, TellWebAddressesFromPaths) {
+    const struct {
+        const char* name;
+        bool web;
+    } cases[] = {
+        {"http://h/a.pqs", true},  {"HTTPS://h/a.pqs", true},  {"hTtP://", true},
+        {"http:/h/a.pqs", false},  {"https:h", false},         {"ftp://h/a.pqs", false},
+        {"c:\\show\\a.pqs", false}, {"\\\\server\\a.pqs", false}, {"", false},
+        {" http://h/a.pqs", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pqsys::IsWebAddress(c.name), c.web) << c.name;
 }
 
 TEST(ProgramPaths, NameTheRunningTestProgramAndItsFolder) {
