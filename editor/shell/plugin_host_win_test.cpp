@@ -17,6 +17,7 @@
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/select_plugin_win.h"
+#include "editor/shell/testing/join_text.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/registry_win.h"
 
@@ -25,13 +26,7 @@ namespace {
 
 namespace harness = ui::harness;
 
-// Joins texts with append: mingw's g++ 12 warns falsely on "+" chains.
-template <typename... Parts>
-std::string Cat(const Parts&... parts) {
-    std::string text;
-    (text.append(parts), ...);
-    return text;
-}
+using shell_testing::Cat;
 
 class PluginHostTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "editor/shell/pages_win.h"
 #include "editor/shell/project_dialogs_win.h"
 #include "editor/shell/testing/answer_boxes_win.h"
+#include "editor/shell/testing/join_text.h"
 #include "ui/harness/harness_win.h"
 #include "ui/win/registry_win.h"
 #include "ui/win/views_win.h"
@@ -26,13 +27,7 @@ namespace {
 
 namespace harness = ui::harness;
 
-// Joins texts with append: mingw's g++ 12 warns falsely on "+" chains.
-template <typename... Parts>
-std::string Cat(const Parts&... parts) {
-    std::string text;
-    (text.append(parts), ...);
-    return text;
-}
+using shell_testing::Cat;
 
 class ProjectHostTest : public ::testing::Test {
 protected:
