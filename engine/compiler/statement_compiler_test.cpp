@@ -205,7 +205,7 @@ TEST_F(StatementTest, DirectAssignmentsOnlyWithTheThreadedRow) {
 // in the node; every other shape keeps running its expression.
 TEST_F(StatementTest, CallTableStepsCarryTheirConstant) {
     const Outcome outcome = CompileAndRun(
-        "%a=5\r\n%a+=3\r\n%a-=10\r\n%b=2147483647\r\n%b+=1\r\n%a+=%b\r\n%a+=1+1\r\n%z+=010\r\n"
+        "%a=5\r\n%a += 3\r\n%a-= 10\r\n%b=2147483647\r\n%b+=1\r\n%a+=%b\r\n%a+=1+1\r\n%z+=010\r\n"
         "%a-=0\r\n");
     ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
     EXPECT_EQ(Number("b"), INT32_MIN);  // wraps as the expression does
