@@ -25,6 +25,7 @@
 #include "engine/core/file_lists.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/run_loop.h"
+#include "engine/interp/threaded_code.h"
 #include "system/system.h"
 
 namespace engine::compiler {
@@ -132,6 +133,24 @@ bool CompileDirectAssignment(const std::string& target, char op, const std::stri
     }
     FillWith(interp::DirectAssignmentHandler(kind), Word(&variable), source, 0);
     return true;
+}
+
+// With the call table, "%name += digits" and "%name -= digits" give their
+// node the step word the run loop adds in place of running the expression.
+// Only plain decimal constants that the expression compiler reads the same
+// way qualify, and only when the expression runs on the lean evaluator,
+// whose room check the run loop repeats.
+PqWord StepWordFor(const std::string& target, char op, const std::string& value, PqWord cells) {
+    if (State().interpreterMode != interp::kCallTable || (op != '+' && op != '-')) return 0;
+    if (!IsPlainVariable(target, '%')) return 0;
+    if (value.empty() || value.size() > 9 || (value[0] == '0' && value.size() > 1)) return 0;
+    uint32_t step = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return 0;
+        step = step * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(cells))->value >= 0) return 0;
+    return interp::StepWord(op == '+' ? step : 0u - step);
 }
 
 // An assigned value's text: up to what ends every expression or the ")"
@@ -494,7 +513,11 @@ void CompileAssignment(StatementCompiler& compiler) {
     const std::string combined = targetText + op + "(" + value + ")";
     int32_t position = 0;
     const PqWord cells = CompileOperand(combined.c_str(), position, type);
-    Fill(type == kPqTypeString ? Operation::AssignString : Operation::AssignNumber, target, cells);
+    if (type == kPqTypeString) {
+        Fill(Operation::AssignString, target, cells);
+        return;
+    }
+    Fill(Operation::AssignNumber, target, cells, StepWordFor(targetText, op, value, cells));
 }
 
 void CompileStatement(StatementCompiler& compiler) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/compiler/expression_compiler.h"
 #include "engine/compiler/variables.h"
 #include "engine/interp/run_loop.h"
+#include "engine/interp/threaded_code.h"
 
 namespace engine::compiler {
 namespace {
@@ -196,6 +199,57 @@ TEST_F(StatementTest, DirectAssignmentsOnlyWithTheThreadedRow) {
             EXPECT_EQ(interp::OperationOf(first), interp::Operation::AssignNumber);
         }
     }
+}
+
+// With the call table, "%v += digits" and "%v -= digits" carry their step
+// in the node; every other shape keeps running its expression.
+TEST_F(StatementTest, CallTableStepsCarryTheirConstant) {
+    const Outcome outcome = CompileAndRun(
+        "%a=5\r\n%a += 3\r\n%a-= 10\r\n%b=2147483647\r\n%b+=1\r\n%a+=%b\r\n%a+=1+1\r\n%z+=010\r\n"
+        "%a-=0\r\n");
+    ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+    EXPECT_EQ(Number("b"), INT32_MIN);  // wraps as the expression does
+    EXPECT_EQ(Number("a"), INT32_MIN);  // -2 + INT32_MIN wraps to INT32_MAX - 1, then + 2
+    const PqWord want[] = {0,
+                           interp::StepWord(3),
+                           interp::StepWord(0u - 10u),
+                           0,
+                           interp::StepWord(1),
+                           0,
+                           0,
+                           0,
+                           interp::StepWord(0)};
+    const ScriptNode* node = State().startNode;
+    for (size_t i = 0; i < std::size(want); ++i, node = node->next) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(interp::OperationOf(node), interp::Operation::AssignNumber);
+        EXPECT_EQ(node->operandC, want[i]);
+    }
+}
+
+// A step whose target became an array stores where the expression would,
+// and a step finding no room on the value stack raises 1 as the expression
+// would.
+TEST_F(StatementTest, CallTableStepsKeepWhatTheExpressionDoes) {
+    // The same script with the step written out runs its expression.
+    std::vector<std::vector<std::optional<int32_t>>> seen;
+    for (const char* step : {"%c+=4", "%c=%c+4"}) {
+        SCOPED_TRACE(step);
+        const Outcome outcome =
+            CompileAndRun(std::string("dim(%c[3])\r\n%c[1]=7\r\n") + step + "\r\n%d=%c[1]\r\n%e=%c\r\n");
+        seen.push_back({outcome.code, Number("d"), Number("e")});
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun("%a=1\r\n%a+=1\r\n").code.has_value());
+    ScriptNode* const step = State().startNode->next;
+    ASSERT_NE(step->operandC, 0);
+    auto* const last = const_cast<interp::OperandCell*>(
+        interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(step->operandB)));
+    last->value = interp::LeanReturnOperand(interp::kValueStackWords + 1);
+    const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(Number("a"), 1);
 }
 
 // ---- Program shape ---------------------------------------------------------------

@@ -245,6 +245,14 @@ ScriptNode* EndProgram(ScriptNode*) {
 // line, so this path saves no more.
 template <int32_t Row>
 [[gnu::always_inline]] inline ScriptNode* AssignNumberNode(ScriptNode* node) {
+    if (!IsThreaded(Row) && node->operandC != 0) {
+        VariableEntry* const variable = TargetVariable(node);
+        if (IsPlainNumeric(*variable)) [[likely]] {
+            CheckLeanRoom(ReturnCellOf(Cells(node->operandB))->value);
+            variable->value += StepOf(node->operandC);
+            return node->next;
+        }
+    }
     if (Cells(node->operandA)[2].type == kCellIndex || !IsPlainNumeric(*TargetVariable(node))) {
         AssignNumberToElement(node);
         return node->next;

@@ -29,6 +29,19 @@ NodeHandler DirectAssignmentHandler(DirectAssignment kind);
 // direct-assignment kind or an unknown handler.
 Operation OperationOf(const ScriptNode* node);
 
+// A call-table AssignNumber node whose target is a plain integer variable
+// and whose value is that variable plus or minus a constant (a for/next
+// step among them) carries the constant in operand C, so the run loop adds
+// it in place of running the expression, with the same check of the value
+// stack's room. The expression stays in operand B for every other case.
+// Operand C is 0 on any other AssignNumber node.
+constexpr PqWord StepWord(uint32_t step) {
+    return static_cast<PqWord>((static_cast<uint64_t>(step) << 32) | 1u);
+}
+constexpr uint32_t StepOf(PqWord word) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(word) >> 32);
+}
+
 // The one word a return node fills and a caller reads: a number, float
 // bits, an object id or a string the caller owns. It lives beside the
 // state block.

@@ -529,6 +529,13 @@ NotLean:
 
 #pragma GCC diagnostic pop
 
+void CheckLeanRoom(PqWord returnOperand) {
+    if (reinterpret_cast<uintptr_t>(valueTop) > reinterpret_cast<uintptr_t>(LeanHighestTop(returnOperand)))
+        [[unlikely]] {
+        RaiseStackFull();
+    }
+}
+
 namespace {
 
 void* const* Labels() {

@@ -141,6 +141,11 @@ inline const uint32_t* LeanHighestTop(PqWord returnOperand) {
     return reinterpret_cast<const uint32_t*>(~returnOperand);
 }
 
+// Raises 1 when the lean expression whose return cell holds returnOperand
+// would find no room on the value stack, as ExecuteLean does; for a node
+// that does the expression's work itself.
+void CheckLeanRoom(PqWord returnOperand);
+
 // Runs the generated expression whose header is at cursor and returns its
 // 32-bit result (integer, float bits or object id); cursor moves past the
 // expression's return cell. Raises the errors of its micro-operations (13,
