@@ -8,6 +8,7 @@
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
+#include "editor/shell/script_paths.h"
 #include "editor/shell/script_header.h"
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/locale/main_menu.h"
@@ -109,6 +110,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
 MainWindow::~MainWindow() {
     EndRunParts();
     frame_.reset();
+    later_.AttachTemplates(nullptr);
+    templatesMenu_.reset();
     pages_.reset();
     assist_.reset();
     ui::Application& app = ui::Application::Get();
@@ -238,6 +241,41 @@ void MainWindow::BuildComponents() {
         if (runs_ != nullptr) runs_->ForgetErrorLine();
     };
     pages_ = std::make_unique<PageHost>(host);
+
+    ScriptTemplatesSetup templates;
+    templates.fs = &fs_;
+    templates.editorFolder = [this] { return editorFolder_; };
+    templates.viewerFolder = [this] { return prefs_.viewerFolder; };
+    templates.insertTemplate = popupMenu3_.Model().Find("Insertfromtemplate1");
+    templates.scriptView = [this]() -> textedit::View* {
+        const TPage* page = pages_->Pages().Current();
+        return page != nullptr && page->IsScript ? pages_->CurrentView() : nullptr;
+    };
+    templates.validFileHeader = [this](const std::string& path) { return pages_->ValidFileHeader(path); };
+    templates.status = [this](std::string_view text) {
+        statusBar1_->SetPanelText(0, text);
+        UpdateWindow(statusBar1_->Handle());
+    };
+    templates.window = this;
+    templates.setOutput = [this](std::string_view text) { memo1_->SetText(text); };
+    templates.outputVisible = [this] { return prefs_.outputVisible; };
+    templates.markErrorLine = [this](int line) {
+        if (runs_ != nullptr) runs_->MarkLine(line);
+    };
+    templates.loadFile = [this](const std::string& path) { return pages_->LoadFile(path, {}); };
+    templates.newScriptPage = [this]() -> textedit::View* {
+        pages_->MenuCommand("Nouveau1Click", 0);
+        return pages_->CurrentView();
+    };
+    templates.projectFolder = [this] {
+        const std::optional<std::string> project = later_.ProjectOpen() ? later_.OpenProjectPath() : std::nullopt;
+        return project ? FolderPart(*project) : std::string();
+    };
+    templates.saveProject = [this] { later_.Save1Click(); };
+    templatesMenu_ = std::make_unique<ScriptTemplatesMenu>(std::move(templates));
+    later_.AttachTemplates([this](const std::string& path, int headerLines) {
+        templatesMenu_->DoTemplate(path, headerLines, true, {});
+    });
 
     MainFrameSetup frame;
     frame.window = this;
@@ -400,7 +438,7 @@ void MainWindow::FormCreate() {
     LoadINI();
 
     Step("Scanning Templates directory");
-    later_.ScanScriptTemplates();
+    templatesMenu_->Scan();
     Step(Entry(40));
     assist_->ClearAssistPending();
     Step({});
@@ -601,6 +639,14 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
     }
     if (handler == "Output1Click") {
         frame_->Output1Click();
+        return;
+    }
+    if (handler == "MenuScanTemplatesClick") {
+        templatesMenu_->MenuScanTemplatesClick();
+        return;
+    }
+    if (handler == "template1Click") {
+        templatesMenu_->template1Click();
         return;
     }
     if (RunMenuCommand(handler, item)) return;

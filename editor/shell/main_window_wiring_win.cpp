@@ -61,7 +61,7 @@ bool MainWindow::RunMenuCommand(std::string_view handler, ui::MenuItem& item) {
     } else if (handler == "KillProcess1Click") {
         runs_->KillProcess1Click();
     } else if (handler == "Help2Click") {
-        later_.ClearAssistPending();
+        assist_->ClearAssistPending();
         help_->Help(item.Name() == "Help3" ? HelpKind::kEditor : HelpKind::kLanguage);
     } else if (handler == "example1Click") {
         help_->OpenExample();
