@@ -139,6 +139,8 @@ public:
 private:
     AboutInput AboutFigures();
     void About1Click();
+    // The File menu's "New...": the New dialog for files.
+    void NewFileClick();
     void FormCreate();
     void FormClose(ui::CloseAction& action);
     void BuildComponents();
