@@ -6,6 +6,7 @@
 #include "engine/abi/engine_state.h"
 
 #include "editor/shell/about_box_win.h"
+#include "editor/shell/bug_report_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
 #include "editor/shell/new_dialog_win.h"
@@ -650,6 +651,10 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         templatesMenu_->template1Click();
         return;
     }
+    if (handler == "Bugreport1Click") {
+        Bugreport1Click();
+        return;
+    }
     if (handler == "NewClick" && item.Name() == "Newfile1") {
         NewFileClick();
         return;
@@ -685,6 +690,40 @@ void MainWindow::NewFileClick() {
         templatesMenu_->DoTemplate(path, headerLines, false, destination);
     };
     NewFileCommand(setup);
+}
+
+void MainWindow::Bugreport1Click() {
+    const MachineFacts facts = ReadMachineFacts();
+    BugReportFields fields;
+    fields.memory = MemoryText(facts);
+    fields.processor = ProcessorText(facts);
+    fields.operatingSystem = OperatingSystemText(facts);
+    fields.editorVersion = std::string(kEditorVersionText);
+    fields.editorPath = editorFolder_;
+    fields.scriptVersion = Engine != nullptr ? ScriptVersionText(Engine->engineVersion) : std::string();
+    fields.viewerPath = prefs_.viewerFolder;
+    std::vector<ListedTool> tools = later_.BuiltInTools();
+    for (ListedTool& plugin : later_.EditorPlugins()) tools.push_back(std::move(plugin));
+    for (const ListedTool& tool : tools) fields.plugins.append(tool.name).append(" ").append(tool.version).append(" * ");
+
+    const std::string iniPath = editorFolder_ + std::string(kEditorIniName);
+    base::Result<ui::IniFile> ini = ui::IniFile::Load(fs_, iniPath);
+    if (ini) LoadBugReportFields(*ini, fields);
+    TBugForm form(fields, LoadEditorAddresses(settings_).supportMail);
+    form.ShowModal();
+    if (ini) {
+        SaveBugReportFields(*ini, form.Fields());
+        if (const base::Status saved = ini->Save(fs_, iniPath); !saved)
+            dialogs::CustomMessageDlg(saved.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+    }
+    if (form.ReportMade && form.ToEditor) {
+        pages_->MenuCommand("Nouveau1Click", 1);
+        if (textedit::View* view = pages_->CurrentView()) {
+            view->document().SetText(BugReportText(form.Report));
+            view->document().SetModified(true);
+            view->Invalidate();
+        }
+    }
 }
 
 AboutInput MainWindow::AboutFigures() {

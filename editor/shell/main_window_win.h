@@ -141,6 +141,8 @@ private:
     void About1Click();
     // The File menu's "New...": the New dialog for files.
     void NewFileClick();
+    // Help > "Create bug report...".
+    void Bugreport1Click();
     void FormCreate();
     void FormClose(ui::CloseAction& action);
     void BuildComponents();
