@@ -1,5 +1,7 @@
 #include "editor/shell/bug_report.h"
 
+#include <algorithm>
+
 #include "editor/shell/prefs_record.h"
 
 namespace shell {
@@ -103,6 +105,40 @@ std::string TypedSpeed(std::string_view processorText) {
     const size_t at = processorText.find("speed:");
     if (at == std::string_view::npos) return {};
     return std::string(processorText.substr(at + 6));
+}
+
+namespace {
+
+struct RememberedField {
+    std::string_view key;
+    std::string BugReportFields::*field;
+};
+constexpr RememberedField kRememberedFields[] = {
+    {"br1", &BugReportFields::name},      {"br2", &BugReportFields::email},
+    {"br3", &BugReportFields::machine},   {"br6", &BugReportFields::videoCard},
+    {"br7", &BugReportFields::soundCard}, {"br8", &BugReportFields::network},
+    {"br16", &BugReportFields::internet}, {"br17", &BugReportFields::modem},
+};
+
+}  // namespace
+
+void LoadBugReportFields(const ui::IniFile& ini, BugReportFields& fields) {
+    for (const RememberedField& remembered : kRememberedFields)
+        fields.*remembered.field = ini.ReadString(kBugReportIniSection, remembered.key, "");
+    const std::string speed = ini.ReadString(kBugReportIniSection, "br4", "");
+    if (!speed.empty()) fields.processor.append(speed);
+}
+
+void SaveBugReportFields(ui::IniFile& ini, const BugReportFields& fields) {
+    for (const RememberedField& remembered : kRememberedFields)
+        ini.WriteString(kBugReportIniSection, remembered.key, fields.*remembered.field);
+    if (fields.processor.find("speed:") != std::string::npos) {
+        // Stored without the blank the editor's text ends with, so it does
+        // not gain one more with every report.
+        std::string speed = TypedSpeed(fields.processor);
+        speed.erase(0, std::min(speed.find_first_not_of(' '), speed.size()));
+        ini.WriteString(kBugReportIniSection, "br4", speed);
+    }
 }
 
 int MissingBugReportField(const BugReportFields& fields) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/settings_store.h"
+#include "ui/model/ini_file.h"
 
 namespace shell {
 
@@ -61,6 +62,13 @@ std::string OperatingSystemText(const MachineFacts& facts);
 // The speed the user typed after "speed:" (all after it), kept between
 // reports; empty when the text has no "speed:".
 std::string TypedSpeed(std::string_view processorText);
+
+// The fields the user typed for an earlier report, kept in the editor
+// ini's section "BugReport": Load fills them (a remembered speed follows
+// the processor text the editor made), Save stores them back.
+constexpr std::string_view kBugReportIniSection = "BugReport";
+void LoadBugReportFields(const ui::IniFile& ini, BugReportFields& fields);
+void SaveBugReportFields(ui::IniFile& ini, const BugReportFields& fields);
 
 // Which entry of kBugReportTexts explains a missing field (28 short
 // comment, 29 description); 0 when the report can be built.

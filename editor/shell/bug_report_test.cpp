@@ -144,5 +144,26 @@ TEST(HeaderDialog, OkTakesTheEditableValuesOnly) {
     EXPECT_EQ(JoinHeaderValues(before, edits)[10], "");
 }
 
+TEST(BugReport, RememberedFieldsComeBackWithTheTypedSpeed) {
+    BugReportFields typed;
+    typed.name = "Ann";
+    typed.email = "ann@example.org";
+    typed.modem = "56k";
+    typed.processor = "nb:2  type: x86.6.15.11  speed: 2.4 GHz";
+    ui::IniFile ini;
+    SaveBugReportFields(ini, typed);
+    EXPECT_EQ(ini.ReadString("BugReport", "br4", ""), "2.4 GHz");
+
+    BugReportFields next;
+    next.processor = "nb:2  type: x86.6.15.11  speed: ";  // as the editor makes it
+    LoadBugReportFields(ini, next);
+    EXPECT_EQ(next.name, "Ann");
+    EXPECT_EQ(next.email, "ann@example.org");
+    EXPECT_EQ(next.modem, "56k");
+    EXPECT_EQ(next.processor, "nb:2  type: x86.6.15.11  speed: 2.4 GHz");
+    SaveBugReportFields(ini, next);  // a second report keeps the speed as it was
+    EXPECT_EQ(ini.ReadString("BugReport", "br4", ""), "2.4 GHz");
+}
+
 }  // namespace
 }  // namespace shell

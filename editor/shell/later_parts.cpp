@@ -53,7 +53,9 @@ void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}
 std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
-void LaterParts::DoTemplate(const std::string&, int) {}
+void LaterParts::DoTemplate(const std::string& path, int headerLines) {
+    if (templates_) templates_(path, headerLines);
+}
 void LaterParts::ScanScriptTemplates() {}
 void LaterParts::FirstSamples() {
     if (settings_ == nullptr || fs_ == nullptr || editorFolder_.empty()) return;

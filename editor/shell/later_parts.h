@@ -167,6 +167,9 @@ public:
     // DoTemplate hands a template page to the template wizard (a ".pqt"
     // page's run).
     virtual void DoTemplate(const std::string& path, int headerLines);
+    // The main window's template run, which DoTemplate hands to; empty
+    // until the window has made it, and again once it has gone.
+    void AttachTemplates(std::function<void(const std::string&, int)> run) { templates_ = std::move(run); }
     // Templates, first start. The first-start samples read the editor
     // folder and remember themselves in settings, handed over once the main
     // window knows the folder.
@@ -185,6 +188,7 @@ public:
 private:
     PageOperations* pages_ = nullptr;
     std::function<void()> structure_;
+    std::function<void(const std::string&, int)> templates_;
     base::SettingsStore* settings_ = nullptr;
     base::FileSystem* fs_ = nullptr;
     std::string editorFolder_;

@@ -74,6 +74,9 @@ public:
     // change, the next mark).
     void ForgetErrorLine();
 
+    // Brings the line (from 1) of the active page into view, gives it the
+    // error colours and makes it the marked line.
+    void MarkLine(int lineNo);
     // The marked line (from 0) and its page's file, -1 for none.
     int ErrorLine() const { return errorLine_; }
     const std::string& ErrorPath() const { return errorPath_; }
@@ -85,7 +88,6 @@ private:
     std::string Entry(int index) const;
     void SetKillVisible(bool visible);
     void RunFinished(const std::string& output);
-    void MarkLine(int lineNo);
     void Memo1MouseUp();
     void Memo1Exit();
     void Memo1DblClick();

@@ -6,9 +6,12 @@
 #include "engine/abi/engine_state.h"
 
 #include "editor/shell/about_box_win.h"
+#include "editor/shell/bug_report_win.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
 #include "editor/shell/config_commands.h"
+#include "editor/shell/new_dialog_win.h"
+#include "editor/shell/script_paths.h"
 #include "editor/shell/script_header.h"
 #include "editor/shell/skins_menu.h"
 #include "ui/dialogs/message_dialog_win.h"
@@ -112,6 +115,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup)
 MainWindow::~MainWindow() {
     EndRunParts();
     frame_.reset();
+    later_.AttachTemplates(nullptr);
+    templatesMenu_.reset();
     pages_.reset();
     assist_.reset();
     ui::Application& app = ui::Application::Get();
@@ -259,6 +264,41 @@ void MainWindow::BuildComponents() {
         if (runs_ != nullptr) runs_->ForgetErrorLine();
     };
     pages_ = std::make_unique<PageHost>(host);
+
+    ScriptTemplatesSetup templates;
+    templates.fs = &fs_;
+    templates.editorFolder = [this] { return editorFolder_; };
+    templates.viewerFolder = [this] { return prefs_.viewerFolder; };
+    templates.insertTemplate = popupMenu3_.Model().Find("Insertfromtemplate1");
+    templates.scriptView = [this]() -> textedit::View* {
+        const TPage* page = pages_->Pages().Current();
+        return page != nullptr && page->IsScript ? pages_->CurrentView() : nullptr;
+    };
+    templates.validFileHeader = [this](const std::string& path) { return pages_->ValidFileHeader(path); };
+    templates.status = [this](std::string_view text) {
+        statusBar1_->SetPanelText(0, text);
+        UpdateWindow(statusBar1_->Handle());
+    };
+    templates.window = this;
+    templates.setOutput = [this](std::string_view text) { memo1_->SetText(text); };
+    templates.outputVisible = [this] { return prefs_.outputVisible; };
+    templates.markErrorLine = [this](int line) {
+        if (runs_ != nullptr) runs_->MarkLine(line);
+    };
+    templates.loadFile = [this](const std::string& path) { return pages_->LoadFile(path, {}); };
+    templates.newScriptPage = [this]() -> textedit::View* {
+        pages_->MenuCommand("Nouveau1Click", 0);
+        return pages_->CurrentView();
+    };
+    templates.projectFolder = [this] {
+        const std::optional<std::string> project = later_.ProjectOpen() ? later_.OpenProjectPath() : std::nullopt;
+        return project ? FolderPart(*project) : std::string();
+    };
+    templates.saveProject = [this] { later_.Save1Click(); };
+    templatesMenu_ = std::make_unique<ScriptTemplatesMenu>(std::move(templates));
+    later_.AttachTemplates([this](const std::string& path, int headerLines) {
+        templatesMenu_->DoTemplate(path, headerLines, true, {});
+    });
 
     MainFrameSetup frame;
     frame.window = this;
@@ -421,7 +461,7 @@ void MainWindow::FormCreate() {
     LoadINI();
 
     Step("Scanning Templates directory");
-    later_.ScanScriptTemplates();
+    templatesMenu_->Scan();
     Step(Entry(40));
     assist_->ClearAssistPending();
     Step({});
@@ -694,6 +734,22 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         frame_->Output1Click();
         return;
     }
+    if (handler == "MenuScanTemplatesClick") {
+        templatesMenu_->MenuScanTemplatesClick();
+        return;
+    }
+    if (handler == "template1Click") {
+        templatesMenu_->template1Click();
+        return;
+    }
+    if (handler == "Bugreport1Click") {
+        Bugreport1Click();
+        return;
+    }
+    if (handler == "NewClick" && item.Name() == "Newfile1") {
+        NewFileClick();
+        return;
+    }
     if (RunMenuCommand(handler, item)) return;
     if (handler == "Saveconfigtofile1Click" || handler == "Loadconfigfromfile1Click") {
         const bool save = handler == "Saveconfigtofile1Click";
@@ -714,6 +770,69 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         return;
     }
     later_.MenuCommand(handler, item.Tag());
+}
+
+void MainWindow::NewFileClick() {
+    NewFileCommandSetup setup;
+    setup.fs = &fs_;
+    setup.editorFolder = editorFolder_;
+    char current[MAX_PATH] = {};
+    if (GetCurrentDirectoryA(MAX_PATH, current) != 0) setup.currentFolder = current;
+    for (int index : {117, 122, 192, 116}) setup.toolCaptions.push_back(Entry(index));
+    if (ui::MenuItem* plugins = menu_.Find("PluginsMenu")) {
+        for (size_t i = 0; i < plugins->Count(); ++i) {
+            const ui::MenuItem& command = plugins->At(i);
+            // The plug-ins' new-document commands: "P" and three numbers of three digits.
+            if (command.Name().size() == 10 && command.Name().front() == 'P')
+                setup.pluginCommands.push_back({command.Caption(), command.Name()});
+        }
+    }
+    setup.newSavedPage = [this](NewAction::Kind kind, const std::string& path) {
+        pages_->MenuCommand("Nouveau1Click", kind == NewAction::kTextPage ? 1 : 0);
+        return pages_->SaveFileAs(pages_->Pages().CurrentNo(), path);
+    };
+    setup.clickMenuItem = [this](const std::string& name) {
+        if (ui::MenuItem* target = menu_.Find(name)) target->Click();
+    };
+    setup.validFileHeader = [this](const std::string& path) { return pages_->ValidFileHeader(path); };
+    setup.doTemplate = [this](const std::string& path, int headerLines, const std::string& destination) {
+        templatesMenu_->DoTemplate(path, headerLines, false, destination);
+    };
+    NewFileCommand(setup);
+}
+
+void MainWindow::Bugreport1Click() {
+    const MachineFacts facts = ReadMachineFacts();
+    BugReportFields fields;
+    fields.memory = MemoryText(facts);
+    fields.processor = ProcessorText(facts);
+    fields.operatingSystem = OperatingSystemText(facts);
+    fields.editorVersion = std::string(kEditorVersionText);
+    fields.editorPath = editorFolder_;
+    fields.scriptVersion = Engine != nullptr ? ScriptVersionText(Engine->engineVersion) : std::string();
+    fields.viewerPath = prefs_.viewerFolder;
+    std::vector<ListedTool> tools = later_.BuiltInTools();
+    for (ListedTool& plugin : later_.EditorPlugins()) tools.push_back(std::move(plugin));
+    for (const ListedTool& tool : tools) fields.plugins.append(tool.name).append(" ").append(tool.version).append(" * ");
+
+    const std::string iniPath = editorFolder_ + std::string(kEditorIniName);
+    base::Result<ui::IniFile> ini = ui::IniFile::Load(fs_, iniPath);
+    if (ini) LoadBugReportFields(*ini, fields);
+    TBugForm form(fields, LoadEditorAddresses(settings_).supportMail);
+    form.ShowModal();
+    if (ini) {
+        SaveBugReportFields(*ini, form.Fields());
+        if (const base::Status saved = ini->Save(fs_, iniPath); !saved)
+            dialogs::CustomMessageDlg(saved.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
+    }
+    if (form.ReportMade && form.ToEditor) {
+        pages_->MenuCommand("Nouveau1Click", 1);
+        if (textedit::View* view = pages_->CurrentView()) {
+            view->document().SetText(BugReportText(form.Report));
+            view->document().SetModified(true);
+            view->Invalidate();
+        }
+    }
 }
 
 AboutInput MainWindow::AboutFigures() {

@@ -22,6 +22,7 @@
 #include "editor/shell/engine_binding_win.h"
 #include "editor/shell/help_pages_win.h"
 #include "editor/shell/later_parts.h"
+#include "editor/shell/templates_menu_win.h"
 #include "editor/shell/main_window_frame_win.h"
 #include "editor/shell/page_assist_win.h"
 #include "editor/shell/main_window_run_win.h"
@@ -143,6 +144,10 @@ public:
 private:
     AboutInput AboutFigures();
     void About1Click();
+    // The File menu's "New...": the New dialog for files.
+    void NewFileClick();
+    // Help > "Create bug report...".
+    void Bugreport1Click();
     void FormCreate();
     void FormClose(ui::CloseAction& action);
     void BuildComponents();
@@ -211,6 +216,7 @@ private:
     // reads the pages.
     std::unique_ptr<PageAssist> assist_;
     std::unique_ptr<PageHost> pages_;
+    std::unique_ptr<ScriptTemplatesMenu> templatesMenu_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<EngineInformationCompile> compile_;
     std::unique_ptr<StructureView> structure_;

@@ -8,6 +8,7 @@
 #include "editor/shell/header_dialog_win.h"
 #include "editor/shell/launcher_win.h"
 #include "editor/shell/startup_rules.h"
+#include "editor/shell/templates_menu.h"
 #include "editor/shell/tool_forms.h"
 #include "ui/dialogs/folder_open_dialog_win.h"
 #include "ui/dialogs/input_dialog_win.h"
@@ -130,6 +131,9 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
         view.onCommandRecognised = [this, &view](textedit::EditorCommand command) {
             if (command == textedit::EditorCommand::kDeletePreviousWord && setup_.prefs->wholeWordsUndo)
                 wordUndo_.Close(view.document());
+        };
+        view.onTemplate = [this, &view](std::string& text) {
+            if (!CodeTemplateAllowedAt(view.editor(), view.lexer(), setup_.prefs->templatesEnabled)) text.clear();
         };
         windows.view = &view;
         if (setup_.assist != nullptr) setup_.assist->ViewMade(view);

@@ -5,6 +5,9 @@
 namespace shell {
 namespace {
 
+// The undo group of an inserted template, apart from the typing around it.
+constexpr int kTemplateUndoGroup = 35;
+
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) return false;
     for (size_t i = 0; i < end.size(); ++i) {
@@ -134,6 +137,39 @@ std::string IndentTemplateText(std::string_view text, int indent) {
     return out;
 }
 
+void InsertTemplateLines(textedit::EditModel& editor, std::string_view text) {
+    if (text.empty()) return;
+    textedit::Document& document = editor.document();
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(document.LineCount()));
+    for (int i = 0; i < document.LineCount(); ++i) lines.emplace_back(document.Line(i));
+    const int caretLine = std::clamp(editor.Caret().line, 0, document.LineCount() - 1);
+    std::string block = IndentTemplateText(text, TemplateIndent(lines, caretLine));
+    if (!block.ends_with('\n') && !block.ends_with('\r')) block.append("\r\n");
+    const bool opened = !document.UndoGroupOpen();
+    if (opened) document.BeginUndoGroup(kTemplateUndoGroup);
+    const textedit::Position at{caretLine, 0};
+    editor.MoveTo(at);
+    const textedit::Position after = document.Insert(at, block);
+    if (opened) document.EndUndoGroup();
+    editor.MoveTo(after);
+}
+
+std::vector<std::string> TemplateFilesToOpen(std::string_view list) {
+    std::vector<std::string> files;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view name = list.substr(start, end - start);
+        while (!name.empty() && IsBlankOrControl(name.front())) name.remove_prefix(1);
+        while (!name.empty() && IsBlankOrControl(name.back())) name.remove_suffix(1);
+        if (!name.empty()) files.emplace_back(name);
+        start = end + 1;
+    }
+    return files;
+}
+
 bool CodeTemplateAllowed(const CodeTemplateContext& context) {
     const std::string_view before = context.lineBeforeCaret;
     if (before.empty() || before.find(';') != std::string_view::npos || before.find("//") != std::string_view::npos ||
@@ -150,6 +186,19 @@ bool CodeTemplateAllowed(const CodeTemplateContext& context) {
     default:
         return true;
     }
+}
+
+bool CodeTemplateAllowedAt(const textedit::EditModel& editor, textedit::Lexer& lexer, bool templatesEnabled) {
+    const textedit::Document& document = editor.document();
+    const textedit::Position caret = document.Clamp(editor.Caret());
+    const std::string_view line = document.Line(caret.line);
+    const textedit::Token token = lexer.TokenAt(document.OffsetOf(caret));
+    CodeTemplateContext context;
+    context.lineBeforeCaret = line.substr(0, std::min(line.size(), static_cast<size_t>(caret.column)));
+    context.tokenAtCaret = token.text;
+    context.templatesEnabled = templatesEnabled;
+    context.syntaxClassAtCaret = static_cast<int>(token.tokenClass);
+    return CodeTemplateAllowed(context);
 }
 
 }  // namespace shell

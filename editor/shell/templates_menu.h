@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "ui/textedit/edit_model.h"
+#include "ui/textedit/lexer.h"
 
 namespace shell {
 
@@ -48,6 +50,16 @@ int TemplateIndent(const std::vector<std::string>& lines, int caretLine);
 // text as it is when indent is 0.
 std::string IndentTemplateText(std::string_view text, int indent);
 
+// Puts the text a template generated before the caret's line as whole
+// lines, indented like the lines around it, and leaves the caret at the
+// start of the line it was on (now below the text). One undo step; a text
+// without a final line end gets one, so the caret's line stays whole.
+void InsertTemplateLines(textedit::EditModel& editor, std::string_view text);
+
+// The files a template run names to open: its comma-separated list split
+// into trimmed names, empty names dropped.
+std::vector<std::string> TemplateFilesToOpen(std::string_view list);
+
 // Whether the script editor may expand a code template at the caret.
 struct CodeTemplateContext {
     std::string_view lineBeforeCaret;
@@ -56,6 +68,8 @@ struct CodeTemplateContext {
     int syntaxClassAtCaret = 0;
 };
 bool CodeTemplateAllowed(const CodeTemplateContext& context);
+// The guard at the editor's caret, with the highlighter's token there.
+bool CodeTemplateAllowedAt(const textedit::EditModel& editor, textedit::Lexer& lexer, bool templatesEnabled);
 
 }  // namespace shell
 

@@ -58,6 +58,65 @@ TEST(TemplatesMenu, IndentedTextGivesEveryLineTheBlanks) {
     EXPECT_EQ(IndentTemplateText("a()\r\nb()", 0), "a()\r\nb()");
 }
 
+TEST(TemplatesMenu, InsertedTemplateGoesAboveTheCaretLineAsOneUndoStep) {
+    struct Case {
+        const char* page;
+        textedit::Position caret;
+        const char* generated;
+        const char* expected;
+        textedit::Position caretAfter;
+    };
+    const Case cases[] = {
+        // Indented like the line above; the caret's line is not split.
+        {"if(%a)\r\n    x()\r\nendif()", {2, 3}, "a()\r\nb()", "if(%a)\r\n    x()\r\n    a()\r\n    b()\r\nendif()",
+         {4, 0}},
+        // An empty page: no indentation, and the text still ends its line.
+        {"", {0, 0}, "a()\r\nb()", "a()\r\nb()\r\n", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        textedit::Document document;
+        document.SetText(c.page);
+        textedit::EditModel editor(document);
+        editor.MoveTo(c.caret);
+        InsertTemplateLines(editor, c.generated);
+        EXPECT_EQ(document.Text(), c.expected);
+        EXPECT_EQ(editor.Caret(), c.caretAfter);
+        EXPECT_TRUE(document.Modified());
+        document.Undo();
+        EXPECT_EQ(document.Text(), c.page);
+        EXPECT_FALSE(document.CanUndo());
+    }
+}
+
+TEST(TemplatesMenu, FilesToOpenAreTrimmedNamesOfTheList) {
+    EXPECT_EQ(TemplateFilesToOpen(" c:\\a b.pq , d.txt,,"), (std::vector<std::string>{"c:\\a b.pq", "d.txt"}));
+    EXPECT_TRUE(TemplateFilesToOpen("").empty());
+}
+
+TEST(TemplatesMenu, CodeTemplatesAtTheCaretReadTheHighlightersToken) {
+    struct Case {
+        const char* line;
+        bool enabled;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"    fo", true, true},     {"    fo", false, false},       {"x = 1; fo", true, false},
+        {"// fo", true, false},     {"/* a comment fo", true, false}, {"print(\"fo", true, false},
+        {"", true, false},
+    };
+    textedit::KeywordTable keywords;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        textedit::Document document;
+        document.SetText(std::string("a()\r\n") + c.line + "\r\nb()");
+        textedit::Lexer lexer(document, keywords);
+        textedit::EditModel editor(document);
+        editor.MoveTo({1, static_cast<int>(std::string_view(c.line).size())});
+        EXPECT_EQ(CodeTemplateAllowedAt(editor, lexer, c.enabled), c.allowed);
+    }
+}
+
 TEST(TemplatesMenu, CodeTemplatesExpandOnlyInPlainCode) {
     struct Case {
         std::string_view before, token;
