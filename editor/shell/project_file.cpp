@@ -162,7 +162,7 @@ int GroupCaptionIndex(ProjectGroup group) {
     return kIndexes[static_cast<int>(group)];
 }
 
-std::optional<CaretPlace> ParseCaretLine(std::string_view line) {
+std::optional<CaretLine> ParseCaretLine(std::string_view line) {
     const size_t first = line.find(':');
     if (first == std::string_view::npos) return std::nullopt;
     const size_t second = line.find(':', first + 1);
@@ -171,7 +171,7 @@ std::optional<CaretPlace> ParseCaretLine(std::string_view line) {
     const auto columnNo = ParseNumber(line.substr(first + 1, second - first - 1));
     const auto topLineNo = ParseNumber(line.substr(second + 1));
     if (!lineNo || !columnNo || !topLineNo) return std::nullopt;
-    return CaretPlace{*lineNo, *columnNo, *topLineNo};
+    return CaretLine{*lineNo, *columnNo, *topLineNo};
 }
 
 int PageToMakeCurrent(std::optional<int> currentPageNo, int openPageCount) {

@@ -92,13 +92,13 @@ struct ProjectFileContent {
 ProjectFileContent ParseProjectFile(std::string_view text, std::string_view folder);
 
 // The caret line "12:5:3" as three numbers; nothing when it is not that.
-struct CaretPlace {
+struct CaretLine {
     int lineNo = 1;
     int columnNo = 1;
     int topLineNo = 1;
-    bool operator==(const CaretPlace&) const = default;
+    bool operator==(const CaretLine&) const = default;
 };
-std::optional<CaretPlace> ParseCaretLine(std::string_view line);
+std::optional<CaretLine> ParseCaretLine(std::string_view line);
 
 // The page a read [CUF] makes current once the pages are open (1-based),
 // or 0 to leave the last opened page current.

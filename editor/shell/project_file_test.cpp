@@ -190,7 +190,7 @@ TEST(ProjectFileTest, PluginSections) {
 }
 
 TEST(ProjectFileTest, CaretLinesAndCurrentPage) {
-    EXPECT_EQ(ParseCaretLine("12:5:3"), (CaretPlace{12, 5, 3}));
+    EXPECT_EQ(ParseCaretLine("12:5:3"), (CaretLine{12, 5, 3}));
     for (std::string_view bad : {"", "12:5", "a:b:c", "1:2:3x", "PL:IAVOED"}) {
         EXPECT_EQ(ParseCaretLine(bad), std::nullopt) << bad;
     }

@@ -325,7 +325,7 @@ void EditorParts::LoadProject(const std::string& path) {
         if (!fs_.IsFile(file) || !parts_.pages->LoadFile(file, second)) continue;
         TPage* page = parts_.pages->Pages().Current();
         if (page == nullptr || !page->IsScript || !page->HasEditor()) continue;
-        if (const std::optional<CaretPlace> caret = ParseCaretLine(second)) {
+        if (const std::optional<CaretLine> caret = ParseCaretLine(second)) {
             page->Memo->editor().MoveTo({caret->lineNo - 1, caret->columnNo - 1});
             if (textedit::View* view = parts_.pages->CurrentView()) view->SetTopLine(caret->topLineNo - 1);
         }
