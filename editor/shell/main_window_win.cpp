@@ -695,6 +695,7 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         return;
     }
     if (RunMenuCommand(handler, item)) return;
+    if (PrefsMenuCommand(handler)) return;
     if (handler == "Saveconfigtofile1Click" || handler == "Loadconfigfromfile1Click") {
         const bool save = handler == "Saveconfigtofile1Click";
         std::string filter = Entry(185);

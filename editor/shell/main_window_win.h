@@ -101,6 +101,8 @@ public:
     // for meanwhile waits until the loop has unwound.
     void EnterRunLoop() { closeGate_.EnterRunLoop(); }
     void LeaveRunLoop();
+    // Switches every script page to preset 1 (Default) to 4 (Custom).
+    void SelectPreset(int preset) { PresetSelect(preset); }
 
     ui::MenuModel& MainMenu() { return menu_; }
     // Help > About: the about box, modally.
@@ -156,6 +158,12 @@ private:
     // The Skin menu: one item per skin file, then "windows".
     void InitSkins();
     void mySkinsMenuClick(ui::MenuItem& item);
+    // Configuration: the preferences dialog, the preset switch and "Get
+    // custom from" (main_window_prefs_win.cpp).
+    bool PrefsMenuCommand(std::string_view handler);
+    void Global1Click();
+    void PresetSelect(int preset);
+    bool GetCustomFrom(int tag);
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();

@@ -110,6 +110,11 @@ public:
     // Asks about the files other programs changed or deleted.
     void CheckOutsideChanges();
     void Style1Click();
+    // Every script page takes the preset's parser and the options a switch gives.
+    void PresetSelect(int preset);
+    // The preferences dialog was confirmed: every editor page follows "Smart
+    // tab", every script page "Show all chars" and "Show focus line".
+    void PrefsChanged();
     // The File menu's recent-file items show the list again.
     void RecentFilesChanged();
     // A file moved: its recent-file entry follows it.
