@@ -172,10 +172,16 @@ void MainWindow::BuildComponents() {
         // Only the selected node opens: a double click on a button or beside
         // the nodes does not.
         if (node != browseTreeView1_->Selected()) return;
-        const std::string path = browserView_->Path();
-        if (fs_.IsFile(path) && later_.LoadFile(path, {})) later_.UpdatePqnet();
+        BrowserOpen();
+    };
+    browseTreeView1_->onMouseDown = [this](ui::MouseButton button, ui::ShiftState, ui::Point at) {
+        if (button == ui::MouseButton::Right) BrowserRightClick(at);
     };
     browseTreeView1_->onKeyDown = [this](uint16_t& key, ui::ShiftState) {
+        if (key == VK_RETURN) {
+            BrowserEnter(key);
+            return;
+        }
         if (key != VK_DELETE || browseTreeView1_->Selected() == nullptr) return;
         const std::string path = browserView_->Path();
         if (!fs_.IsFile(path)) return;  // folders are never deleted from here
@@ -708,6 +714,14 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
             SaveConfigTo(dialog.files[0]);
         else
             LoadConfigFrom(dialog.files[0]);
+        return;
+    }
+    if (handler == "Open1Click") {
+        BrowserOpen();
+        return;
+    }
+    if (handler == "Addtoproject1Click") {
+        BrowserAddToProject();
         return;
     }
     if (handler == "Updatebrowser1Click") {

@@ -101,6 +101,10 @@ public:
     // for meanwhile waits until the loop has unwound.
     void EnterRunLoop() { closeGate_.EnterRunLoop(); }
     void LeaveRunLoop();
+    BrowserView& Browser() { return *browserView_; }
+    ui::TreeView& BrowserTreeView() { return *browseTreeView1_; }
+    // The browser's right click at a point of the tree (its menus open).
+    void BrowserMenuAt(ui::Point at) { BrowserRightClick(at); }
     // Switches every script page to preset 1 (Default) to 4 (Custom).
     void SelectPreset(int preset) { PresetSelect(preset); }
 
@@ -164,6 +168,12 @@ private:
     void Global1Click();
     void PresetSelect(int preset);
     bool GetCustomFrom(int tag);
+    // The file browser's commands (main_window_browser_win.cpp).
+    void BrowserOpen();
+    void BrowserEnter(uint16_t& key);
+    void BrowserRightClick(ui::Point at);
+    void BrowserOpenWith(const std::string& id);
+    void BrowserAddToProject();
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();
