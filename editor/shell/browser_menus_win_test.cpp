@@ -1,9 +1,10 @@
 // The browser's keys in the real main window: Enter opens the selected
 // file in a page and folds or unfolds the node; on a folder it only folds
-// or unfolds it.
+// or unfolds it. A file dragged onto a script page lands at the caret.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "ui/harness/harness_win.h"
+#include "ui/textedit/view_win.h"
 #include "ui/win/registry_win.h"
 
 namespace shell {
@@ -82,6 +84,31 @@ TEST(BrowserKeys, EnterOpensTheSelectedFileAndFoldsTheNode) {
     harness::PressKey(tree.Handle(), VK_RETURN);
     harness::PumpUntilIdle();
     EXPECT_FALSE(tree.Expanded(sub));
+
+    // A drag of the file onto a script page puts its path at the caret.
+    window->Pages().NewFile(false);
+    harness::PumpUntilIdle();
+    textedit::View* view = window->Pages().CurrentView();
+    ASSERT_NE(view, nullptr);
+    view->editor().ReplaceSelection("ab");
+    view->editor().SetSelectionOffsets(1, 0);
+    NMTREEVIEWA begin{};
+    begin.hdr.hwndFrom = tree.Handle();
+    begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tree.Handle()));
+    begin.hdr.code = TVN_BEGINDRAGA;
+    begin.itemNew.hItem = file;
+    SendMessageA(GetParent(tree.Handle()), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    EXPECT_EQ(ui::Control::DragSource(), &tree);
+    RECT area{};
+    GetClientRect(view->Handle(), &area);
+    POINT drop{area.right / 2, area.bottom / 2};
+    ClientToScreen(view->Handle(), &drop);
+    ScreenToClient(tree.Handle(), &drop);
+    SendMessageA(tree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    harness::PumpUntilIdle();
+    EXPECT_EQ(view->page().document().Text(), "a" + JoinBrowserPath(folder, "demo.pq") + "b");
+    EXPECT_EQ(ui::Control::DragSource(), nullptr);
+    view->page().document().SetModified(false);
 
     window->Close();
     harness::PumpUntilIdle();

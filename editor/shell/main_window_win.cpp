@@ -174,6 +174,8 @@ void MainWindow::BuildComponents() {
         if (node != browseTreeView1_->Selected()) return;
         BrowserOpen();
     };
+    // A node dragged onto a script page arrives there as its path.
+    browseTreeView1_->onBeginDrag = [this](ui::TreeNode) { browseTreeView1_->BeginDrag(); };
     browseTreeView1_->onMouseDown = [this](ui::MouseButton button, ui::ShiftState, ui::Point at) {
         if (button == ui::MouseButton::Right) BrowserRightClick(at);
     };
@@ -230,6 +232,9 @@ void MainWindow::BuildComponents() {
     app.onDeactivate = [this] { ApplicationEvents1Deactivate(); };
 
     PageHostSetup host;
+    host.droppedText = [this](ui::Control& source) {
+        return &source == browseTreeView1_ ? browserView_->Path() : std::string();
+    };
     host.window = this;
     host.pageControl = pageControl1_;
     host.menu = &menu_;

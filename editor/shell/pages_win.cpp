@@ -132,6 +132,15 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
             if (command == textedit::EditorCommand::kDeletePreviousWord && setup_.prefs->wholeWordsUndo)
                 wordUndo_.Close(view.document());
         };
+        view.onDragOver = [this, &page](ui::Control& source, ui::Point, bool& accept) {
+            accept = page.IsScript && setup_.droppedText && !setup_.droppedText(source).empty();
+        };
+        view.onDragDrop = [this, &page, &view](ui::Control& source, ui::Point) {
+            const std::string text = page.IsScript && setup_.droppedText ? setup_.droppedText(source) : std::string();
+            if (text.empty()) return;
+            view.editor().ReplaceSelection(text);
+            view.SetFocus();
+        };
         windows.view = &view;
         if (setup_.assist != nullptr) setup_.assist->ViewMade(view);
     }

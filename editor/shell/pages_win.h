@@ -32,6 +32,7 @@ namespace textedit {
 class View;
 }
 namespace ui {
+class Control;
 class FindReplaceDialog;
 class Form;
 class PageControl;
@@ -56,6 +57,9 @@ public:
 };
 
 struct PageHostSetup {
+    // The text a drag from source brings to a script page (dropped at the
+    // caret); empty when the page does not take it.
+    std::function<std::string(ui::Control& source)> droppedText;
     ui::Form* window = nullptr;
     ui::PageControl* pageControl = nullptr;
     ui::MenuModel* menu = nullptr;
