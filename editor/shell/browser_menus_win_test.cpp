@@ -51,6 +51,7 @@ TEST(BrowserKeys, EnterOpensTheSelectedFileAndFoldsTheNode) {
     for (char& c : folder) c = c == '/' ? '\\' : c;
     std::filesystem::create_directories(scratch.Path() / "Sub");
     std::ofstream(scratch.Path() / "demo.pq") << "// a script\r\n";
+    std::ofstream(scratch.Path() / "Sub" / "inner.txt") << "inside";
     LaterParts parts;
     base::RegistrySettingsStore settings;
     MainWindowSetup setup;

@@ -112,10 +112,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     toolList_ = &tools.Add<ui::ListBox>(listArgs);
     toolList_->onChange = [this] {
         held_.selectedTool = toolList_->ItemIndex();
-        if (held_.selectedTool >= 0 && held_.selectedTool < static_cast<int>(held_.tools.size())) {
-            toolName_->SetText(held_.tools[static_cast<size_t>(held_.selectedTool)].name);
-            toolCommand_->SetText(held_.tools[static_cast<size_t>(held_.selectedTool)].command);
-        }
+        ShowTools();
     };
     const int editLeft = kMargin + 210;
     const int editWidth = inner - 210;
@@ -232,6 +229,10 @@ void TPrefsWin::ShowTools() {
     toolList_->Clear();
     for (const ExternalTool& tool : held_.tools) toolList_->Add(tool.name);
     toolList_->SetItemIndex(held_.selectedTool);
+    if (held_.selectedTool >= 0 && held_.selectedTool < static_cast<int>(held_.tools.size())) {
+        toolName_->SetText(held_.tools[static_cast<size_t>(held_.selectedTool)].name);
+        toolCommand_->SetText(held_.tools[static_cast<size_t>(held_.selectedTool)].command);
+    }
 }
 
 void TPrefsWin::ShowCustomControls() {

@@ -81,7 +81,13 @@ TEST(TPrefsWin, EveryControlRoundTripsAndEachPageIsDrawn) {
                 harness::PumpUntilIdle(200);
             }
             if (page == 2) {
-                SendMessageA(harness::FindChildWindow(dialog, "ComboBox"), CB_SETCURSEL, 3, 0);
+                // The syntax list changes as the user's choice does: the custom controls show.
+                HWND syntax = harness::FindChildWindow(dialog, "ComboBox");
+                SendMessageA(syntax, CB_SETCURSEL, 3, 0);
+                SendMessageA(GetParent(syntax), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(syntax), CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(syntax));
+                EXPECT_TRUE(IsWindowVisible(harness::FindChildWindow(dialog, "Button", "Custom options")));
+                EXPECT_EQ(harness::WindowText(harness::FindChildWindow(dialog, "Edit")), "Paint");
                 harness::PumpUntilIdle(200);
             }
             pagesSaved = harness::SaveScreenshot(dialog, Screenshot(names[page])) && pagesSaved;
