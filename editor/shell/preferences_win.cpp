@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/win/application_win.h"
+#include "ui/win/common_dialogs_win.h"
 
 namespace shell {
 namespace {
@@ -121,9 +122,16 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     nameArgs.name = "ToolName";
     toolName_ = &tools.Add<ui::Edit>(nameArgs);
     label(tools, Text(4), editLeft, kMargin + 3 * kRow - 4, editWidth);
-    auto commandArgs = At<ui::Edit>(editLeft, kMargin + 4 * kRow - 6, editWidth, 21);
+    auto commandArgs = At<ui::Edit>(editLeft, kMargin + 4 * kRow - 6, editWidth - 28, 21);
     commandArgs.name = "ToolCommand";
     toolCommand_ = &tools.Add<ui::Edit>(commandArgs);
+    auto browseArgs = At<ui::Button>(editLeft + editWidth - 24, kMargin + 4 * kRow - 6, 24, 21);
+    browseArgs.name = "BrowseCommand";
+    browseArgs.text = "...";
+    tools.Add<ui::Button>(browseArgs).onClick = [this] {
+        ui::FileDialog dialog({.filter = Text(0).append(" (*.exe)|*.exe")});
+        if (dialog.ExecuteOpen(form_.Handle()) && !dialog.files.empty()) toolCommand_->SetText(dialog.files[0]);
+    };
     struct ToolButton {
         const char* name;
         const char* text;
