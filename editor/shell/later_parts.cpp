@@ -45,6 +45,7 @@ void LaterParts::LanguageChanged() {}
 void LaterParts::SkinChanged() {}
 void LaterParts::ApplicationActivated(bool) {}
 bool LaterParts::FindPluginForExtension(std::string_view) { return false; }
+std::vector<LaterParts::OpenWithEntry> LaterParts::OpenWithCandidates(std::string_view) { return {}; }
 void LaterParts::UnloadPlugins() {}
 void LaterParts::ClearDataHandOver() {}
 std::vector<ListedTool> LaterParts::BuiltInTools() { return {}; }

@@ -149,6 +149,13 @@ public:
     // The built-in tool or editor plug-in that takes the extension (without
     // its dot); false when none does.
     virtual bool FindPluginForExtension(std::string_view extension);
+    // The "Open with" menu's entries for the extension: each tool or plug-in
+    // that takes it, in routing order, by name and identifier.
+    struct OpenWithEntry {
+        std::string name;
+        std::string id;
+    };
+    virtual std::vector<OpenWithEntry> OpenWithCandidates(std::string_view extension);
     virtual void UnloadPlugins();
     virtual void ClearDataHandOver();
     // The built-in tool pages and the loaded editor plug-ins, as the about

@@ -7,12 +7,12 @@
 
 #include "editor/shell/about_box_win.h"
 #include "editor/shell/bug_report_win.h"
+#include "editor/shell/config_commands.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
-#include "editor/shell/config_commands.h"
 #include "editor/shell/new_dialog_win.h"
-#include "editor/shell/script_paths.h"
 #include "editor/shell/script_header.h"
+#include "editor/shell/script_paths.h"
 #include "editor/shell/skins_menu.h"
 #include "ui/dialogs/message_dialog_win.h"
 #include "ui/locale/main_menu.h"
@@ -177,10 +177,18 @@ void MainWindow::BuildComponents() {
         // Only the selected node opens: a double click on a button or beside
         // the nodes does not.
         if (node != browseTreeView1_->Selected()) return;
-        const std::string path = browserView_->Path();
-        if (fs_.IsFile(path) && later_.LoadFile(path, {})) later_.UpdatePqnet();
+        BrowserOpen();
+    };
+    // A node dragged onto a script page arrives there as its path.
+    browseTreeView1_->onBeginDrag = [this](ui::TreeNode) { browseTreeView1_->BeginDrag(); };
+    browseTreeView1_->onMouseDown = [this](ui::MouseButton button, ui::ShiftState, ui::Point at) {
+        if (button == ui::MouseButton::Right) BrowserRightClick(at);
     };
     browseTreeView1_->onKeyDown = [this](uint16_t& key, ui::ShiftState) {
+        if (key == VK_RETURN) {
+            BrowserEnter(key);
+            return;
+        }
         if (key != VK_DELETE || browseTreeView1_->Selected() == nullptr) return;
         const std::string path = browserView_->Path();
         if (!fs_.IsFile(path)) return;  // folders are never deleted from here
@@ -229,6 +237,9 @@ void MainWindow::BuildComponents() {
     app.onDeactivate = [this] { ApplicationEvents1Deactivate(); };
 
     PageHostSetup host;
+    host.droppedText = [this](ui::Control& source) {
+        return &source == browseTreeView1_ ? browserView_->Path() : std::string();
+    };
     host.window = this;
     host.pageControl = pageControl1_;
     host.menu = &menu_;
@@ -751,6 +762,7 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         return;
     }
     if (RunMenuCommand(handler, item)) return;
+    if (PrefsMenuCommand(handler)) return;
     if (handler == "Saveconfigtofile1Click" || handler == "Loadconfigfromfile1Click") {
         const bool save = handler == "Saveconfigtofile1Click";
         std::string filter = Entry(185);
@@ -763,6 +775,14 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
             SaveConfigTo(dialog.files[0]);
         else
             LoadConfigFrom(dialog.files[0]);
+        return;
+    }
+    if (handler == "Open1Click") {
+        BrowserOpen();
+        return;
+    }
+    if (handler == "Addtoproject1Click") {
+        BrowserAddToProject();
         return;
     }
     if (handler == "Updatebrowser1Click") {

@@ -102,6 +102,12 @@ public:
     // for meanwhile waits until the loop has unwound.
     void EnterRunLoop() { closeGate_.EnterRunLoop(); }
     void LeaveRunLoop();
+    BrowserView& Browser() { return *browserView_; }
+    ui::TreeView& BrowserTreeView() { return *browseTreeView1_; }
+    // The browser's right click at a point of the tree (its menus open).
+    void BrowserMenuAt(ui::Point at) { BrowserRightClick(at); }
+    // Switches every script page to preset 1 (Default) to 4 (Custom).
+    void SelectPreset(int preset) { PresetSelect(preset); }
 
     ui::MenuModel& MainMenu() { return menu_; }
     // Help > About: the about box, modally.
@@ -161,6 +167,18 @@ private:
     // The Skin menu: one item per skin file, then "windows".
     void InitSkins();
     void mySkinsMenuClick(ui::MenuItem& item);
+    // Configuration: the preferences dialog, the preset switch and "Get
+    // custom from" (main_window_prefs_win.cpp).
+    bool PrefsMenuCommand(std::string_view handler);
+    void Global1Click();
+    void PresetSelect(int preset);
+    bool GetCustomFrom(int tag);
+    // The file browser's commands (main_window_browser_win.cpp).
+    void BrowserOpen();
+    void BrowserEnter(uint16_t& key);
+    void BrowserRightClick(ui::Point at);
+    void BrowserOpenWith(const std::string& id);
+    void BrowserAddToProject();
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();

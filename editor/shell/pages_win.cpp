@@ -8,6 +8,7 @@
 #include "editor/shell/header_dialog_win.h"
 #include "editor/shell/launcher_win.h"
 #include "editor/shell/startup_rules.h"
+#include "editor/shell/syntax_presets.h"
 #include "editor/shell/templates_menu.h"
 #include "editor/shell/tool_forms.h"
 #include "ui/dialogs/folder_open_dialog_win.h"
@@ -134,6 +135,15 @@ PageHost::PageWindows PageHost::MakeWindows(TPage& page, std::string_view captio
         };
         view.onTemplate = [this, &view](std::string& text) {
             if (!CodeTemplateAllowedAt(view.editor(), view.lexer(), setup_.prefs->templatesEnabled)) text.clear();
+        };
+        view.onDragOver = [this, &page](ui::Control& source, ui::Point, bool& accept) {
+            accept = page.IsScript && setup_.droppedText && !setup_.droppedText(source).empty();
+        };
+        view.onDragDrop = [this, &page, &view](ui::Control& source, ui::Point) {
+            const std::string text = page.IsScript && setup_.droppedText ? setup_.droppedText(source) : std::string();
+            if (text.empty()) return;
+            view.editor().ReplaceSelection(text);
+            view.SetFocus();
         };
         windows.view = &view;
         if (setup_.assist != nullptr) setup_.assist->ViewMade(view);
@@ -726,6 +736,38 @@ void PageHost::Setmarker1Click() {
     if (ui::MenuItem* item = Item("margin1")) item->SetChecked(true);
     setup_.prefs->markerShown = true;
     setup_.prefs->markerColumn = *column;
+}
+
+void PageHost::PresetSelect(int preset) {
+    if (preset < 1 || preset > 4) return;
+    Prefs& prefs = *setup_.prefs;
+    prefs.preset = preset;
+    for (int n = 1; n <= pages_.Count(); ++n) {
+        TPage& page = pages_.At(n);
+        if (!page.IsScript || !page.HasEditor()) continue;
+        page.Memo->SetParser(parsers_[static_cast<size_t>(preset - 1)].get());
+        textedit::PageOptions options = page.Memo->Options();
+        options.options = PresetSwitchOptions(prefs.showAllChars);
+        options.rightMargin = PresetSwitchMargin(prefs.markerShown, prefs.markerColumn);
+        options.showFocusLine = prefs.showFocusLine;
+        page.Memo->SetOptions(options);
+    }
+}
+
+void PageHost::PrefsChanged() {
+    const Prefs& prefs = *setup_.prefs;
+    auto flag = [](uint32_t& options, uint32_t bit, bool on) { options = on ? options | bit : options & ~bit; };
+    for (int n = 1; n <= pages_.Count(); ++n) {
+        TPage& page = pages_.At(n);
+        if (!page.HasEditor()) continue;
+        textedit::PageOptions options = page.Memo->Options();
+        flag(options.options, textedit::kOptTabToColumn, prefs.smartTab);
+        if (page.IsScript) {
+            flag(options.options, textedit::kOptShowAllCharacters, prefs.showAllChars);
+            options.showFocusLine = prefs.showFocusLine;
+        }
+        page.Memo->SetOptions(options);
+    }
 }
 
 void PageHost::Style1Click() {

@@ -32,6 +32,7 @@ namespace textedit {
 class View;
 }
 namespace ui {
+class Control;
 class FindReplaceDialog;
 class Form;
 class PageControl;
@@ -56,6 +57,9 @@ public:
 };
 
 struct PageHostSetup {
+    // The text a drag from source brings to a script page (dropped at the
+    // caret); empty when the page does not take it.
+    std::function<std::string(ui::Control& source)> droppedText;
     ui::Form* window = nullptr;
     ui::PageControl* pageControl = nullptr;
     ui::MenuModel* menu = nullptr;
@@ -110,6 +114,11 @@ public:
     // Asks about the files other programs changed or deleted.
     void CheckOutsideChanges();
     void Style1Click();
+    // Every script page takes the preset's parser and the options a switch gives.
+    void PresetSelect(int preset);
+    // The preferences dialog was confirmed: every editor page follows "Smart
+    // tab", every script page "Show all chars" and "Show focus line".
+    void PrefsChanged();
     // The File menu's recent-file items show the list again.
     void RecentFilesChanged();
     // A file moved: its recent-file entry follows it.

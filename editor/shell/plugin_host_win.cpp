@@ -280,6 +280,13 @@ bool PluginHostParts::FindPluginForExtension(std::string_view extension) {
     return !registry_.Candidates(extension).empty();
 }
 
+std::vector<LaterParts::OpenWithEntry> PluginHostParts::OpenWithCandidates(std::string_view extension) {
+    std::vector<OpenWithEntry> entries;
+    for (const RouteCandidate& candidate : registry_.Candidates(extension))
+        entries.push_back({registry_.NameOfId(candidate.id), candidate.id});
+    return entries;
+}
+
 void PluginHostParts::SendColours(HWND window, bool accent) {
     if (window == nullptr || parts_.form == nullptr) return;
     const LPARAM application = reinterpret_cast<LPARAM>(ui::Application::Get().Handle());

@@ -46,6 +46,7 @@ public:
     void AttachWindow(const ShellWindowParts& parts) override;
     void InitPlugins() override;
     bool FindPluginForExtension(std::string_view extension) override;
+    std::vector<OpenWithEntry> OpenWithCandidates(std::string_view extension) override;
     int OpenWithPlugin(const std::string& path, std::string& id) override;
     void UnloadPlugins() override;
     void LanguageChanged() override;

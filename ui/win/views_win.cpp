@@ -261,6 +261,14 @@ bool TreeView::OnNotify(NMHDR& header, LRESULT& result) {
             result = allow ? FALSE : TRUE;
             return true;
         }
+        case TVN_BEGINDRAGA:
+        case TVN_BEGINDRAGW: {
+            if (!onBeginDrag) return false;
+            const auto& view = reinterpret_cast<NMTREEVIEWA&>(header);
+            Select(view.itemNew.hItem);
+            onBeginDrag(view.itemNew.hItem);
+            return true;
+        }
         case NM_DBLCLK: {
             if (!onNodeDblClick) return false;
             POINT p{};

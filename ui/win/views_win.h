@@ -95,6 +95,9 @@ public:
     // keeps it as it is. The place to fill a node's children on demand.
     std::function<void(TreeNode node, bool expanding, bool& allow)> onExpanding;
     std::function<void(TreeNode node)> onNodeDblClick;
+    // The user began to drag a node with the left button (the node is then
+    // selected); the place to call BeginDrag.
+    std::function<void(TreeNode node)> onBeginDrag;
 
 protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;

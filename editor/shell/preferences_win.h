@@ -1,0 +1,82 @@
+// The global preferences dialog's window: three pages ("Editing", "Code
+// Assist", "Tools and colors") over a PrefsDialogState; every rule lives in
+// preferences.h, the window only shows the state and forwards the clicks.
+#ifndef ORBELIN_EDITOR_SHELL_PREFERENCES_WIN_H
+#define ORBELIN_EDITOR_SHELL_PREFERENCES_WIN_H
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "editor/shell/preferences.h"
+#include "ui/win/bars_win.h"
+#include "ui/win/button_win.h"
+#include "ui/win/edit_win.h"
+#include "ui/win/form_win.h"
+#include "ui/win/lists_win.h"
+#include "ui/win/pages_win.h"
+#include "ui/win/static_win.h"
+
+namespace shell {
+
+constexpr std::string_view kPrefsFormClass = "TPrefsWin";
+
+class TPrefsWin {
+public:
+    TPrefsWin();
+
+    void SetState(const PrefsDialogState& state);
+    // The state as the controls show it now.
+    PrefsDialogState State() const;
+    // True after OK.
+    bool Execute();
+    void ShowPage(int index) { pages_->SetActivePage(index); }
+    HWND Handle() const { return form_.Handle(); }
+
+    // The three callback slots the main window fills: "Custom options",
+    // "Modify templates" and the "OK" of "Get custom from" (entry 0 to 3,
+    // after the user said Yes to the warning).
+    std::function<void()> onCustomOptions;
+    std::function<void()> onModifyTemplates;
+    std::function<bool(int entry)> onGetCustomFrom;
+
+private:
+    void ShowTools();
+    void ShowCustomControls();
+    ExternalTool TypedTool() const;
+    void ToolEdit(bool (*edit)(PrefsDialogState&, const ExternalTool&));
+
+    ui::Form form_;
+    ui::PageControl* pages_ = nullptr;
+    std::vector<ui::CheckBox*> checks_;
+    ui::TrackBar* memberDelay_ = nullptr;
+    ui::TrackBar* hintDelay_ = nullptr;
+    ui::RadioButton* hintRadios_[3] = {};
+    ui::ListBox* toolList_ = nullptr;
+    ui::Edit* toolName_ = nullptr;
+    ui::Edit* toolCommand_ = nullptr;
+    ui::ComboBox* syntax_ = nullptr;
+    ui::ComboBox* customFrom_ = nullptr;
+    std::vector<ui::Control*> customControls_;
+    // What the window has no control for (colours, the output font) and the
+    // tool list, kept between SetState and State.
+    PrefsDialogState held_;
+};
+
+// Shows the dialog over the record, "AMI" and the tools; after OK the record
+// holds the new values and the answer what else the caller must carry out.
+struct PrefsCallbacks {
+    std::function<void()> customOptions;
+    std::function<void()> modifyTemplates;
+    std::function<bool(int entry)> getCustomFrom;
+};
+std::optional<PrefsConfirmed> EditPreferences(Prefs& prefs, bool allowMultipleInstances,
+                                              const std::vector<ExternalTool>& tools,
+                                              const PrefsCallbacks& callbacks = {});
+
+}  // namespace shell
+
+#endif  // ORBELIN_EDITOR_SHELL_PREFERENCES_WIN_H

@@ -1,0 +1,93 @@
+// The preset switch and the preferences dialog in the real main window:
+// each preset recolours the open script page (a screenshot per preset), and
+// confirming the dialog reaches the pages, the record and "AMI".
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "base/settings_store_win.h"
+#include "base/testing/scratch_folder.h"
+#include "editor/shell/main_window_win.h"
+#include "editor/shell/pages_win.h"
+#include "editor/shell/preferences_win.h"
+#include "ui/harness/harness_win.h"
+#include "ui/textedit/view_win.h"
+#include "ui/win/registry_win.h"
+
+namespace shell {
+namespace {
+
+namespace harness = ui::harness;
+
+class PresetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+        setup_.later = &parts_;
+        setup_.settings = &settings_;
+        setup_.fs = &base::RealFileSystem();
+        setup_.editorFolder = scratch_.Text() + "\\";
+        window_ = std::make_unique<MainWindow>(setup_);
+        window_->Show();
+        harness::PumpUntilIdle();
+        window_->Pages().NewFile(false);
+        harness::PumpUntilIdle();
+    }
+    void TearDown() override {
+        window_->Pages().Pages().At(1).Memo->document().SetModified(false);
+        window_->Close();
+        harness::PumpUntilIdle();
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+    }
+    textedit::Page& ScriptPage() { return *window_->Pages().Pages().At(1).Memo; }
+
+    base::testing::ScratchFolder scratch_;
+    LaterParts parts_;
+    base::RegistrySettingsStore settings_;
+    MainWindowSetup setup_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(PresetsTest, EachPresetRecoloursTheScriptPage) {
+    ScriptPage().document().SetText("// a preset sample\r\nlet n = 42\r\nprint \"hello\" ; done\r\n");
+    const char* items[] = {"Preset11", "Preset21", "Preset31", "Custom1"};
+    const char* names[] = {"default", "soft", "dark", "custom"};
+    for (int preset = 1; preset <= 4; ++preset) {
+        SCOPED_TRACE(names[preset - 1]);
+        ASSERT_TRUE(window_->MainMenu().Find(items[preset - 1])->Click());
+        harness::PumpUntilIdle();
+        EXPECT_EQ(window_->Preferences().preset, preset);
+        EXPECT_EQ(ScriptPage().parser(), &window_->Pages().PresetParser(preset));
+        EXPECT_EQ(ScriptPage().Style(), window_->Pages().PresetParser(preset).Style());
+        EXPECT_NE(ScriptPage().Options().options & textedit::kOptTabToColumn, 0u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(window_->MainMenu().Find(items[i])->Checked(), i == preset - 1);
+        std::string shot(ORBELIN_SCREENSHOT_DIR);
+        shot.append("/editor_preset_").append(names[preset - 1]).append(".png");
+        EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), shot));
+    }
+}
+
+TEST_F(PresetsTest, ConfirmedPreferencesReachThePagesAndTheRegistry) {
+    ASSERT_FALSE(window_->Preferences().showAllChars);
+    harness::WhenWindowShown(std::string(kPrefsFormClass), [&](HWND dialog) {
+        harness::Click(harness::FindChildWindow(dialog, "Button", "Show all chars"));
+        harness::Click(harness::FindChildWindow(dialog, "Button", "Allow multiple instances"));
+        // The syntax list is the dialog's first combo box.
+        SendMessageA(harness::FindChildWindow(dialog, "ComboBox"), CB_SETCURSEL, 2, 0);
+        harness::Click(FindWindowExA(dialog, nullptr, "Button", "OK"));
+    });
+    ASSERT_TRUE(window_->MainMenu().Find("Global1")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_TRUE(window_->Preferences().showAllChars);
+    EXPECT_EQ(window_->Preferences().preset, 3);
+    EXPECT_EQ(ScriptPage().parser(), &window_->Pages().PresetParser(3));
+    EXPECT_NE(ScriptPage().Options().options & textedit::kOptShowAllCharacters, 0u);
+    EXPECT_TRUE(settings_.ReadBool(kEditorKey, "AMI").ValueOr(false));
+}
+
+}  // namespace
+}  // namespace shell
