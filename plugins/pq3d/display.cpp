@@ -188,18 +188,7 @@ void SetUpDisplayMesh(SwMesh* mesh, PqObjectId meshId) {
         SetMaterialRenderMode(material, kMaterialRenderMode);
     }
     state.meshMode = kDisplayMeshMode;
-    if (state.rotationStack.stacked) {
-        const float* angles = state.rotationStack.values;
-        SetMeshModelAngles(mesh, angles[0], angles[1], angles[2]);
-        state.rotationStack.stacked = false;
-    }
-    if (state.positionStack.stacked) {
-        const float* position = state.positionStack.values;
-        SetMeshModelPosition(mesh, position[0], position[1], position[2]);
-        state.positionStack.stacked = false;
-    } else {
-        SetMeshModelPosition(mesh, 0, 0, 0);
-    }
+    PlaceFromStacks(mesh);
 
     PqObject* object = GetPqObject(meshId);
     auto* extra = reinterpret_cast<ObjectExtra*>(object->info);

@@ -24,12 +24,8 @@ void PackStackedColor() {
     state.packedColor = packed;
 }
 
-void SetUpMesh(SwMesh* mesh, PqObjectId id) {
+void PlaceFromStacks(SwMesh* mesh) {
     PluginState& state = State();
-    SetMeshRenderMode(mesh, static_cast<int32_t>(state.meshMode & 0x7F00040));
-    SetMeshShadeMode(mesh, static_cast<int32_t>(state.meshMode & 7));
-    SetMeshCullMode(mesh, static_cast<int32_t>(state.meshMode & 0x38));
-    state.meshMode = kDefaultMeshMode;
     if (state.rotationStack.stacked) {
         const float* angles = state.rotationStack.values;
         SetMeshModelAngles(mesh, angles[0], angles[1], angles[2]);
@@ -42,6 +38,15 @@ void SetUpMesh(SwMesh* mesh, PqObjectId id) {
     } else {
         SetMeshModelPosition(mesh, 0, 0, 0);
     }
+}
+
+void SetUpMesh(SwMesh* mesh, PqObjectId id) {
+    PluginState& state = State();
+    SetMeshRenderMode(mesh, static_cast<int32_t>(state.meshMode & 0x7F00040));
+    SetMeshShadeMode(mesh, static_cast<int32_t>(state.meshMode & 7));
+    SetMeshCullMode(mesh, static_cast<int32_t>(state.meshMode & 0x38));
+    state.meshMode = kDefaultMeshMode;
+    PlaceFromStacks(mesh);
     SetMeshPivot(mesh, 0, 0, 0);
 
     PqObject* object = GetPqObject(id);

@@ -71,6 +71,9 @@ int32_t ImportedHiddenMeshCreated(SwMesh* mesh, int32_t flags);
 // Packs the colour stack into the packed colour that triangles and shapes
 // take: each channel rounded to the nearest integer, ties to even.
 void PackStackedColor();
+// Gives a new mesh the stacked rotation and position (the origin without
+// one) and empties both stacks.
+void PlaceFromStacks(SwMesh* mesh);
 // Makes a new engine mesh the object's: the mesh mode word, the stacked
 // model angles and position, pivot and position at the origin, the colour
 // and hidden word from the mesh, kind, destructor, back link, and the last
