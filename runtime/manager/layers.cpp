@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -111,7 +112,7 @@ void DrawObject(PqObject& object) {
     // is done in 64 bits, so only the part on the layer is ever touched.
     const float fx = object.position[0];
     const float fy = object.position[1];
-    if (!(fx == fx) || !(fy == fy)) return;  // NaN: nowhere
+    if (std::isnan(fx) || std::isnan(fy)) return;  // nowhere
     const int64_t x = static_cast<int64_t>(std::clamp(fx, -2147483648.0f, 2147483520.0f));
     const int64_t y = static_cast<int64_t>(std::clamp(fy, -2147483648.0f, 2147483520.0f));
     const int64_t frameWidth = std::min(info->imageWidth, info->width);
