@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Checks that no folder of engine/ includes a folder above it. From the top:
-#   6  classes, viewer   the built-in script classes and the viewer's features,
+#   7  classes, viewer   the built-in script classes and the viewer's features,
 #                        which the host reaches only through its seam headers
-#   5  host              exports, life cycle, script and production loading
+#   6  host              exports and the life cycle
+#   5  loading           script and production loading, starts, runs and error
+#                        reports; reaches the life cycle only through
+#                        life_cycle.h, which the host answers
 #   4  compiler          reaches the host only through what compiler.h says it needs
 #   3  interp
 #   2  registry          classes, plug-ins and the raising of script errors
@@ -14,8 +17,8 @@
 set -euo pipefail
 engine=${1:-"$(dirname "$0")/../engine"}
 
-declare -A rank=([abi]=0 [support]=0 [core]=1 [registry]=2 [interp]=3 [compiler]=4 [host]=5 [classes]=6
-                 [viewer]=6)
+declare -A rank=([abi]=0 [support]=0 [core]=1 [registry]=2 [interp]=3 [compiler]=4 [loading]=5 [host]=6
+                 [classes]=7 [viewer]=7)
 
 breaches=0
 for folder in "${!rank[@]}"; do

@@ -8,7 +8,7 @@
 #include "engine/classes/builtin_classes.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
-#include "engine/host/nested_run.h"
+#include "engine/loading/nested_run.h"
 #include "engine/registry/registry.h"
 
 namespace engine::classes {

@@ -14,7 +14,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/classes/builtin_classes.h"
 #include "engine/classes/classes_test_support.h"
-#include "engine/host/script_errors.h"
+#include "engine/loading/script_errors.h"
 
 namespace engine::classes {
 namespace {

@@ -1,9 +1,9 @@
 // The compiler as the rest of the engine sees it: what the host calls to
 // compile a loaded script and to drop what a compile made, and the few
-// things the compiler needs of the host, which the host defines. The host
-// loads a script into the state block (sourceText, sourceLength, both file
-// lists) before it compiles; everything here raises script errors like any
-// engine code.
+// things the compiler needs of the host, which the host and its loading
+// half (engine/loading) define. Loading puts a script into the state block
+// (sourceText, sourceLength, both file lists) before it is compiled;
+// everything here raises script errors like any engine code.
 #ifndef ORBELIN_ENGINE_COMPILER_COMPILER_H
 #define ORBELIN_ENGINE_COMPILER_COMPILER_H
 

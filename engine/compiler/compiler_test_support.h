@@ -18,8 +18,8 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/host_test_support.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_loader.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_loader.h"
 #include "system/system.h"
 
 namespace engine::compiler::testing {

@@ -7,7 +7,7 @@
 #include "engine/abi/error_lines.h"
 #include "engine/abi/plugin_api.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/registry/registry.h"
 
 namespace engine::host {

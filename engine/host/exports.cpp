@@ -9,11 +9,11 @@
 #include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
 #include "engine/host/engine_host.h"
-#include "engine/host/production_packer.h"
-#include "engine/host/production_reader.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_start.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/production_packer.h"
+#include "engine/loading/production_reader.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_start.h"
+#include "engine/loading/viewer_seam.h"
 
 using engine::ScriptError;
 namespace host = engine::host;

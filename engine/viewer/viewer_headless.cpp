@@ -1,7 +1,7 @@
 // The viewer's windows where there are none: the native build shows
 // nothing, answers every question "no" and cancels the save dialog.
 #include "engine/core/engine_core.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/viewer/viewer_platform.h"
 
 namespace viewer {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/engine_core.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/viewer/edit_with.h"
 #include "engine/viewer/link_file.h"
 #include "engine/viewer/save_plan.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine_core.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/viewer/progress_window_win.h"
 #include "engine/viewer/source_window_win.h"
 #include "engine/viewer/viewer_module_win.h"

@@ -11,7 +11,7 @@
 #include "base/testing/http_test_server.h"
 #include "base/testing/scratch_folder.h"
 #include "engine/abi/engine_exports.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/viewer/progress_window_win.h"
 #include "engine/viewer/source_window_win.h"
 #include "engine/viewer/viewer_menu.h"

@@ -1,6 +1,6 @@
 // The report line, the error table, the error script's command line and the
 // results the exports give for a caught code.
-#include "engine/host/script_errors.h"
+#include "engine/loading/script_errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/host/script_loader.h"
+#include "engine/loading/script_loader.h"
 
 #include <climits>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "engine/compiler/compiler.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/production_reader.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/life_cycle.h"
+#include "engine/loading/production_reader.h"
+#include "engine/loading/viewer_seam.h"
 #include "manager/manager.h"
 #include "system/system.h"
 

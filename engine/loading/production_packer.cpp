@@ -1,4 +1,4 @@
-#include "engine/host/production_packer.h"
+#include "engine/loading/production_packer.h"
 
 #include <fcntl.h>
 
@@ -19,10 +19,10 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
 #include "engine/compiler/compiler.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/production_reader.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_loader.h"
+#include "engine/loading/life_cycle.h"
+#include "engine/loading/production_reader.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_loader.h"
 #include "engine/support/support.h"
 
 namespace engine::host {

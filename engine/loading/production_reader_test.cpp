@@ -1,6 +1,6 @@
 // Productions: the version block, compressed productions, EXEGetScriptInfo
 // and a script started from inside a production.
-#include "engine/host/production_reader.h"
+#include "engine/loading/production_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading a production: a script packed with the files it includes into one
 // container file (plain, or compressed into one "CMOS" block). Its version
 // block names the script to run and carries the production flags.
-#ifndef ORBELIN_ENGINE_HOST_PRODUCTION_READER_H
-#define ORBELIN_ENGINE_HOST_PRODUCTION_READER_H
+#ifndef ORBELIN_ENGINE_LOADING_PRODUCTION_READER_H
+#define ORBELIN_ENGINE_LOADING_PRODUCTION_READER_H
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The place of a compiled statement, which the interpreter's nodes carry
 // themselves: what an error report names while a script runs.
-#include "engine/host/node_place.h"
+#include "engine/loading/node_place.h"
 #include "engine/interp/script_node.h"
 
 namespace engine::host {

@@ -4,8 +4,8 @@
 // error starts the error script "default\error.pqs" once per start (unless
 // the start flags ask for console reports only); any further error is
 // reported on the console.
-#ifndef ORBELIN_ENGINE_HOST_SCRIPT_START_H
-#define ORBELIN_ENGINE_HOST_SCRIPT_START_H
+#ifndef ORBELIN_ENGINE_LOADING_SCRIPT_START_H
+#define ORBELIN_ENGINE_LOADING_SCRIPT_START_H
 
 #include <cstdint>
 

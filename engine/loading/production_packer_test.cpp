@@ -1,6 +1,6 @@
 // Packing productions: what goes in, how it runs, how failures are told,
 // and that the packer's temporary file never costs a user a file.
-#include "engine/host/production_packer.h"
+#include "engine/loading/production_packer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/production.h"
 #include "engine/host/host_test_support.h"
-#include "engine/host/production_reader.h"
+#include "engine/loading/production_reader.h"
 
 namespace engine::host {
 namespace {

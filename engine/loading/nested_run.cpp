@@ -1,14 +1,14 @@
-#include "engine/host/nested_run.h"
+#include "engine/loading/nested_run.h"
 
 #include <string>
 
 #include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/node_place.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_loader.h"
-#include "engine/host/script_start.h"
+#include "engine/loading/life_cycle.h"
+#include "engine/loading/node_place.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_loader.h"
+#include "engine/loading/script_start.h"
 #include "manager/manager.h"
 
 namespace engine::host {

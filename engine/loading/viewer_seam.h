@@ -3,8 +3,8 @@
 // viewer_windows_win.cpp asks and closes with real windows on Windows, and
 // viewer_headless.cpp stands in natively (every question answered "no", no
 // window to close).
-#ifndef ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
-#define ORBELIN_ENGINE_HOST_VIEWER_SEAM_H
+#ifndef ORBELIN_ENGINE_LOADING_VIEWER_SEAM_H
+#define ORBELIN_ENGINE_LOADING_VIEWER_SEAM_H
 
 #include <cstdint>
 #include <string>

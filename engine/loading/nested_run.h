@@ -2,8 +2,8 @@
 // aside, the other script loads, compiles and runs in a fresh compile part,
 // and the caller's block comes back. The error script of EXERun runs this
 // way, and so do the script class's call and run.
-#ifndef ORBELIN_ENGINE_HOST_NESTED_RUN_H
-#define ORBELIN_ENGINE_HOST_NESTED_RUN_H
+#ifndef ORBELIN_ENGINE_LOADING_NESTED_RUN_H
+#define ORBELIN_ENGINE_LOADING_NESTED_RUN_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Where a compiled statement lies, which error reports ask of the current
 // node; node_place.cpp reads it from the node itself.
-#ifndef ORBELIN_ENGINE_HOST_NODE_PLACE_H
-#define ORBELIN_ENGINE_HOST_NODE_PLACE_H
+#ifndef ORBELIN_ENGINE_LOADING_NODE_PLACE_H
+#define ORBELIN_ENGINE_LOADING_NODE_PLACE_H
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/host/script_start.h"
+#include "engine/loading/script_start.h"
 
 #include <cstring>
 #include <optional>
@@ -10,10 +10,10 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/file_lists.h"
 #include "engine/compiler/compiler.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/nested_run.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_loader.h"
+#include "engine/loading/life_cycle.h"
+#include "engine/loading/nested_run.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_loader.h"
 #include "engine/support/support.h"
 #include "manager/manager.h"
 #include "video/video.h"

@@ -7,8 +7,8 @@
 // compiled data again before it returns, in every path. Include names
 // resolve from the current directory, as in the editor's information
 // compiles; the script's path is stored as it is given.
-#ifndef ORBELIN_ENGINE_HOST_PRODUCTION_PACKER_H
-#define ORBELIN_ENGINE_HOST_PRODUCTION_PACKER_H
+#ifndef ORBELIN_ENGINE_LOADING_PRODUCTION_PACKER_H
+#define ORBELIN_ENGINE_LOADING_PRODUCTION_PACKER_H
 
 #include <cstdint>
 #include <string>

@@ -9,8 +9,8 @@
 // places), the text a plug-in raised with code 0, or "Internal Error : <code>"
 // when the table is missing or has no row for the code. Every text is built
 // to its full length: a long file name and a long message are never cut.
-#ifndef ORBELIN_ENGINE_HOST_SCRIPT_ERRORS_H
-#define ORBELIN_ENGINE_HOST_SCRIPT_ERRORS_H
+#ifndef ORBELIN_ENGINE_LOADING_SCRIPT_ERRORS_H
+#define ORBELIN_ENGINE_LOADING_SCRIPT_ERRORS_H
 
 #include <cstdint>
 #include <optional>

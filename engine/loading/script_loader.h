@@ -2,8 +2,8 @@
 // block. Names resolve through the System library's cache files (a local
 // file, an entry of an open archive, a URL), then through the object search
 // places of the Manager library.
-#ifndef ORBELIN_ENGINE_HOST_SCRIPT_LOADER_H
-#define ORBELIN_ENGINE_HOST_SCRIPT_LOADER_H
+#ifndef ORBELIN_ENGINE_LOADING_SCRIPT_LOADER_H
+#define ORBELIN_ENGINE_LOADING_SCRIPT_LOADER_H
 
 #include <cstdint>
 

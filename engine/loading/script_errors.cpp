@@ -1,4 +1,4 @@
-#include "engine/host/script_errors.h"
+#include "engine/loading/script_errors.h"
 
 #include <array>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/node_place.h"
+#include "engine/loading/node_place.h"
 #include "engine/support/support.h"
 #include "manager/manager.h"
 

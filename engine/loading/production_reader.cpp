@@ -1,4 +1,4 @@
-#include "engine/host/production_reader.h"
+#include "engine/loading/production_reader.h"
 
 #include <array>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "base/ascii.h"
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
-#include "engine/host/engine_host.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/viewer_seam.h"
+#include "engine/loading/life_cycle.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/viewer_seam.h"
 #include "engine/support/support.h"
 #include "system/web_address.h"
 #include "internet/internet.h"

@@ -1,7 +1,7 @@
 // Starting and running scripts end to end through the exports, with the
 // stand-in main pass: a text of blanks, comments, directives and
 // declarations runs to its end, any statement is error 8 at its line.
-#include "engine/host/script_start.h"
+#include "engine/loading/script_start.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "engine/compiler/compiler.h"
 #include "engine/core/file_lists.h"
 #include "engine/host/host_test_support.h"
-#include "engine/host/nested_run.h"
-#include "engine/host/script_errors.h"
-#include "engine/host/script_loader.h"
+#include "engine/loading/nested_run.h"
+#include "engine/loading/script_errors.h"
+#include "engine/loading/script_loader.h"
 #include "engine/registry/registry.h"
 #include "manager/manager.h"
 
