@@ -4,6 +4,8 @@
 // behind it is where every break inside the loop lands. The texts a loop
 // needs again when it closes (a for's increment and limit, a switch's
 // selector, a do's counter) are kept here by the loop's Mark node.
+#include "engine/compiler/blocks.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -12,7 +14,6 @@
 #include "engine/abi/engine_types.h"
 #include "engine/compiler/code_buffers.h"
 #include "engine/compiler/expression_compiler.h"
-#include "engine/compiler/statement_compiler.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::compiler {
@@ -45,6 +46,17 @@ struct LoopRecord {
 
 std::map<const ScriptNode*, LoopRecord> loops;
 int32_t hiddenDoVariables = 0;
+InnerStatements inner{};
+
+// The statements a block statement lays out go through the statement
+// compiler's own compiles, handed over at the start of the compile.
+void CompileWrittenStatement(std::string_view text) {
+    inner.compileWritten(text);
+}
+
+void CompileAssignment(StatementCompiler& compiler) {
+    inner.compileAssignment(compiler);
+}
 
 PqWord Word(const ScriptNode* node) {
     return reinterpret_cast<PqWord>(node);
@@ -154,9 +166,10 @@ std::vector<std::string> CaseValues(const std::string& text) {
 
 }  // namespace
 
-void ResetBlocks() {
+void ResetBlocks(const InnerStatements& handed) {
     loops.clear();
     hiddenDoVariables = 0;
+    inner = handed;
 }
 
 // if-statement -> "if(" condition ")" block ["else()" block] "endif()"

@@ -448,35 +448,7 @@ void CompileLine(StatementCompiler& compiler) {
 
 }  // namespace
 
-// ---- Shared with the block statements ----------------------------------------------
-
-std::string ArgumentText(StatementCompiler& compiler, int32_t maxLength, char stop) {
-    const char* text = compiler.line + compiler.position;
-    int32_t depth = 0;
-    int32_t length = 0;
-    char quote = '\0';
-    for (;; ++length) {
-        const char c = text[length];
-        if (c == '\0') break;
-        if (quote != '\0') {
-            if (c == quote) quote = '\0';
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if (c == ')' || c == ']') {
-            if (depth == 0) break;
-            --depth;
-        } else if (depth == 0 && stop != '\0' && c == stop) {
-            break;
-        }
-    }
-    if (length > maxLength) RaiseError(kErrorTextTooLong);
-    compiler.position += length;
-    return std::string(text, static_cast<size_t>(length));
-}
+namespace {
 
 // target = value, or target op= value, compiled as target = target op
 // (value). A float target makes its value float.
@@ -520,6 +492,8 @@ void CompileAssignment(StatementCompiler& compiler) {
     Fill(Operation::AssignNumber, target, cells, StepWordFor(targetText, op, value, cells));
 }
 
+}  // namespace
+
 void CompileStatement(StatementCompiler& compiler) {
     const char* text = compiler.line + compiler.position;
     const char c = text[0];
@@ -540,11 +514,15 @@ void CompileStatement(StatementCompiler& compiler) {
     EndStatementNode();
 }
 
+namespace {
+
 void CompileWrittenStatement(std::string_view text) {
     const std::string line(text);
     StatementCompiler compiler{line.c_str(), 0, nullptr, false};
     CompileLine(compiler);
 }
+
+}  // namespace
 
 void CheckBlocksClosed() {
     const EngineState& s = State();
@@ -574,7 +552,7 @@ void Finish() {
 
 void StartMainPasses() {
     StartLayout();
-    ResetBlocks();
+    ResetBlocks({CompileWrittenStatement, CompileAssignment});
 }
 
 // ---- The main pass -----------------------------------------------------------------
