@@ -46,7 +46,7 @@ fi
 # ---- Build ----------------------------------------------------------------
 cd "$root"
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$(nproc)" --target orbelin stage_viewer compile_driver >/dev/null
+cmake --build --preset bench -j4 --target orbelin stage_viewer compile_driver >/dev/null
 system="$root/build/bench/stage/viewer/system"
 player="$system/orbelin"
 driver="$system/compile_driver"

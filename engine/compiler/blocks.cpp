@@ -67,6 +67,18 @@ bool IsIf(const ScriptNode* node) {
     return kind == Operation::IfNumber || kind == Operation::IfString;
 }
 
+// Fills the open node with a numeric test; a condition the run loop can
+// compare without the evaluator gets its compare-and-branch handler.
+void FillTest(Operation operation, int32_t level, PqWord condition) {
+    const interp::NodeHandler compared =
+        interp::CompareAndBranchHandler(State().interpreterMode, operation, condition);
+    if (compared != nullptr) {
+        FillWith(compared, level, condition, 0);
+    } else {
+        Fill(operation, level, condition);
+    }
+}
+
 // The nearest node before the open one that matches, or null.
 template <typename Matches>
 ScriptNode* FindBack(Matches matches) {
@@ -104,7 +116,7 @@ void CloseLoop(PqWord condition, int32_t missingCode) {
     EngineState& s = State();
     const int32_t level = s.openRepeatCount;
     if (level <= 0) RaiseError(missingCode);
-    Fill(Operation::Until, level, condition);
+    FillTest(Operation::Until, level, condition);
     ScriptNode* until = FinishNode();
     Fill(Operation::Nop);
     ScriptNode* landing = OpenNode();
@@ -189,7 +201,7 @@ void CompileIf(StatementCompiler* compiler) {
         if (kind == kArgumentObject) type = kPqTypeObject;
         if (kind == kArgumentFloat) type = kPqTypeFloat;
         const PqWord cells = CompileOperand(compiler->line, compiler->position, type);
-        Fill(Operation::IfNumber, level, cells);
+        FillTest(Operation::IfNumber, level, cells);
     }
 }
 

@@ -252,6 +252,131 @@ TEST_F(StatementTest, CallTableStepsKeepWhatTheExpressionDoes) {
     EXPECT_EQ(Number("a"), 1);
 }
 
+// ---- Compare-and-branch tests ----------------------------------------------------
+
+// A test of one integer variable against a constant or another variable
+// gets a node that compares without the evaluator; the same test written
+// in parentheses keeps the table's node and runs the evaluator. Both must
+// decide alike (signed, at the extremes too) and leave the same count of
+// open ifs, which a break out of an if leaves raised in the call table.
+TEST_F(StatementTest, CompareAndBranchTestsDecideAsTheEvaluatorDoes) {
+    const char* const operators[] = {"==", "!=", "<", "<=", ">", ">="};
+    struct Operands {
+        const char* left;
+        const char* right;
+    };
+    // The constant or %b on the right; %b holds what the constant says.
+    const Operands operands[] = {{"1", "2"},          {"2", "2"},          {"3", "2"},
+                                 {"-1", "0"},         {"-2147483647-1", "2147483647"},
+                                 {"2147483647", "0"}};
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        for (const char* op : operators) {
+            for (const Operands& values : operands) {
+                for (const bool fromVariable : {false, true}) {
+                    const std::string test = std::string("%a") + op + (fromVariable ? "%b" : values.right);
+                    SCOPED_TRACE(test + " with %a=" + values.left + " %b=" + values.right + " row " +
+                                 std::to_string(row));
+                    std::vector<std::vector<std::optional<int32_t>>> seen;
+                    for (const bool grouped : {false, true}) {
+                        const std::string condition = grouped ? "(" + test + ")" : test;
+                        const std::string script = std::string("%a=") + values.left + "\r\n%b=" + values.right +
+                                                   "\r\nif(" + condition +
+                                                   ")\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n"
+                                                   "repeat()\r\n%n+=1\r\nif(%n>=3)\r\nbreak()\r\nendif()\r\n"
+                                                   "until(" +
+                                                   condition + ")\r\n";
+                        const Outcome outcome = CompileAndRun(script, row);
+                        ASSERT_FALSE(outcome.code.has_value()) << *outcome.code << " at line " << outcome.lineNo;
+                        seen.push_back({outcome.code, Number("r"), Number("n"), State().openIfCount});
+                        const ScriptNode* const ifNode = State().startNode->next->next;
+                        ASSERT_EQ(interp::OperationOf(ifNode), interp::Operation::IfNumber);
+                        const bool compared =
+                            ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber);
+                        EXPECT_EQ(compared, !grouped);
+                    }
+                    EXPECT_EQ(seen[0], seen[1]);
+                }
+            }
+        }
+    }
+}
+
+// Only an integer variable against a constant or a variable makes the
+// shape, and only a bare constant closes a loop without a comparison.
+TEST_F(StatementTest, OtherConditionsKeepTheTablesNodes) {
+    struct Case {
+        const char* condition;
+        bool ifCompared;
+        bool untilCompared;
+    };
+    const Case cases[] = {
+        {"%a>5", true, true},      {"%a<%b", true, true},     {"0", false, true},
+        {"%a", false, false},      {"%a+1>5", false, false},  {"5<%a", false, false},
+        {"!f>1.5", false, false},  {"%a>5 AND %b", false, false}, {"%a>Two()", false, false},
+    };
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.condition) + " row " + std::to_string(row));
+            const Outcome outcome =
+                CompileAndRun(std::string("if(") + c.condition + ")\r\nendif()\r\nrepeat()\r\nbreak()\r\nuntil(" +
+                                  c.condition + ")\r\nfunction Two():numeric\r\nreturn(2)\r\nendfunction\r\n",
+                              row);
+            if (outcome.code != kStopQuit || row != interp::kThreadedTable) {
+                ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
+            }
+            const ScriptNode* ifNode = nullptr;
+            const ScriptNode* untilNode = nullptr;
+            for (const ScriptNode* node = State().startNode; untilNode == nullptr; node = node->next) {
+                const interp::Operation kind = interp::OperationOf(node);
+                ASSERT_NE(kind, interp::Operation::EndProgram);
+                if (kind == interp::Operation::IfNumber && ifNode == nullptr) ifNode = node;
+                if (kind == interp::Operation::Until) untilNode = node;
+            }
+            ASSERT_NE(ifNode, nullptr);
+            EXPECT_EQ(ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber), c.ifCompared);
+            EXPECT_EQ(untilNode->handler != interp::OperationHandler(row, interp::Operation::Until),
+                      c.untilCompared);
+        }
+    }
+}
+
+// A compare-and-branch node finding no room on the value stack raises 1 at
+// its own line, as the evaluator would, before the test decides anything.
+TEST_F(StatementTest, CompareAndBranchTestsCheckTheValueStacksRoom) {
+    struct Case {
+        const char* script;
+        int32_t node;  // the test's node, counted from the start node
+        int32_t line;  // counted from 1
+        const char* variable;
+        std::optional<int32_t> want;
+    };
+    const Case cases[] = {
+        {"%a=1\r\nif(%a>0)\r\n%r=1\r\nendif()\r\n", 1, 2, "r", 0},
+        {"%a=1\r\n%b=1\r\nif(%a==%b)\r\n%r=1\r\nendif()\r\n", 2, 3, "r", 0},
+        {"repeat()\r\n%a+=1\r\nuntil(%a>=5)\r\n", 2, 3, "a", 1},
+        {"repeat()\r\n%a+=1\r\nuntil(1)\r\n%r=1\r\n", 2, 3, "r", 0},
+    };
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.script) + " row " + std::to_string(row));
+            State().interpreterMode = row;
+            ASSERT_FALSE(CompileForRun(c.script).code.has_value());
+            ScriptNode* node = State().startNode;
+            for (int32_t i = 0; i < c.node; ++i) node = node->next;
+            const interp::Operation kind = interp::OperationOf(node);
+            ASSERT_TRUE(kind == interp::Operation::IfNumber || kind == interp::Operation::Until);
+            ASSERT_NE(node->handler, interp::OperationHandler(row, kind));
+            auto* const last = const_cast<interp::OperandCell*>(
+                interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(node->operandB)));
+            last->value = interp::LeanReturnOperand(interp::kValueStackWords + 1);
+            const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+            EXPECT_EQ(outcome.code, 1);
+            EXPECT_EQ(outcome.lineNo, c.line);
+            EXPECT_EQ(Number(c.variable), c.want);
+        }
+    }
+}
+
 // ---- Program shape ---------------------------------------------------------------
 
 TEST_F(StatementTest, AnEmptyScriptHasAStartNodeThatEndsAtOnce) {

@@ -364,6 +364,139 @@ template <int32_t Row>
     return reinterpret_cast<ScriptNode*>(node->operandC);
 }
 
+// ---- Compare-and-branch -------------------------------------------------------
+
+// The tests of loops and ifs are mostly one integer variable compared with
+// a limit. Such a node reads the condition's lean cells (PushVar, a
+// comparison whose right operand is the cell's constant or variable, Return)
+// itself: the same reads, the same room check, and no evaluator entered.
+enum class Comparison : int32_t { Eq, Ne, Lt, Le, Gt, Ge, Count };
+
+// A kind is a comparison and where its right operand comes from.
+constexpr int32_t kComparisonKinds = 2 * static_cast<int32_t>(Comparison::Count);
+
+constexpr Comparison ComparisonOf(int32_t kind) {
+    return static_cast<Comparison>(kind / 2);
+}
+constexpr bool RightFromVariable(int32_t kind) {
+    return kind % 2 == 1;
+}
+
+template <Comparison C>
+[[gnu::always_inline]] inline bool Compare(uint32_t leftBits, uint32_t rightBits) {
+    const auto left = static_cast<int32_t>(leftBits);
+    const auto right = static_cast<int32_t>(rightBits);
+    switch (C) {
+        case Comparison::Eq:
+            return left == right;
+        case Comparison::Ne:
+            return left != right;
+        case Comparison::Lt:
+            return left < right;
+        case Comparison::Le:
+            return left <= right;
+        case Comparison::Gt:
+            return left > right;
+        case Comparison::Ge:
+            return left >= right;
+        case Comparison::Count:
+            break;
+    }
+    return false;
+}
+
+template <int32_t Kind>
+[[gnu::always_inline]] inline bool ComparisonHolds(const OperandCell* cells) {
+    CheckLeanRoom(cells[3].value);
+    const uint32_t left = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
+    uint32_t right = 0;
+    if constexpr (RightFromVariable(Kind)) {
+        right = reinterpret_cast<const VariableEntry*>(cells[2].value)->value;
+    } else {
+        right = LowWord(cells[2].value);
+    }
+    return Compare<ComparisonOf(Kind)>(left, right);
+}
+
+// A failed test mostly goes on at the EndIf of its block (a for's head, each
+// case of a switch): it runs here at once, as its own statement.
+template <int32_t Row>
+[[gnu::always_inline]] inline ScriptNode* GoOnAfterFailedTest(ScriptNode* target) {
+    if (target != nullptr && target->handler == EndIf<Row>) {
+        g_currentNode = target;
+        SpendStatement();
+        return EndIf<Row>(target);
+    }
+    return target;
+}
+
+template <int32_t Row, int32_t Kind>
+ScriptNode* IfComparison(ScriptNode* node) {
+    if constexpr (!IsThreaded(Row)) ++State().openIfCount;
+    if (ComparisonHolds<Kind>(Cells(node->operandB))) return node->next;
+    return GoOnAfterFailedTest<Row>(reinterpret_cast<ScriptNode*>(node->operandC));
+}
+
+template <int32_t Row, int32_t Kind>
+ScriptNode* UntilComparison(ScriptNode* node) {
+    PumpUnlessBusy<Row>();
+    if (ComparisonHolds<Kind>(Cells(node->operandB))) return node->next;
+    return reinterpret_cast<ScriptNode*>(node->operandC);
+}
+
+// until(0) closes every call-table for loop, until(1) every switch.
+template <int32_t Row>
+ScriptNode* UntilConstant(ScriptNode* node) {
+    PumpUnlessBusy<Row>();
+    const OperandCell* const cells = Cells(node->operandB);
+    CheckLeanRoom(cells[2].value);
+    if (LowWord(cells[1].value) != 0) return node->next;
+    return reinterpret_cast<ScriptNode*>(node->operandC);
+}
+
+template <int32_t Row, size_t... Kind>
+constexpr auto IfComparisonRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{IfComparison<Row, static_cast<int32_t>(Kind)>...};
+}
+template <int32_t Row, size_t... Kind>
+constexpr auto UntilComparisonRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{UntilComparison<Row, static_cast<int32_t>(Kind)>...};
+}
+template <int32_t Row>
+constexpr auto kIfComparison = IfComparisonRow<Row>(std::make_index_sequence<kComparisonKinds>());
+template <int32_t Row>
+constexpr auto kUntilComparison = UntilComparisonRow<Row>(std::make_index_sequence<kComparisonKinds>());
+
+constexpr int32_t kConstantCondition = kComparisonKinds;
+constexpr PqWord kCellBytes = sizeof(OperandCell);
+
+// The kind of a condition's cells, kConstantCondition for a constant alone,
+// or -1 for any other shape.
+int32_t ConditionKind(const OperandCell* cells) {
+    const OperandCell* const last = ReturnCellOf(cells);
+    if (last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0) return -1;
+    if (cells->value == 3 * kCellBytes) {
+        return cells[1].type == LeanMicroOpWord(MicroOp::PushConst) ? kConstantCondition : -1;
+    }
+    if (cells->value != 4 * kCellBytes || cells[1].type != LeanMicroOpWord(MicroOp::PushVar)) return -1;
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        const auto comparison = static_cast<MicroOp>(static_cast<int32_t>(MicroOp::IntEq) + kind / 2);
+        const MicroOp op = RightFromVariable(kind) ? WithVarOperand(comparison) : WithConstOperand(comparison);
+        if (cells[2].type == LeanMicroOpWord(op)) return kind;
+    }
+    return -1;
+}
+
+template <int32_t Row>
+Operation ComparisonOperation(NodeHandler handler) {
+    if (handler == UntilConstant<Row>) return Operation::Until;
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (handler == kIfComparison<Row>[kind]) return Operation::IfNumber;
+        if (handler == kUntilComparison<Row>[kind]) return Operation::Until;
+    }
+    return Operation::Count;
+}
+
 template <int32_t Row>
 ScriptNode* Goto(ScriptNode* node) {
     return reinterpret_cast<ScriptNode*>(node->operandA);
@@ -635,7 +768,24 @@ Operation OperationOf(const ScriptNode* node) {
             return static_cast<Operation>(slot);
         }
     }
-    return Operation::Count;
+    const Operation compared = ComparisonOperation<kCallTable>(node->handler);
+    return compared != Operation::Count ? compared : ComparisonOperation<kThreadedTable>(node->handler);
+}
+
+NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord condition) {
+    if (condition == 0 || (row != kCallTable && row != kThreadedTable)) return nullptr;
+    if (operation != Operation::IfNumber && operation != Operation::Until) return nullptr;
+    const int32_t kind = ConditionKind(Cells(condition));
+    if (kind < 0) return nullptr;
+    const bool threaded = IsThreaded(row);
+    if (kind == kConstantCondition) {
+        if (operation != Operation::Until) return nullptr;
+        return threaded ? UntilConstant<kThreadedTable> : UntilConstant<kCallTable>;
+    }
+    if (operation == Operation::IfNumber) {
+        return threaded ? kIfComparison<kThreadedTable>[kind] : kIfComparison<kCallTable>[kind];
+    }
+    return threaded ? kUntilComparison<kThreadedTable>[kind] : kUntilComparison<kCallTable>[kind];
 }
 
 }  // namespace engine::interp

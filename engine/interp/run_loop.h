@@ -26,8 +26,17 @@ NodeHandler OperationHandler(int32_t row, Operation operation);
 NodeHandler DirectAssignmentHandler(DirectAssignment kind);
 
 // The kind a node's handler runs, in either row; Operation::Count for a
-// direct-assignment kind or an unknown handler.
+// direct-assignment kind or an unknown handler. A compare-and-branch node
+// is of the kind it stands for.
 Operation OperationOf(const ScriptNode* node);
+
+// The compare-and-branch handler for an IfNumber or Until node of a row
+// whose condition cells (a generated expression) are one plain integer
+// variable compared with another or with a constant, or (Until only) a
+// constant alone: it tests the condition without the evaluator, with the
+// same check of the value stack's room, and otherwise does what the table's
+// handler does. Null for any other condition, operation or row.
+NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord condition);
 
 // A call-table AssignNumber node whose target is a plain integer variable
 // and whose value is that variable plus or minus a constant (a for/next

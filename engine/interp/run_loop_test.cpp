@@ -300,23 +300,32 @@ TEST_F(RunLoop, EachLoopTestPumpsOnceUnlessTheThreadedRowIsBusy) {
         {kCallTable, 0, 5},     {kCallTable, 2, 5},     {kThreadedTable, 0, 5},
         {kThreadedTable, 1, 5}, {kThreadedTable, 2, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row * 10 + c.busy);
-        pumps = 0;
-        State().busyFlag = c.busy;
-        // i = 0; repeat() i = i + 1 until(i >= 5)
-        VariableEntry i = MakeVariable(kVariableNumber, 77);
-        Graph graph(c.row);
-        Assign(graph, i, TokenList().Int(0));
-        ScriptNode* mark = graph.Add(Operation::Mark, 1);
-        ScriptNode* body = Increment(graph, i);
-        ScriptNode* until =
-            graph.Add(Operation::Until, 1,
-                      graph.Cells(Expression(TokenList().Var(i).Op(kOpGreaterEqual).Int(5))), Word(body));
-        mark->operandC = Word(until);
-        EXPECT_EQ(RunGraph(graph), std::nullopt);
-        EXPECT_EQ(i.value, 5u);
-        EXPECT_EQ(pumps, c.pumps);
+    // The test's own node and the compare-and-branch node the compiler
+    // gives this condition pump alike.
+    for (const bool compared : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row * 10 + c.busy + (compared ? 100 : 0));
+            pumps = 0;
+            State().busyFlag = c.busy;
+            // i = 0; repeat() i = i + 1 until(i >= 5)
+            VariableEntry i = MakeVariable(kVariableNumber, 77);
+            Graph graph(c.row);
+            Assign(graph, i, TokenList().Int(0));
+            ScriptNode* mark = graph.Add(Operation::Mark, 1);
+            ScriptNode* body = Increment(graph, i);
+            ScriptNode* until =
+                graph.Add(Operation::Until, 1,
+                          graph.Cells(Expression(TokenList().Var(i).Op(kOpGreaterEqual).Int(5))), Word(body));
+            mark->operandC = Word(until);
+            if (compared) {
+                until->handler = CompareAndBranchHandler(c.row, Operation::Until, until->operandB);
+                ASSERT_NE(until->handler, nullptr);
+                ASSERT_EQ(OperationOf(until), Operation::Until);
+            }
+            EXPECT_EQ(RunGraph(graph), std::nullopt);
+            EXPECT_EQ(i.value, 5u);
+            EXPECT_EQ(pumps, c.pumps);
+        }
     }
 }
 
@@ -331,6 +340,14 @@ TEST_F(RunLoop, AStopFromThePumpEndsALoopWithoutInstructions) {
         graph.Add(Operation::Mark, 1);
         ScriptNode* body = Increment(graph, i);
         ScriptNode* until = graph.Add(Operation::Until, 1, graph.Cells(Integer(0)), Word(body));
+        EXPECT_EQ(RunGraph(graph), kStopQuit);
+        EXPECT_EQ(i.value, 3u);
+        EXPECT_EQ(g_currentNode, until);
+        // The same with the compiler's node for a constant condition.
+        pumps = 0;
+        i.value = 0;
+        until->handler = CompareAndBranchHandler(row, Operation::Until, until->operandB);
+        ASSERT_NE(until->handler, nullptr);
         EXPECT_EQ(RunGraph(graph), kStopQuit);
         EXPECT_EQ(i.value, 3u);
         EXPECT_EQ(g_currentNode, until);

@@ -19,6 +19,18 @@ namespace engine::interp {
 
 namespace {
 
+uint32_t valueStack[kValueStackWords];
+uint32_t* const valueStackEnd = valueStack + kValueStackWords;
+
+}  // namespace
+
+// Where the next evaluation starts: above every pending value. An
+// evaluation sets it before it calls out and puts back its own base when it
+// ends, by return or by error.
+uint32_t* g_valueTop = valueStack;
+
+namespace {
+
 constexpr int32_t kErrorUnknownStatement = 8;
 constexpr int32_t kErrorCallDepth = 13;
 constexpr int32_t kErrorIndexOutsideArray = 50;
@@ -27,17 +39,10 @@ constexpr int32_t kMaxCallDepth = 2048;
 constexpr uint32_t kFloatOne = 0x3F800000;
 constexpr uint32_t kSignBit = 0x80000000;
 
-uint32_t valueStack[kValueStackWords];
-uint32_t* const valueStackEnd = valueStack + kValueStackWords;
-// Where the next evaluation starts: above every pending value. An
-// evaluation sets it before it calls out and puts back its own base when it
-// ends, by return or by error.
-uint32_t* valueTop = valueStack;
-
 class StackLevel {
 public:
     explicit StackLevel(uint32_t* base) : base_(base) {}
-    ~StackLevel() { valueTop = base_; }
+    ~StackLevel() { g_valueTop = base_; }
     StackLevel(const StackLevel&) = delete;
     StackLevel& operator=(const StackLevel&) = delete;
 
@@ -162,7 +167,7 @@ constexpr ptrdiff_t kPlainIndexCells = 4;
 // stack's room checked as the lean evaluator checks it for its one value.
 [[gnu::always_inline]] inline uint32_t IndexAt(const OperandCell*& cursor) {
     if (cursor->value == kPlainIndexBytes && cursor[1].type == leanPushVarWord &&
-        cursor[2].type == leanReturnWord && valueTop < valueStackEnd) {
+        cursor[2].type == leanReturnWord && g_valueTop < valueStackEnd) {
         const uint32_t value = reinterpret_cast<const VariableEntry*>(cursor[1].value)->value;
         cursor += 3;
         return value;
@@ -178,7 +183,7 @@ constexpr ptrdiff_t kPlainIndexCells = 4;
     int32_t count = 0;
     while (count < 2 && position->type == kCellIndex) {
         ++position;
-        valueTop = top;
+        g_valueTop = top;
         indexes[count++] = static_cast<int32_t>(IndexAt(position));
     }
     --position;
@@ -193,7 +198,7 @@ constexpr ptrdiff_t kPlainIndexCells = 4;
         if (State().callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
         ++State().callDepth;
     }
-    valueTop = top;
+    g_valueTop = top;
     const uint32_t result = callProcedure(procedure, position);
     --position;
     return result;
@@ -201,7 +206,7 @@ constexpr ptrdiff_t kPlainIndexCells = 4;
 
 [[gnu::noinline]] uint32_t CallInstructionCell(const OperandCell*& position, uint32_t* top) {
     const auto& instruction = *reinterpret_cast<const InstructionEntry*>(position[-1].value);
-    valueTop = top;
+    g_valueTop = top;
     const uint32_t result = callInstruction(instruction, position);
     --position;
     return result;
@@ -337,7 +342,7 @@ ExecuteFull(const OperandCell*& cursor) {
     const OperandCell* const header = cursor;
     const auto lengthBytes = static_cast<size_t>(header->value);
     const OperandCell* const last = header + lengthBytes / sizeof(OperandCell) - 1;
-    uint32_t* const base = valueTop;
+    uint32_t* const base = g_valueTop;
     if (static_cast<size_t>(last->value) > static_cast<size_t>(valueStackEnd - base)) RaiseStackFull();
     const StackLevel level(base);
     uint32_t* sp = base;
@@ -481,7 +486,7 @@ ExecuteLean(const OperandCell* first, const uint32_t* highestTop) {
 #undef ORBELIN_LABEL
     };
     static_assert(std::size(kLabels) == static_cast<size_t>(MicroOp::Count));
-    uint32_t* sp = valueTop;
+    uint32_t* sp = g_valueTop;
     if (reinterpret_cast<uintptr_t>(sp) > reinterpret_cast<uintptr_t>(highestTop)) [[unlikely]] {
         if (first != nullptr) RaiseStackFull();
         leanLabelTable = kLabels;
@@ -529,11 +534,8 @@ NotLean:
 
 #pragma GCC diagnostic pop
 
-void CheckLeanRoom(PqWord returnOperand) {
-    if (reinterpret_cast<uintptr_t>(valueTop) > reinterpret_cast<uintptr_t>(LeanHighestTop(returnOperand)))
-        [[unlikely]] {
-        RaiseStackFull();
-    }
+void RaiseNoLeanRoom() {
+    RaiseStackFull();
 }
 
 namespace {
@@ -638,7 +640,7 @@ bool LeanReadsIndexes(const OperandCell* groups, const OperandCell* end) {
 uint32_t* PlainIndexedElement(const VariableEntry& variable, const OperandCell* groups) {
     constexpr uint32_t kArrayOrString = kVariableArray | kVariableString;
     if ((variable.flags & kArrayOrString) != kVariableArray) return nullptr;
-    if (valueTop >= valueStackEnd || !IsPlainGroup(groups)) return nullptr;
+    if (g_valueTop >= valueStackEnd || !IsPlainGroup(groups)) return nullptr;
     const OperandCell* const second = groups + kPlainIndexCells;
     if (second->type != kCellIndex) return NumericElement(variable, true, PlainIndex(groups), false, 0);
     if (!IsPlainGroup(second)) return nullptr;

@@ -141,10 +141,21 @@ inline const uint32_t* LeanHighestTop(PqWord returnOperand) {
     return reinterpret_cast<const uint32_t*>(~returnOperand);
 }
 
+// The top of the shared value stack: where the next evaluation starts.
+extern uint32_t* g_valueTop;
+
+[[noreturn]] void RaiseNoLeanRoom();
+
 // Raises 1 when the lean expression whose return cell holds returnOperand
 // would find no room on the value stack, as ExecuteLean does; for a node
-// that does the expression's work itself.
-void CheckLeanRoom(PqWord returnOperand);
+// that does the expression's work itself. Inline, as such nodes run in
+// every turn of the loops they test.
+inline void CheckLeanRoom(PqWord returnOperand) {
+    if (reinterpret_cast<uintptr_t>(g_valueTop) > reinterpret_cast<uintptr_t>(LeanHighestTop(returnOperand)))
+        [[unlikely]] {
+        RaiseNoLeanRoom();
+    }
+}
 
 // Runs the generated expression whose header is at cursor and returns its
 // 32-bit result (integer, float bits or object id); cursor moves past the
