@@ -284,6 +284,7 @@ ProcedureEntry& DeclareProcedure(const char* text, int32_t& position, ProcedureE
     slot->declarationLineNo = g_compilerLineIndex + 1;
     slot->fileName = CurrentFileName();
     slot->nativeStub = {interp::NativeProcedureEntry, slot};
+    slot->reserved = 0;  // how calls bind is planned again when its body has compiled
     position += length;
     if (text[position] != '(') RaiseError(kErrorSyntax);
     ++position;

@@ -286,6 +286,7 @@ void CompileProcedureHeader(StatementCompiler* compiler) {
 // A body that runs to its end returns 0.
 void CompileProcedureEnd(StatementCompiler*) {
     CheckBlocksClosed();
+    if (ProcedureEntry* const procedure = Context().currentProcedure) interp::PlanProcedureCalls(*procedure);
     Context().currentProcedure = nullptr;
     State().openProcedureCount = 0;
     int32_t position = 0;

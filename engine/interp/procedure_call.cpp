@@ -28,6 +28,47 @@ struct BlockDeleter {
     void operator()(void* block) const { FreeBlock(block); }
 };
 
+// Storage of numeric arrays that a lean call put back, kept while any
+// procedure runs so that recursion with a local array reuses blocks instead
+// of asking the heap for each call. Every block is one of the heap's, of at
+// least bytes_ bytes; all are freed when the outermost procedure run ends
+// (normally or by an error), so nothing stays allocated between runs.
+class ArrayBlockPool {
+public:
+    // A zeroed block of bytes bytes (bytes > 0).
+    void* Take(int32_t bytes) {
+        if (count_ > 0 && bytes == bytes_) {
+            void* const block = blocks_[--count_];
+            std::memset(block, 0, static_cast<size_t>(bytes));
+            return block;
+        }
+        return AllocateOrRaise(bytes);
+    }
+    // Takes a numeric array's block back, its size known from its counts.
+    void Give(void* block, int32_t dimension1, int32_t dimension2) {
+        if (block == nullptr) return;
+        const int64_t bytes = int64_t{dimension1} * dimension2 * 4;
+        if (dimension1 > 0 && dimension2 > 0 && bytes < INT32_MAX && count_ < kBlocks &&
+            (count_ == 0 || bytes == bytes_)) {
+            bytes_ = static_cast<int32_t>(bytes);
+            blocks_[count_++] = block;
+            return;
+        }
+        FreeBlock(block);
+    }
+    void Drain() noexcept {
+        while (count_ > 0) FreeBlock(blocks_[--count_]);
+    }
+
+private:
+    static constexpr int32_t kBlocks = 8;
+    void* blocks_[kBlocks] = {};
+    int32_t count_ = 0;
+    int32_t bytes_ = 0;
+};
+
+ArrayBlockPool arrayBlocks;
+
 // Procedure runs in progress, in either table. callDepth counts only in the
 // call table (and is never unwound on an error); this guard also holds the
 // threaded table's recursion below the depth the script stack is sized for.
@@ -39,7 +80,9 @@ public:
         if (nestedRuns >= kMaxCallDepth) RaiseError(kErrorCallDepth);
         ++nestedRuns;
     }
-    ~NestedRun() { --nestedRuns; }
+    ~NestedRun() {
+        if (--nestedRuns == 0) arrayBlocks.Drain();
+    }
     NestedRun(const NestedRun&) = delete;
     NestedRun& operator=(const NestedRun&) = delete;
 };
@@ -360,66 +403,149 @@ private:
     return g_returnRegister;
 }
 
-// Procedures whose own variables are few plain numbers, none of them kept,
-// whose parameters are numbers each bound to the variable declared in its
-// place, and which take no procedure parameters, are called without the
-// general records: nothing of theirs owns storage at entry, so the call only
-// swaps values. A body that makes one of them an array is undone as the
-// general path does.
-constexpr int32_t kPlainVariables = 8;
+// Procedures whose own variables are a few numbers or numeric arrays, none
+// of them kept, whose parameters are numbers each bound to the variable
+// declared in its place, and which take no procedure parameters, are called
+// through a lean frame on the machine stack: a call saves each variable's
+// record from its flags on, gives a numeric array fresh zeroed storage and
+// puts everything back, with no general records. The compile decides this
+// once per procedure (PlanProcedureCalls); an entry it never planned is
+// looked at on each call.
+constexpr int32_t kLeanVariables = 8;
 
-[[gnu::always_inline]] inline bool HasPlainNumbers(const ProcedureEntry& procedure, int32_t count) {
-    if (count > kPlainVariables || procedure.parameterProcedures != nullptr) return false;
+// The plan word in ProcedureEntry::reserved: a tag, the lean bit and the
+// variable count. Any other word means "not planned".
+constexpr uint32_t kPlanTag = 0x50430000u;
+constexpr uint32_t kPlanTagMask = 0xFFFF0000u;
+constexpr uint32_t kPlanLean = 0x100u;
+constexpr uint32_t kPlanCountMask = 0xFFu;
+
+bool QualifiesForLeanFrame(const ProcedureEntry& procedure, int32_t count) {
+    if (count > kLeanVariables || procedure.parameterProcedures != nullptr) return false;
     const VariableEntry* const variables = procedure.variableBlocks[0];
     for (int32_t i = 0; i < count; ++i) {
-        if ((variables[i].flags & (kArrayOrString | kVariableKept)) != 0) return false;
+        if ((variables[i].flags & (kVariableString | kVariableKept)) != 0) return false;
     }
     for (int32_t i = 0; i < kPqMaxParameters; ++i) {
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;
         if (kind == kPqParameterLabel) continue;
-        if (kind == kPqParameterProcedure || i >= count ||
-            procedure.parameters[i].variable != variables + i) {
+        if (kind == kPqParameterProcedure || i >= count || procedure.parameters[i].variable != variables + i) {
             return false;
         }
     }
     return true;
 }
 
-[[gnu::always_inline]] inline PqWord CallWithPlainNumbers(ProcedureEntry& procedure, int32_t count,
-                                                          const OperandCell*& position) {
-    uint32_t values[kPlainVariables] = {};  // the arguments, 0 for a local
+uint32_t PlanWordFor(const ProcedureEntry& procedure) {
+    const int32_t count = VariableCount(procedure);
+    if (!QualifiesForLeanFrame(procedure, count)) return kPlanTag;
+    return kPlanTag | kPlanLean | static_cast<uint32_t>(count);
+}
+
+// The plan of a call: whether it takes the lean frame. A planned entry is
+// read in one word; the count in it is the one the compile saw, which the
+// entry's own count still is.
+[[gnu::always_inline]] inline bool UsesLeanFrame(const ProcedureEntry& procedure, int32_t& count) {
+    const uint32_t plan = procedure.reserved;
+    if ((plan & kPlanTagMask) == kPlanTag) {
+        count = static_cast<int32_t>(plan & kPlanCountMask);
+        return (plan & kPlanLean) != 0;
+    }
+    count = VariableCount(procedure);
+    return QualifiesForLeanFrame(procedure, count);
+}
+
+
+// The lean frame's records: what binding replaced, put back at return; on
+// an error the variables keep their bound values and the caller's array
+// storage they replaced is freed, as the general path does.
+class LeanFrame {
+public:
+    LeanFrame(VariableEntry* variables, int32_t count) : variables_(variables), count_(count) {}
+    ~LeanFrame() {
+        if (restored_) return;
+        for (int32_t i = firstBound_; i < count_; ++i) {
+            if ((saved_[i].flags & kVariableArray) != 0) FreeBlock(saved_[i].data);
+        }
+    }
+    LeanFrame(const LeanFrame&) = delete;
+    LeanFrame& operator=(const LeanFrame&) = delete;
+
+    // Binds from the last variable to the first: a number takes its
+    // argument, a numeric array fresh storage of the default counts too.
+    [[gnu::always_inline]] inline void Bind(const uint32_t* values) {
+        for (int32_t i = count_ - 1; i >= 0; --i) {
+            VariableEntry& variable = variables_[i];
+            std::memcpy(&saved_[i], reinterpret_cast<const char*>(&variable) + offsetof(VariableEntry, flags),
+                        sizeof(VariableState));
+            if ((variable.flags & kVariableArray) != 0) BindArray(variable);
+            variable.value = values[i];
+            firstBound_ = i;
+        }
+    }
+
+    // Puts back every variable, first to last; storage the call made (or a
+    // body's dim made) goes to the pool or is freed.
+    [[gnu::always_inline]] inline void Restore() {
+        for (int32_t i = 0; i < count_; ++i) {
+            VariableEntry& variable = variables_[i];
+            const VariableState& saved = saved_[i];
+            if ((variable.flags & kVariableArray) != 0) {
+                arrayBlocks.Give(variable.data, variable.dimension1, variable.dimension2);
+                variable.dimension1 = saved.dimension1;
+                variable.dimension2 = saved.dimension2;
+                variable.origin1 = saved.origin1;
+                variable.origin2 = saved.origin2;
+                variable.data = saved.data;
+            }
+            variable.flags = saved.flags;
+            variable.value = saved.value;
+        }
+        restored_ = true;
+    }
+
+private:
+    // The storage is taken before the record changes, so a failed
+    // allocation leaves this variable as the caller had it.
+    [[gnu::noinline]] static void BindArray(VariableEntry& variable) {
+        const EngineState& s = State();
+        const int64_t cells = int64_t{s.defaultDimension1 > 0 ? s.defaultDimension1 : 0} *
+                              (s.defaultDimension2 > 0 ? s.defaultDimension2 : 0);
+        if (cells * 4 >= INT32_MAX) RaiseError(kErrorOutOfMemory);
+        void* const block = cells > 0 ? arrayBlocks.Take(static_cast<int32_t>(cells * 4)) : AllocateOrRaise(0);
+        variable.origin1 = s.newVariableWord1;
+        variable.origin2 = s.newVariableWord2;
+        variable.dimension1 = s.defaultDimension1;
+        variable.dimension2 = s.defaultDimension2;
+        variable.data = block;
+    }
+
+    VariableEntry* const variables_;
+    const int32_t count_;
+    int32_t firstBound_ = kLeanVariables;  // variables from here on are bound
+    bool restored_ = false;
+    VariableState saved_[kLeanVariables];
+};
+
+[[gnu::always_inline]] inline PqWord CallWithLeanFrame(ProcedureEntry& procedure, int32_t count,
+                                                       const OperandCell*& position) {
+    uint32_t values[kLeanVariables] = {};  // the arguments, 0 for a local
     for (int32_t i = 0; i < kPqMaxParameters; ++i) {
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;
         if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
-        values[i] = EvaluateNumber(position);
+        const uint32_t value = EvaluateNumber(position);
+        if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
     ++position;
 
     const PqRunEntryFn run = RunEntryFor(procedure);
-    VariableEntry* const variables = procedure.variableBlocks[0];
-    VariableState saved[kPlainVariables];
-    for (int32_t i = count - 1; i >= 0; --i) {
-        std::memcpy(&saved[i], reinterpret_cast<const char*>(&variables[i]) + offsetof(VariableEntry, flags),
-                    sizeof(VariableState));
-        variables[i].value = values[i];
-    }
+    LeanFrame frame(procedure.variableBlocks[0], count);
+    frame.Bind(values);
     run(procedure.startNode);
-    for (int32_t i = 0; i < count; ++i) {
-        VariableEntry& variable = variables[i];
-        if ((variable.flags & kArrayOrString) != 0) {
-            FreeStorage(variable.flags, variable.dimension1, variable.dimension2, variable.data);
-            variable.dimension1 = saved[i].dimension1;
-            variable.dimension2 = saved[i].dimension2;
-            variable.origin1 = saved[i].origin1;
-            variable.origin2 = saved[i].origin2;
-            variable.data = saved[i].data;
-        }
-        variable.flags = saved[i].flags;
-        variable.value = saved[i].value;
-    }
+    frame.Restore();
     return g_returnRegister;
 }
 
@@ -434,8 +560,8 @@ constexpr int32_t kPlainVariables = 8;
 // a function call in an expression goes straight into it.
 [[gnu::always_inline]] inline PqWord CallWithCells(ProcedureEntry& procedure, const OperandCell*& position) {
     const NestedRun nesting;
-    const int32_t count = VariableCount(procedure);
-    if (HasPlainNumbers(procedure, count)) return CallWithPlainNumbers(procedure, count, position);
+    int32_t count = 0;
+    if (UsesLeanFrame(procedure, count)) return CallWithLeanFrame(procedure, count, position);
     return CallWithRecords(procedure, position);
 }
 
@@ -488,6 +614,10 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
         }
     }
     return RunBody(procedure, frame, parameterProcedures);
+}
+
+void PlanProcedureCalls(ProcedureEntry& procedure) {
+    procedure.reserved = PlanWordFor(procedure);
 }
 
 void InstallInterpreter() {

@@ -40,6 +40,13 @@ PqWord CallProcedureCells(ProcedureEntry& procedure, const OperandCell*& positio
 // re-entry from a pump cannot overflow the stack.
 PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args);
 
+// Decides once how calls of procedure bind its variables, from the records
+// its compile made (their kinds, the kept ones, its parameters), and notes
+// it in the entry's reserved word; the compiler calls it when a procedure's
+// body ends. A copy of the entry (a callback assigned the procedure) calls
+// the same way. An entry never planned is looked at on every call instead.
+void PlanProcedureCalls(ProcedureEntry& procedure);
+
 // Connects the interpreter's parts: call cells of threaded code (function
 // and instruction calls), string arguments of instruction calls. The engine
 // calls it once at start; calling it again is harmless.

@@ -274,6 +274,137 @@ TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
     EXPECT_EQ(local->value, 2u);
 }
 
+// tree(n) = n + tree(n - 1) + tree(n - 1) with a local numeric array that
+// each level fills whole before recursing: every call must find a zeroed
+// array of the default counts (also when its storage was a caller's before)
+// and its own cells again after each inner call; the caller's array and
+// values come back, and nothing stays allocated. Planned and unplanned
+// entries, in both tables, and a change of the default counts between calls.
+TEST_F(ProcedureCall, RecursionWithALocalArrayGetsZeroedStorageInEveryCall) {
+    struct Case {
+        int32_t row;
+        bool planned;
+        int32_t defaultCount;
+    };
+    for (const Case c : {Case{kCallTable, true, 32}, Case{kCallTable, false, 32}, Case{kThreadedTable, true, 32},
+                         Case{kCallTable, true, 4}}) {
+        SCOPED_TRACE(::testing::Message() << c.row << " planned " << c.planned << " counts " << c.defaultCount);
+        State().interpreterMode = c.row;
+        VariableEntry* n = nullptr;
+        VariableEntry* cells = nullptr;
+        VariableEntry* local = nullptr;
+        Cells twice;
+        TestProcedure procedure(
+            [&] {
+                const int32_t count = State().defaultDimension1 * State().defaultDimension2;
+                EXPECT_EQ(cells->dimension1, State().defaultDimension1);
+                EXPECT_EQ(cells->dimension2, State().defaultDimension2);
+                EXPECT_EQ(cells->origin1, -1);
+                EXPECT_TRUE(AllZero(*cells));
+                EXPECT_EQ(local->value, 0u);
+                const uint32_t mine = n->value;
+                auto* own = static_cast<uint32_t*>(cells->data);
+                for (int32_t i = 0; i < count; ++i) own[i] = mine + 100;
+                local->value = mine;
+                if (mine == 0) return PqWord{0};
+                const OperandCell* position = twice.data();
+                const uint32_t below = EvaluateNumber(position);
+                EXPECT_EQ(cells->data, own);
+                EXPECT_EQ(own[0], mine + 100);
+                EXPECT_EQ(own[count - 1], mine + 100);
+                EXPECT_EQ(local->value, mine);
+                return static_cast<PqWord>(mine + below);
+            },
+            kPqTypeInteger);
+        n = &procedure.Parameter("n", kPqParameterNumber);
+        cells = &procedure.Local("cells", kVariableNumber);
+        local = &procedure.Local("local", kVariableNumber);
+        cells->flags |= kVariableArray;
+        cells->dimension1 = 2;
+        cells->dimension2 = 2;
+        cells->origin1 = 0;
+        cells->data = AllocateOrRaise(16);
+        static_cast<uint32_t*>(cells->data)[3] = 9;
+        void* const callerCells = cells->data;
+        // n + tree(n - 1) + tree(n - 1)
+        const TokenList less = TokenList(kPqTypeInteger).Var(*n).Op(kOpSubtract).Int(1);
+        twice = TokenList(kPqTypeInteger)
+                    .Function(procedure.entry)
+                    .Run(less)
+                    .End()
+                    .Op(kOpAdd)
+                    .Function(procedure.entry)
+                    .Run(less)
+                    .End()
+                    .End()
+                    .Generated();
+        if (c.planned) PlanProcedureCalls(procedure.entry);
+        State().defaultDimension1 = c.defaultCount;
+        State().defaultDimension2 = c.defaultCount;
+        n->value = 1000;
+        local->value = 44;
+
+        const int64_t blocks = OutstandingBlocks();
+        EXPECT_EQ(Call(procedure.entry, Number(5) + kEnd), 5 + 2 * 4 + 4 * 3 + 8 * 2 + 16 * 1);
+        EXPECT_EQ(OutstandingBlocks(), blocks);
+        EXPECT_EQ(n->value, 1000u);
+        EXPECT_EQ(local->value, 44u);
+        EXPECT_EQ(cells->data, callerCells);
+        EXPECT_EQ(cells->dimension1, 2);
+        EXPECT_EQ(cells->origin1, 0);
+        EXPECT_EQ(static_cast<uint32_t*>(cells->data)[3], 9u);
+        EXPECT_EQ(State().callDepth, 0);
+    }
+}
+
+// An error deep in a recursion with a local array leaves the innermost
+// call's array bound and frees every caller's storage, the outermost
+// caller's own array among them; so does an error while binding.
+TEST_F(ProcedureCall, AnErrorInsideARecursionWithALocalArrayLeaksNothing) {
+    VariableEntry* n = nullptr;
+    VariableEntry* cells = nullptr;
+    Cells again;
+    TestProcedure procedure(
+        [&]() -> PqWord {
+            static_cast<uint32_t*>(cells->data)[0] = n->value;
+            if (n->value == 0) RaiseError(77);
+            const OperandCell* position = again.data();
+            return static_cast<PqWord>(EvaluateNumber(position));
+        },
+        kPqTypeInteger);
+    n = &procedure.Parameter("n", kPqParameterNumber);
+    cells = &procedure.Local("cells", kVariableNumber);
+    cells->flags |= kVariableArray;
+    cells->dimension1 = 2;
+    cells->dimension2 = 2;
+    cells->data = AllocateOrRaise(16);
+    again = TokenList(kPqTypeInteger)
+                .Function(procedure.entry)
+                .Run(TokenList(kPqTypeInteger).Var(*n).Op(kOpSubtract).Int(1))
+                .End()
+                .End()
+                .Generated();
+    PlanProcedureCalls(procedure.entry);
+
+    const int64_t blocks = OutstandingBlocks();
+    EXPECT_EQ(ErrorOf([&] { Call(procedure.entry, Number(4) + kEnd); }), 77);
+    EXPECT_EQ(OutstandingBlocks(), blocks);  // the caller's 16 bytes freed, the innermost array kept
+    EXPECT_EQ(n->value, 0u);
+    EXPECT_EQ(cells->dimension1, 32);
+    EXPECT_EQ(static_cast<uint32_t*>(cells->data)[0], 0u);
+
+    // Counts too large to allocate: 1 before anything is bound.
+    State().callDepth = 0;
+    State().defaultDimension1 = 1 << 15;
+    State().defaultDimension2 = 1 << 15;
+    n->value = 3;
+    void* const bound = cells->data;
+    EXPECT_EQ(ErrorOf([&] { Call(procedure.entry, Number(4) + kEnd); }), 1);
+    EXPECT_EQ(OutstandingBlocks(), blocks);
+    EXPECT_EQ(n->value, 3u);
+    EXPECT_EQ(cells->data, bound);
+}
+
 TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
     constexpr int32_t kCount = kVariablesPerBlock + 3;
     TestProcedure* self = nullptr;
