@@ -1,6 +1,7 @@
 // The main window's Configuration commands that change the preferences:
 // the preferences dialog, the preset switch, "Get custom from", the syntax
 // appearance dialog over the Custom preset and the code template editor.
+#include <algorithm>
 #include <string>
 
 #include "editor/shell/main_window_frame_win.h"
@@ -45,7 +46,16 @@ void MainWindow::Global1Click() {
     callbacks.customOptions = [this] { Preferences1Click(); };
     callbacks.modifyTemplates = [this] { ModifyTemplates(); };
     callbacks.getCustomFrom = [this](int entry) { return GetCustomFrom(entry + 1); };
-    std::optional<PrefsConfirmed> done = EditPreferences(prefs_, allowMultiple, externalTools_, callbacks);
+    // The error sample shows the current preset's editor font.
+    const textedit::ParserStyle& look = pages_->PresetParser(std::clamp(prefs_.preset, 1, 4)).Style();
+    ui::Font errorFont;
+    errorFont.name = look.fontName;
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    errorFont.height = MulDiv(std::max(1, look.fontSize), dpi, 72);
+    std::optional<PrefsConfirmed> done =
+        EditPreferences(prefs_, allowMultiple, externalTools_, callbacks, errorFont);
     if (!done) return;
     pages_->PrefsChanged();
     if (prefs_.templatesEnabled) pages_->LoadTemplates();

@@ -61,7 +61,9 @@ CodeTemplate Tidied(CodeTemplate entry) {
 
 }  // namespace
 
-std::span<const HighlightClass> HighlightClasses() { return kClasses; }
+std::span<const HighlightClass> HighlightClasses() {
+    return kClasses;
+}
 
 std::string_view HighlightSample() {
     return "#include \"Orbelin.pqi\"\r\n"
@@ -89,11 +91,21 @@ TokenStyle& HighlightingEdit::Defined() {
     return entry;
 }
 
-void HighlightingEdit::SetTextColour(uint32_t colour) { Defined().text = colour; }
-void HighlightingEdit::SetBackground(uint32_t colour) { Defined().background = colour; }
-void HighlightingEdit::SetBold(bool on) { Defined().bold = on; }
-void HighlightingEdit::SetItalic(bool on) { Defined().italic = on; }
-void HighlightingEdit::SetUnderline(bool on) { Defined().underline = on; }
+void HighlightingEdit::SetTextColour(uint32_t colour) {
+    Defined().text = colour;
+}
+void HighlightingEdit::SetBackground(uint32_t colour) {
+    Defined().background = colour;
+}
+void HighlightingEdit::SetBold(bool on) {
+    Defined().bold = on;
+}
+void HighlightingEdit::SetItalic(bool on) {
+    Defined().italic = on;
+}
+void HighlightingEdit::SetUnderline(bool on) {
+    Defined().underline = on;
+}
 
 bool HighlightingEdit::SetFont(std::string_view name, int sizePoints, int charset) {
     if (name.empty() || sizePoints < 1) return false;

@@ -64,10 +64,11 @@ TEST(HighlightingEdit, TheSampleShowsEveryClassTheScriptLexerMakes) {
     std::vector<bool> seen(256, false);
     for (int line = 0; line < document.LineCount(); ++line)
         for (const StyleRun& run : lexer.RunsOf(line)) seen[static_cast<size_t>(run.tokenClass)] = true;
-    for (TokenClass c : {TokenClass::kLineCommentSlashes, TokenClass::kLineCommentSemicolon, TokenClass::kBlockComment,
-                         TokenClass::kString, TokenClass::kNumber, TokenClass::kDirective, TokenClass::kInstruction,
-                         TokenClass::kObject, TokenClass::kProperty, TokenClass::kVariableInteger,
-                         TokenClass::kVariableFloat, TokenClass::kVariableString, TokenClass::kVariableHandle}) {
+    for (TokenClass c :
+         {TokenClass::kLineCommentSlashes, TokenClass::kLineCommentSemicolon, TokenClass::kBlockComment,
+          TokenClass::kString, TokenClass::kNumber, TokenClass::kDirective, TokenClass::kInstruction,
+          TokenClass::kObject, TokenClass::kProperty, TokenClass::kVariableInteger,
+          TokenClass::kVariableFloat, TokenClass::kVariableString, TokenClass::kVariableHandle}) {
         EXPECT_TRUE(seen[static_cast<size_t>(c)]) << static_cast<int>(c);
     }
 }

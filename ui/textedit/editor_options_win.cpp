@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMargin = 10;
 constexpr int kPageWidth = 560;
-constexpr int kPageHeight = 420;
+constexpr int kPageHeight = 450;
 constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 25;
 constexpr int kRow = 26;
@@ -79,7 +79,8 @@ ui::Panel& ColourSquare(ui::Control& parent, const char* name, int left, int top
 
 }  // namespace
 
-EditorOptionsDialog::EditorOptionsDialog(EditorOptionsPage page, const Parser& parser, const PageOptions& preview)
+EditorOptionsDialog::EditorOptionsDialog(EditorOptionsPage page, const Parser& parser,
+                                         const PageOptions& preview)
     : form_(FormArgs()), highlighting_(parser.Style()), templates_(EditTemplates(parser.Templates())) {
     ui::PageControl::CreateArgs pagesArgs;
     pagesArgs.bounds = {kMargin, kMargin, kPageWidth, kPageHeight};
@@ -107,11 +108,14 @@ EditorOptionsDialog::EditorOptionsDialog(EditorOptionsPage page, const Parser& p
     form_.Add<ui::Button>(cancel);
 }
 
-bool EditorOptionsDialog::Execute() { return form_.ShowModal() == ui::ModalResult::Ok; }
+bool EditorOptionsDialog::Execute() {
+    return form_.ShowModal() == ui::ModalResult::Ok;
+}
 
 // --- highlighting ------------------------------------------------------------
 
-void EditorOptionsDialog::BuildHighlighting(ui::Control& sheet, const Parser& parser, const PageOptions& preview) {
+void EditorOptionsDialog::BuildHighlighting(ui::Control& sheet, const Parser& parser,
+                                            const PageOptions& preview) {
     auto listArgs = At<ui::ListBox>(kMargin, kMargin, 180, 200);
     listArgs.name = "Classes";
     for (const HighlightClass& entry : HighlightClasses()) listArgs.items.emplace_back(entry.name);
@@ -134,8 +138,8 @@ void EditorOptionsDialog::BuildHighlighting(ui::Control& sheet, const Parser& pa
         [this] { ChooseColour(false); });
     label("Background color", left, kMargin + kRow, 110);
     backSquare_ = &ColourSquare(
-        sheet, "BackgroundColor", left + 120, kMargin + kRow + 2, [this] { return highlighting_.Look().background; },
-        [this] { ChooseColour(true); });
+        sheet, "BackgroundColor", left + 120, kMargin + kRow + 2,
+        [this] { return highlighting_.Look().background; }, [this] { ChooseColour(true); });
 
     auto check = [&](const char* text, int row, void (HighlightingEdit::*set)(bool)) {
         auto args = At<ui::CheckBox>(left, kMargin + row * kRow, 120, 20);
@@ -169,7 +173,8 @@ void EditorOptionsDialog::BuildHighlighting(ui::Control& sheet, const Parser& pa
     previewPage_->document().SetText(HighlightSample());
     View::CreateArgs viewArgs;
     viewArgs.name = "Preview";
-    viewArgs.bounds = {kMargin, kMargin + 212, kPageWidth - 2 * kMargin - 8, kPageHeight - 212 - 3 * kMargin - 16};
+    viewArgs.bounds = {kMargin, kMargin + 212, kPageWidth - 2 * kMargin - 8,
+                       kPageHeight - 212 - 3 * kMargin - 16};
     viewArgs.page = previewPage_.get();
     preview_ = &sheet.Add<View>(viewArgs);
 
@@ -193,13 +198,13 @@ void EditorOptionsDialog::StyleChanged() {
 }
 
 void EditorOptionsDialog::ChooseColour(bool background) {
-    const TokenStyle& look = highlighting_.Look();
-    const std::optional<ui::Color> chosen = ui::ChooseColor(form_.Handle(), background ? look.background : look.text);
-    if (!chosen) return;
+    const uint32_t current = background ? highlighting_.Look().background : highlighting_.Look().text;
+    const uint32_t chosen = ui::ChooseColor(form_.Handle(), current).value_or(current) & 0xFFFFFFu;
+    if (chosen == current) return;
     if (background) {
-        highlighting_.SetBackground(*chosen & 0xFFFFFF);
+        highlighting_.SetBackground(chosen);
     } else {
-        highlighting_.SetTextColour(*chosen & 0xFFFFFF);
+        highlighting_.SetTextColour(chosen);
     }
     StyleChanged();
 }
@@ -212,7 +217,8 @@ void EditorOptionsDialog::ChooseEditorFont() {
     initial.height = MulDiv(style.fontSize, dpi, 72);
     const std::optional<ui::Font> chosen = ui::ChooseFont(form_.Handle(), initial, nullptr, true);
     if (!chosen) return;
-    if (highlighting_.SetFont(chosen->name, MulDiv(chosen->height, 72, dpi), style.fontCharset)) StyleChanged();
+    if (highlighting_.SetFont(chosen->name, MulDiv(chosen->height, 72, dpi), style.fontCharset))
+        StyleChanged();
 }
 
 // --- templates ----------------------------------------------------------------
@@ -308,6 +314,8 @@ void EditorOptionsDialog::TemplateEdit(std::string (*edit)(TemplatesEdit&, CodeT
     ShowTemplates();
 }
 
-void EditorOptionsDialog::ShowProblem(const std::string& problem) { problem_->SetCaption(problem); }
+void EditorOptionsDialog::ShowProblem(const std::string& problem) {
+    problem_->SetCaption(problem);
+}
 
 }  // namespace textedit

@@ -17,7 +17,9 @@ namespace {
 
 namespace harness = ui::harness;
 
-std::string Screenshot(const std::string& name) { return std::string(ORBELIN_SCREENSHOT_DIR) + "/" + name; }
+std::string Screenshot(const std::string& name) {
+    return std::string(ORBELIN_SCREENSHOT_DIR) + "/" + name;
+}
 
 // The colour dialog's red, green and blue edits.
 constexpr int kRedEdit = 706;
@@ -130,7 +132,8 @@ TEST(EditorOptionsDialog, TheTemplatesPageEditsTheListAndRefusesWhatItCannotKeep
         harness::Click(ChildNamed(form, "Button", "Add"));
         WhenGone("#never-shown", [&, form, name] {
             harness::PumpUntilIdle(200);
-            refused = harness::WindowText(ChildNamed(form, "Static", "A line of a template cannot begin with \"[\""));
+            refused = harness::WindowText(
+                ChildNamed(form, "Static", "A line of a template cannot begin with \"[\""));
             HWND body = ChildNamed(form, "Edit", "repeat\r\n[x]");
             SetText(body, "repeat\r\n  |\r\nuntil");
             harness::Click(ChildNamed(form, "Button", "Add"));
@@ -149,7 +152,8 @@ TEST(EditorOptionsDialog, TheTemplatesPageEditsTheListAndRefusesWhatItCannotKeep
     ASSERT_TRUE(dialog.Execute());
     EXPECT_TRUE(shot);
     EXPECT_EQ(refused, "A line of a template cannot begin with \"[\"");
-    const std::vector<CodeTemplate> want = {{"if", "", "if |\r\nendif"}, {"loop", "", "repeat\r\n  |\r\nuntil"}};
+    const std::vector<CodeTemplate> want = {{"if", "", "if |\r\nendif"},
+                                            {"loop", "", "repeat\r\n  |\r\nuntil"}};
     EXPECT_EQ(dialog.Templates().All(), want);
     EXPECT_EQ(custom.Templates().All().size(), 2u);  // the caller applies the result
 }
