@@ -250,6 +250,7 @@ void MainWindow::BuildComponents() {
     host.fs = &fs_;
     host.later = &later_;
     host.recentFiles = &recentFiles_;
+    host.templates = &templates_;
     host.windowTitle = &WindowTitle;
     host.editorTexts = [this] { return HeaderTexts(); };
     host.quit = [this] { Close(); };
@@ -435,7 +436,7 @@ void MainWindow::FormCreate() {
     frame_->StartupStatus();
 
     later_.TogglePMenu(false);
-    later_.LoadParserSettings();
+    LoadParserSettings();
 
     Step("ORBELIN" + Entry(30));
     Engine = engine_.StudioInitPqnet();
@@ -557,6 +558,7 @@ bool MainWindow::LoadConfigFrom(const std::string& path) {
         }
     }
     templates_ = read->templates;
+    pages_->LoadTemplates();
     LoadINI();
     return true;
 }

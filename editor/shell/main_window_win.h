@@ -171,6 +171,12 @@ private:
     // custom from" (main_window_prefs_win.cpp).
     bool PrefsMenuCommand(std::string_view handler);
     void Global1Click();
+    // The syntax appearance dialog over the Custom preset, and the code
+    // template editor.
+    void Preferences1Click();
+    void ModifyTemplates();
+    // The Custom preset's look and keys from the registry, when stored.
+    void LoadParserSettings();
     void PresetSelect(int preset);
     bool GetCustomFrom(int tag);
     // The file browser's commands (main_window_browser_win.cpp).

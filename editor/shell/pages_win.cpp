@@ -112,6 +112,8 @@ void PageHost::ApplyPageOptions(TPage& page) {
         options.options |= textedit::kOptShowRightMargin | textedit::kOptShowGutter;
         if (prefs.showAllChars) options.options |= textedit::kOptShowAllCharacters;
         options.showFocusLine = prefs.showFocusLine;
+        if (setup_.templates != nullptr && page.Memo->parser() != nullptr)
+            page.Memo->parser()->Templates().Load(*setup_.templates);
     }
     options.rightMargin = prefs.markerShown ? prefs.markerColumn : 0;
     page.Memo->SetOptions(options);
@@ -742,15 +744,28 @@ void PageHost::PresetSelect(int preset) {
     if (preset < 1 || preset > 4) return;
     Prefs& prefs = *setup_.prefs;
     prefs.preset = preset;
+    bool first = true;
     for (int n = 1; n <= pages_.Count(); ++n) {
         TPage& page = pages_.At(n);
         if (!page.IsScript || !page.HasEditor()) continue;
         page.Memo->SetParser(parsers_[static_cast<size_t>(preset - 1)].get());
+        if (first && setup_.templates != nullptr) page.Memo->parser()->Templates().Load(*setup_.templates);
+        first = false;
         textedit::PageOptions options = page.Memo->Options();
         options.options = PresetSwitchOptions(prefs.showAllChars);
         options.rightMargin = PresetSwitchMargin(prefs.markerShown, prefs.markerColumn);
         options.showFocusLine = prefs.showFocusLine;
         page.Memo->SetOptions(options);
+    }
+}
+
+void PageHost::LoadTemplates() {
+    if (setup_.templates == nullptr) return;
+    for (int n = 1; n <= pages_.Count(); ++n) {
+        TPage& page = pages_.At(n);
+        if (!page.IsScript || !page.HasEditor() || page.Memo->parser() == nullptr) continue;
+        page.Memo->parser()->Templates().Load(*setup_.templates);
+        return;
     }
 }
 

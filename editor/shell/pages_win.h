@@ -71,6 +71,9 @@ struct PageHostSetup {
     LaterParts* later = nullptr;
     PageAssistHooks* assist = nullptr;  // may be null
     std::vector<PathEntry>* recentFiles = nullptr;
+    // The code templates as lines (TemplatesList), which script pages load
+    // into their parser's store; may be null.
+    const std::vector<std::string>* templates = nullptr;
     const std::string* windowTitle = nullptr;
     // The editor's texts of the first header lines and today's date.
     std::function<EditorTexts()> editorTexts;
@@ -114,8 +117,12 @@ public:
     // Asks about the files other programs changed or deleted.
     void CheckOutsideChanges();
     void Style1Click();
-    // Every script page takes the preset's parser and the options a switch gives.
+    // Every script page takes the preset's parser and the options a switch
+    // gives; the first one's parser takes the code templates.
     void PresetSelect(int preset);
+    // The template store of the first script page's parser takes the code
+    // templates; nothing without a script page.
+    void LoadTemplates();
     // The preferences dialog was confirmed: every editor page follows "Smart
     // tab", every script page "Show all chars" and "Show focus line".
     void PrefsChanged();

@@ -124,6 +124,35 @@ void MoveToolDown(PrefsDialogState& state) {
     ++state.selectedTool;
 }
 
+int32_t& WorkingColour(PrefsDialogState& state, PrefsColour square) {
+    switch (square) {
+        case PrefsColour::kOutputBackground:
+            return state.outputColor;
+        case PrefsColour::kOutputText:
+            return state.outputFontColor;
+        case PrefsColour::kErrorBackground:
+            return state.errorColor;
+        case PrefsColour::kErrorText:
+            return state.errorTextColor;
+        default:
+            break;
+    }
+    const auto assist = static_cast<size_t>(static_cast<int>(square) - static_cast<int>(PrefsColour::kListNormalBackground));
+    return state.assistColors[std::min(assist, state.assistColors.size() - 1)];
+}
+
+int32_t WorkingColour(const PrefsDialogState& state, PrefsColour square) {
+    return WorkingColour(const_cast<PrefsDialogState&>(state), square);
+}
+
+bool TakeOutputFont(PrefsDialogState& state, const std::string& name, int32_t sizePoints, uint8_t style) {
+    if (name.empty() || sizePoints < 1) return false;
+    state.outputFontName = name;
+    state.outputFontSize = sizePoints;
+    state.outputFontStyle = style;
+    return true;
+}
+
 void DefaultMemberListColours(PrefsDialogState& state) {
     const int32_t colours[5] = {Colour(255, 255, 255), 0, 0, Colour(255, 255, 255), 0};
     std::copy(std::begin(colours), std::end(colours), state.assistColors.begin());

@@ -87,6 +87,33 @@ void RemoveTool(PrefsDialogState& state);
 void MoveToolUp(PrefsDialogState& state);
 void MoveToolDown(PrefsDialogState& state);
 
+// The colour squares. Each shows and edits one working colour; the assist
+// squares edit AssistColors in the record's order: member list normal
+// background, normal text, selected background, selected text and frame,
+// then the parameter hint's background, text, frame and line.
+enum class PrefsColour {
+    kOutputBackground,
+    kOutputText,
+    kErrorBackground,
+    kErrorText,
+    kListNormalBackground,
+    kListNormalText,
+    kListSelectedBackground,
+    kListSelectedText,
+    kListFrame,
+    kHintBackground,
+    kHintText,
+    kHintFrame,
+    kHintLine,
+};
+int32_t& WorkingColour(PrefsDialogState& state, PrefsColour square);
+int32_t WorkingColour(const PrefsDialogState& state, PrefsColour square);
+
+// The output font's "...": the working font takes the chosen name, size
+// (points) and style (1 bold, 2 italic, 4 underline, 8 strike-out) but
+// keeps its colour. A font without a name or size is refused.
+bool TakeOutputFont(PrefsDialogState& state, const std::string& name, int32_t sizePoints, uint8_t style);
+
 // The two "Default" buttons of the assist colour groups.
 void DefaultMemberListColours(PrefsDialogState& state);
 void DefaultParamHintColours(PrefsDialogState& state);

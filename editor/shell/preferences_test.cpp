@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace shell {
 namespace {
 
@@ -90,6 +92,58 @@ TEST(Preferences, EqualColoursFallBackToReadableOnes) {
     EXPECT_EQ(prefs.outputFontColor, 0);
     EXPECT_EQ(prefs.errorColor, Colour(255, 0, 0));
     EXPECT_EQ(prefs.errorTextColor, Colour(255, 255, 255));
+}
+
+TEST(Preferences, EachColourSquareReachesItsOwnFieldOfTheRecord) {
+    struct Case {
+        PrefsColour square;
+        int32_t Prefs::*field;  // or an assist colour
+        int assist;
+    };
+    const Case cases[] = {
+        {PrefsColour::kOutputBackground, &Prefs::outputColor, -1},
+        {PrefsColour::kOutputText, &Prefs::outputFontColor, -1},
+        {PrefsColour::kErrorBackground, &Prefs::errorColor, -1},
+        {PrefsColour::kErrorText, &Prefs::errorTextColor, -1},
+        {PrefsColour::kListNormalBackground, nullptr, 0},
+        {PrefsColour::kListNormalText, nullptr, 1},
+        {PrefsColour::kListSelectedBackground, nullptr, 2},
+        {PrefsColour::kListSelectedText, nullptr, 3},
+        {PrefsColour::kListFrame, nullptr, 4},
+        {PrefsColour::kHintBackground, nullptr, 5},
+        {PrefsColour::kHintText, nullptr, 6},
+        {PrefsColour::kHintFrame, nullptr, 7},
+        {PrefsColour::kHintLine, nullptr, 8},
+    };
+    const Prefs original = SomePrefs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.square));
+        Prefs prefs = original;
+        PrefsDialogState state = FillPrefsDialog(prefs, false, {});
+        WorkingColour(state, c.square) = Colour(12, 34, 56);
+        EXPECT_EQ(WorkingColour(std::as_const(state), c.square), Colour(12, 34, 56));
+        ConfirmPrefsDialog(state, prefs);
+        Prefs want = original;
+        if (c.field != nullptr)
+            want.*c.field = Colour(12, 34, 56);
+        else
+            want.assistColors[static_cast<size_t>(c.assist)] = Colour(12, 34, 56);
+        EXPECT_EQ(prefs, want);
+    }
+}
+
+TEST(Preferences, TheOutputFontTakesNameSizeAndStyleButNotTheColour) {
+    Prefs prefs = SomePrefs();
+    PrefsDialogState state = FillPrefsDialog(prefs, false, {});
+    EXPECT_FALSE(TakeOutputFont(state, "", 10, 0));
+    EXPECT_FALSE(TakeOutputFont(state, "Tahoma", 0, 0));
+    EXPECT_EQ(state.outputFontName, "Consolas");
+    ASSERT_TRUE(TakeOutputFont(state, "Tahoma", 14, 4));
+    ConfirmPrefsDialog(state, prefs);
+    EXPECT_EQ(prefs.outputFontName, "Tahoma");
+    EXPECT_EQ(prefs.outputFontSize, 14);
+    EXPECT_EQ(prefs.outputFontStyle, 4);
+    EXPECT_EQ(prefs.outputFontColor, Colour(4, 5, 6));
 }
 
 TEST(Preferences, ExternalToolList) {

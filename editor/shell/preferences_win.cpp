@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMargin = 10;
 constexpr int kPageWidth = 460;
-constexpr int kPageHeight = 380;
+constexpr int kPageHeight = 400;
 constexpr int kRow = 24;
 constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 25;
@@ -41,6 +41,42 @@ typename T::CreateArgs At(int left, int top, int width, int height) {
     return args;
 }
 
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+ui::Font OutputFont(const PrefsDialogState& state) {
+    ui::Font font;
+    if (!state.outputFontName.empty()) font.name = state.outputFontName;
+    if (state.outputFontSize > 0) font.height = MulDiv(state.outputFontSize, ScreenDpi(), 72);
+    font.bold = (state.outputFontStyle & 1) != 0;
+    font.italic = (state.outputFontStyle & 2) != 0;
+    font.underline = (state.outputFontStyle & 4) != 0;
+    return font;
+}
+
+void FillBox(HDC dc, const RECT& box, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+}
+
+void FrameBox(HDC dc, const RECT& box, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &box, brush);
+    DeleteObject(brush);
+}
+
+ui::GroupBox& Group(ui::Control& parent, int captionEntry, ui::Rect bounds) {
+    ui::GroupBox::CreateArgs args;
+    args.bounds = bounds;
+    args.text = Text(captionEntry);
+    return parent.Add<ui::GroupBox>(args);
+}
+
 }  // namespace
 
 TPrefsWin::TPrefsWin() : form_(FormArgs()) {
@@ -63,7 +99,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
             checks_.push_back(&editing.Add<ui::CheckBox>(args));
         } else {
             // "Show instructions list" heads the page; "Code templates enabled" ends it.
-            args.bounds.top = box.field == &PrefsDialogState::memberListOn ? kMargin : kMargin + 9 * kRow;
+            args.bounds.top = box.field == &PrefsDialogState::memberListOn ? kMargin : kMargin + 7 * kRow;
             checks_.push_back(&assist.Add<ui::CheckBox>(args));
         }
     }
@@ -90,25 +126,17 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     }
     label(assist, Text(44), kMargin, kMargin + 5 * kRow + 10, 80);
     hintDelay_ = track(assist, kMargin + 5 * kRow + 6);
-    auto defaults = [&](int captionEntry, int top, void (*reset)(PrefsDialogState&)) {
-        label(assist, Text(captionEntry), kMargin, top, 220);
-        auto args = At<ui::Button>(kMargin + 230, top, kButtonWidth, kButtonHeight - 2);
-        args.text = Text(51);
-        ui::Button& button = assist.Add<ui::Button>(args);
-        button.onClick = [this, reset] { reset(held_); };
-    };
-    auto templatesArgs = At<ui::Button>(kMargin + 230, kMargin + 9 * kRow - 2, 130, kButtonHeight - 2);
+    auto templatesArgs = At<ui::Button>(kMargin + 230, kMargin + 7 * kRow - 2, 130, kButtonHeight - 2);
     templatesArgs.name = "ModifyTemplates";
     templatesArgs.text = Text(57);
     assist.Add<ui::Button>(templatesArgs).onClick = [this] {
         if (onModifyTemplates) onModifyTemplates();
     };
-    defaults(49, kMargin + 11 * kRow, DefaultMemberListColours);
-    defaults(50, kMargin + 12 * kRow + 6, DefaultParamHintColours);
+    BuildAssistColours(assist, kMargin + 8 * kRow + 10);
 
     // "Tools and colors": the tool list and its edits, then the syntax choice.
     label(tools, Text(2), kMargin, kMargin, inner);
-    auto listArgs = At<ui::ListBox>(kMargin, kMargin + kRow, 200, 140);
+    auto listArgs = At<ui::ListBox>(kMargin, kMargin + kRow, 200, 110);
     listArgs.name = "ToolList";
     toolList_ = &tools.Add<ui::ListBox>(listArgs);
     toolList_->onChange = [this] {
@@ -152,7 +180,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
         tools.Add<ui::Button>(args).onClick = tb.click;
         buttonLeft += 47;
     }
-    const int syntaxTop = kMargin + kRow + 150;
+    const int syntaxTop = kMargin + kRow + 126;
     label(tools, Text(24), kMargin, syntaxTop, 200);
     auto syntaxArgs = At<ui::ComboBox>(kMargin, syntaxTop + kRow, 200, 120);
     syntaxArgs.name = "SyntaxPreset";
@@ -190,6 +218,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
             dialogs::CustomMessageDlg(Text(33), dialogs::DialogType::kInformation, dialogs::kButtonsOk);
     };
     customControls_.push_back(&fromOk);
+    BuildOutputColours(tools, syntaxTop + 3 * kRow + 6);
 
     const int buttonTop = kPageHeight + 2 * kMargin;
     auto ok = At<ui::Button>(kPageWidth + kMargin - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth, kButtonHeight);
@@ -207,6 +236,155 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     pages_->SetActivePage(0);
 }
 
+ui::Panel& TPrefsWin::ColourSquare(ui::Control& parent, PrefsColour colour, ui::Rect bounds) {
+    ui::Panel::CreateArgs args;
+    args.bounds = bounds;
+    args.outerBevel = ui::Bevel::None;
+    ui::Panel& square = parent.Add<ui::Panel>(args);
+    square.onPaint = [this, colour](HDC dc, const ui::Rect& r) {
+        const RECT box{0, 0, r.width, r.height};
+        FillBox(dc, box, static_cast<COLORREF>(WorkingColour(held_, colour)));
+        FrameBox(dc, box, RGB(0, 0, 0));
+    };
+    square.onMouseDown = [this, colour](ui::MouseButton button, ui::ShiftState, ui::Point) {
+        if (button == ui::MouseButton::Left) ChooseColour(colour);
+    };
+    colourControls_.push_back(&square);
+    return square;
+}
+
+ui::Panel& TPrefsWin::Sample(ui::Control& parent, std::string text, ui::Rect bounds, PrefsColour background,
+                             PrefsColour textColour, std::function<ui::Font()> font,
+                             std::optional<PrefsColour> frame) {
+    ui::Panel::CreateArgs args;
+    args.bounds = bounds;
+    args.outerBevel = ui::Bevel::None;
+    ui::Panel& sample = parent.Add<ui::Panel>(args);
+    sample.onPaint = [this, text = std::move(text), background, textColour, font = std::move(font), frame](
+                         HDC dc, const ui::Rect& r) {
+        RECT box{0, 0, r.width, r.height};
+        FillBox(dc, box, static_cast<COLORREF>(WorkingColour(held_, background)));
+        FrameBox(dc, box,
+                 frame ? static_cast<COLORREF>(WorkingColour(held_, *frame)) : GetSysColor(COLOR_BTNSHADOW));
+        HGDIOBJ old = SelectObject(dc, ui::FontHandle(font()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, static_cast<COLORREF>(WorkingColour(held_, textColour)));
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+    };
+    colourControls_.push_back(&sample);
+    return sample;
+}
+
+void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
+    const int width = (kPageWidth - 3 * kMargin - 8) / 2;
+    const int height = 4 * kRow + 26;
+    auto dialogFont = [this] { return form_.GetFont(); };
+    auto label = [&page](int entry, int left, int y) {
+        auto args = At<ui::Label>(left, y + 3, 100, 18);
+        args.text = Text(entry);
+        args.autoSize = false;
+        page.Add<ui::Label>(args);
+    };
+    auto defaults = [&](int left, int y, void (*reset)(PrefsDialogState&)) {
+        auto args = At<ui::Button>(left, y, kButtonWidth, kButtonHeight - 2);
+        args.text = Text(51);
+        page.Add<ui::Button>(args).onClick = [this, reset] {
+            reset(held_);
+            RepaintColours();
+        };
+    };
+
+    // The member list: its two samples, each with its background and text
+    // squares, then the frame.
+    int left = kMargin;
+    Group(page, 49, {left, top, width, height});
+    const int squares = left + 120;
+    const int rows[4] = {top + 20, top + 20 + kRow, top + 20 + 2 * kRow, top + 20 + 3 * kRow};
+    Sample(page, Text(52), {left + 10, rows[0], 100, 20}, PrefsColour::kListNormalBackground,
+           PrefsColour::kListNormalText, dialogFont, PrefsColour::kListFrame);
+    ColourSquare(page, PrefsColour::kListNormalBackground, {squares, rows[0], 20, 20});
+    ColourSquare(page, PrefsColour::kListNormalText, {squares + 26, rows[0], 20, 20});
+    Sample(page, Text(53), {left + 10, rows[1], 100, 20}, PrefsColour::kListSelectedBackground,
+           PrefsColour::kListSelectedText, dialogFont, PrefsColour::kListFrame);
+    ColourSquare(page, PrefsColour::kListSelectedBackground, {squares, rows[1], 20, 20});
+    ColourSquare(page, PrefsColour::kListSelectedText, {squares + 26, rows[1], 20, 20});
+    label(55, left + 10, rows[2]);
+    ColourSquare(page, PrefsColour::kListFrame, {squares, rows[2], 20, 20});
+    defaults(squares, rows[3] - 2, DefaultMemberListColours);
+
+    // The parameter hint: its sample with background and text squares, the
+    // frame and the line.
+    left = kMargin + width + kMargin;
+    Group(page, 50, {left, top, width, height});
+    const int hintSquares = left + 120;
+    Sample(page, Text(54), {left + 10, rows[0], 100, 20}, PrefsColour::kHintBackground,
+           PrefsColour::kHintText, dialogFont, PrefsColour::kHintFrame);
+    ColourSquare(page, PrefsColour::kHintBackground, {hintSquares, rows[0], 20, 20});
+    ColourSquare(page, PrefsColour::kHintText, {hintSquares + 26, rows[0], 20, 20});
+    label(55, left + 10, rows[1]);
+    ColourSquare(page, PrefsColour::kHintFrame, {hintSquares, rows[1], 20, 20});
+    label(56, left + 10, rows[2]);
+    ColourSquare(page, PrefsColour::kHintLine, {hintSquares, rows[2], 20, 20});
+    defaults(hintSquares, rows[3] - 2, DefaultParamHintColours);
+}
+
+void TPrefsWin::BuildOutputColours(ui::Control& page, int top) {
+    const int width = (kPageWidth - 3 * kMargin - 8) / 2;
+    const int height = 3 * kRow + 34;
+    auto label = [&page](int entry, int left, int y, int w) {
+        auto args = At<ui::Label>(left, y + 3, w, 18);
+        args.text = Text(entry);
+        args.autoSize = false;
+        page.Add<ui::Label>(args);
+    };
+    const int rows[3] = {top + 20, top + 20 + kRow, top + 20 + 2 * kRow};
+
+    int left = kMargin;
+    Group(page, 5, {left, top, width, height});
+    label(6, left + 10, rows[0], 110);
+    ColourSquare(page, PrefsColour::kOutputBackground, {left + 125, rows[0], 20, 20});
+    label(8, left + 10, rows[1], 110);
+    ColourSquare(page, PrefsColour::kOutputText, {left + 125, rows[1], 20, 20});
+    label(7, left + 10, rows[2], 50);
+    auto fontArgs = At<ui::Button>(left + 60, rows[2], 24, 21);
+    fontArgs.name = "OutputFont";
+    fontArgs.text = "...";
+    page.Add<ui::Button>(fontArgs).onClick = [this] { ChooseOutputFont(); };
+    Sample(page, Text(9), {left + 95, rows[2] - 2, width - 105, 26}, PrefsColour::kOutputBackground,
+           PrefsColour::kOutputText, [this] { return OutputFont(held_); });
+
+    left = kMargin + width + kMargin;
+    Group(page, 17, {left, top, width, height});
+    label(6, left + 10, rows[0], 110);
+    ColourSquare(page, PrefsColour::kErrorBackground, {left + 125, rows[0], 20, 20});
+    label(8, left + 10, rows[1], 110);
+    ColourSquare(page, PrefsColour::kErrorText, {left + 125, rows[1], 20, 20});
+    Sample(page, Text(9), {left + 10, rows[2] - 2, width - 20, 26}, PrefsColour::kErrorBackground,
+           PrefsColour::kErrorText, [this] { return errorFont_ ? *errorFont_ : form_.GetFont(); });
+}
+
+void TPrefsWin::RepaintColours() {
+    for (ui::Control* control : colourControls_) control->Invalidate();
+}
+
+void TPrefsWin::ChooseColour(PrefsColour colour) {
+    const std::optional<ui::Color> chosen =
+        ui::ChooseColor(form_.Handle(), static_cast<ui::Color>(WorkingColour(held_, colour)));
+    if (!chosen) return;
+    WorkingColour(held_, colour) = static_cast<int32_t>(*chosen & 0xFFFFFF);
+    RepaintColours();
+}
+
+void TPrefsWin::ChooseOutputFont() {
+    const std::optional<ui::Font> chosen = ui::ChooseFont(form_.Handle(), OutputFont(held_), nullptr, true);
+    if (!chosen) return;
+    const auto style =
+        static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) | (chosen->underline ? 4 : 0));
+    if (TakeOutputFont(held_, chosen->name, MulDiv(chosen->height, 72, ScreenDpi()), style)) RepaintColours();
+}
+
 void TPrefsWin::SetState(const PrefsDialogState& state) {
     held_ = state;
     const auto& boxes = PrefsCheckBoxes();
@@ -218,6 +396,7 @@ void TPrefsWin::SetState(const PrefsDialogState& state) {
     customFrom_->SetItemIndex(state.getCustomFromEntry);
     ShowTools();
     ShowCustomControls();
+    RepaintColours();
 }
 
 PrefsDialogState TPrefsWin::State() const {
@@ -263,8 +442,10 @@ bool TPrefsWin::Execute() { return form_.ShowModal() == ui::ModalResult::Ok; }
 
 std::optional<PrefsConfirmed> EditPreferences(Prefs& prefs, bool allowMultipleInstances,
                                               const std::vector<ExternalTool>& tools,
-                                              const PrefsCallbacks& callbacks) {
+                                              const PrefsCallbacks& callbacks,
+                                              const std::optional<ui::Font>& errorSampleFont) {
     TPrefsWin form;
+    if (errorSampleFont) form.SetErrorSampleFont(*errorSampleFont);
     form.onCustomOptions = callbacks.customOptions;
     form.onModifyTemplates = callbacks.modifyTemplates;
     form.onGetCustomFrom = callbacks.getCustomFrom;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // True after OK.
     bool Execute();
     void ShowPage(int index) { pages_->SetActivePage(index); }
+    // The error sample is drawn in the current preset's editor font.
+    void SetErrorSampleFont(const ui::Font& font) { errorFont_ = font; }
     HWND Handle() const { return form_.Handle(); }
 
     // The three callback slots the main window fills: "Custom options",
@@ -48,6 +51,18 @@ private:
     void ShowCustomControls();
     ExternalTool TypedTool() const;
     void ToolEdit(bool (*edit)(PrefsDialogState&, const ExternalTool&));
+    // A square showing a working colour; a click asks the colour dialog.
+    ui::Panel& ColourSquare(ui::Control& parent, PrefsColour colour, ui::Rect bounds);
+    // A sample drawn in working colours: the text on the background, framed
+    // when a frame colour is given.
+    ui::Panel& Sample(ui::Control& parent, std::string text, ui::Rect bounds, PrefsColour background,
+                      PrefsColour textColour, std::function<ui::Font()> font,
+                      std::optional<PrefsColour> frame = {});
+    void ChooseColour(PrefsColour colour);
+    void ChooseOutputFont();
+    void BuildAssistColours(ui::Control& page, int top);
+    void BuildOutputColours(ui::Control& page, int top);
+    void RepaintColours();
 
     ui::Form form_;
     ui::PageControl* pages_ = nullptr;
@@ -61,6 +76,8 @@ private:
     ui::ComboBox* syntax_ = nullptr;
     ui::ComboBox* customFrom_ = nullptr;
     std::vector<ui::Control*> customControls_;
+    std::vector<ui::Control*> colourControls_;
+    std::optional<ui::Font> errorFont_;
     // What the window has no control for (colours, the output font) and the
     // tool list, kept between SetState and State.
     PrefsDialogState held_;
@@ -68,6 +85,7 @@ private:
 
 // Shows the dialog over the record, "AMI" and the tools; after OK the record
 // holds the new values and the answer what else the caller must carry out.
+// errorSampleFont: the current preset's editor font, for the error sample.
 struct PrefsCallbacks {
     std::function<void()> customOptions;
     std::function<void()> modifyTemplates;
@@ -75,7 +93,8 @@ struct PrefsCallbacks {
 };
 std::optional<PrefsConfirmed> EditPreferences(Prefs& prefs, bool allowMultipleInstances,
                                               const std::vector<ExternalTool>& tools,
-                                              const PrefsCallbacks& callbacks = {});
+                                              const PrefsCallbacks& callbacks = {},
+                                              const std::optional<ui::Font>& errorSampleFont = {});
 
 }  // namespace shell
 

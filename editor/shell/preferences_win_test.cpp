@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,120 @@ TEST(TPrefsWin, EveryControlRoundTripsAndEachPageIsDrawn) {
     expected.paramHintDelay = 100;
     expected.syntaxEntry = 3;
     EXPECT_EQ(form.State(), expected);
+}
+
+// The visible descendants of the window of the class and client size, in
+// creation order.
+std::vector<HWND> VisibleChildren(HWND dialog, std::string_view className, int width = 0, int height = 0) {
+    struct Search {
+        std::string_view className;
+        int width, height;
+        std::vector<HWND> found;
+    } search{className, width, height, {}};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            RECT r{};
+            GetClientRect(child, &r);
+            if (IsWindowVisible(child) && harness::ClassNameOf(child) == s.className &&
+                (s.width == 0 || (r.right == s.width && r.bottom == s.height)))
+                s.found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Runs action once no window of the class is left showing.
+void WhenGone(std::string className, std::function<void()> action) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [className, action, attempt] {
+        if (harness::FindThreadWindow(className) == nullptr) {
+            action();
+            *attempt = nullptr;
+        } else {
+            harness::RunLater(*attempt);
+        }
+    };
+    harness::RunLater(*attempt);
+}
+
+// The system colour dialog's red edit; green and blue follow it.
+constexpr int kRedEdit = 706;
+
+void AnswerColourDialog(int red, int green, int blue) {
+    harness::WhenWindowShown("#32770", [=](HWND colours) {
+        const std::string parts[3] = {std::to_string(red), std::to_string(green), std::to_string(blue)};
+        for (int i = 0; i < 3; ++i)
+            SendMessageA(GetDlgItem(colours, kRedEdit + i), WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(parts[i].c_str()));
+        harness::Click(GetDlgItem(colours, IDOK));
+    });
+}
+
+TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
+    TPrefsWin form;
+    PrefsDialogState given = Given();
+    given.outputFontName = "Tahoma";
+    given.outputFontSize = 12;
+    given.outputFontColor = 0x00FF00;
+    given.assistColors = Prefs().assistColors;
+    form.SetState(given);
+    ui::Font errorFont;
+    errorFont.name = "Courier New";
+    errorFont.height = 13;
+    form.SetErrorSampleFont(errorFont);
+    std::vector<std::string> shots;
+    harness::WhenWindowShown(std::string(kPrefsFormClass), [&](HWND dialog) {
+        form.ShowPage(2);
+        harness::PumpUntilIdle(200);
+        // Output background, output text, error background, error text.
+        const std::vector<HWND> squares = VisibleChildren(dialog, "OrbelinPanel", 20, 20);
+        ASSERT_EQ(squares.size(), 4u);
+        AnswerColourDialog(18, 52, 86);
+        harness::Click(squares[0]);
+        WhenGone("#32770", [&, dialog, squares] {
+            AnswerColourDialog(200, 10, 10);
+            harness::Click(squares[3]);
+            WhenGone("#32770", [&, dialog] {
+                // The font dialog opens on the working font; OK gives it back.
+                harness::WhenWindowShown("#32770",
+                                         [](HWND fonts) { harness::Click(GetDlgItem(fonts, IDOK)); });
+                const std::vector<HWND> browse = VisibleChildren(dialog, "Button");
+                std::vector<HWND> dots;
+                for (HWND button : browse)
+                    if (harness::WindowText(button) == "...") dots.push_back(button);
+                ASSERT_EQ(dots.size(), 2u);  // the command line's, then the output font's
+                harness::Click(dots[1]);
+                WhenGone("#32770", [&, dialog] {
+                    harness::PumpUntilIdle(300);
+                    if (harness::SaveScreenshot(dialog, Screenshot("prefs_tools_colours.png")))
+                        shots.push_back("tools");
+                    form.ShowPage(1);
+                    harness::PumpUntilIdle(200);
+                    // The member list's squares come first: normal background.
+                    const std::vector<HWND> assist = VisibleChildren(dialog, "OrbelinPanel", 20, 20);
+                    ASSERT_EQ(assist.size(), 9u);
+                    AnswerColourDialog(1, 2, 3);
+                    harness::Click(assist[4]);  // the member list's frame
+                    WhenGone("#32770", [&, dialog] {
+                        harness::PumpUntilIdle(300);
+                        if (harness::SaveScreenshot(dialog, Screenshot("prefs_assist_colours.png")))
+                            shots.push_back("assist");
+                        harness::Click(FindWindowExA(dialog, nullptr, "Button", "OK"));
+                    });
+                });
+            });
+        });
+    });
+    ASSERT_TRUE(form.Execute());
+    EXPECT_EQ(shots.size(), 2u);
+    PrefsDialogState want = given;
+    want.outputColor = RGB(18, 52, 86);
+    want.errorTextColor = RGB(200, 10, 10);
+    want.assistColors[4] = RGB(1, 2, 3);
+    EXPECT_EQ(form.State(), want);  // the font came back as it went
 }
 
 TEST(TPrefsWin, CancelLeavesTheRecordAlone) {

@@ -72,8 +72,9 @@ bool Page::FindNext(std::string_view text, FindOptions options) {
 }
 
 bool Page::ExpandTemplate(const std::function<void(std::string& text)>& hook) {
-    if (templates == nullptr) return false;
-    return textedit::ExpandTemplate(editor_, *templates, hook);
+    const TemplateStore* store = templates != nullptr ? templates : parser_ != nullptr ? &parser_->Templates() : nullptr;
+    if (store == nullptr) return false;
+    return textedit::ExpandTemplate(editor_, *store, hook);
 }
 
 void Page::AddWatcher(PageWatcher* watcher) {

@@ -70,7 +70,8 @@ public:
     std::string path;
     // The text find next looks for, kept while other pages are current.
     std::string searchText;
-    // The code templates the page expands; not owned, may be null.
+    // The code templates the page expands instead of its parser's; not
+    // owned, may be null.
     const TemplateStore* templates = nullptr;
 
     // What a key chord does on this page: its parser's table, or the

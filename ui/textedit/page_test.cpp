@@ -126,5 +126,26 @@ TEST(Page, ACodeTemplateExpandsUnlessTheHookEmptiesIt) {
     EXPECT_EQ(page.editor().Caret(), (Position{0, 5}));
 }
 
+TEST(Page, WithoutTemplatesOfItsOwnThePageExpandsItsParsers) {
+    Parser custom(BuiltInPreset(4));
+    Parser plain;
+    Page a(&custom);
+    Page b(&custom);
+    a.document().SetText("abs");
+    a.editor().MoveTo({0, 3});
+    EXPECT_FALSE(a.ExpandTemplate());  // the parser's store is empty
+
+    // One load of the shared store reaches every page of the parser.
+    custom.Templates().Load({"[abs | absolute value]", "abs (|)"});
+    EXPECT_TRUE(a.ExpandTemplate());
+    EXPECT_EQ(a.document().Text(), "abs ()");
+    b.document().SetText("abs");
+    b.editor().MoveTo({0, 3});
+    b.SetParser(&plain);
+    EXPECT_FALSE(b.ExpandTemplate());  // another parser, another store
+    b.SetParser(&custom);
+    EXPECT_TRUE(b.ExpandTemplate());
+}
+
 }  // namespace
 }  // namespace textedit

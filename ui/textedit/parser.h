@@ -1,5 +1,5 @@
 // A highlighting parser that pages share: one preset's look, the words it
-// colours and the keys of its pages. The main window owns four of them and points every script page at
+// colours, the keys of its pages and the code templates they expand. The main window owns four of them and points every script page at
 // the active one, so a change of a parser's look or words reaches every page
 // that uses it; a page's own options (margin, focus line, tab width and
 // option bits) stay with the page.
@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "ui/textedit/code_templates.h"
 #include "ui/textedit/key_assignments.h"
 #include "ui/textedit/keywords.h"
 #include "ui/textedit/parser_style.h"
@@ -40,6 +41,10 @@ public:
     const KeyAssignments& Keys() const { return keys_; }
     void SetKeys(KeyAssignments keys) { keys_ = std::move(keys); }
 
+    // The template store of the parser's pages; loading it needs no repaint.
+    TemplateStore& Templates() { return templates_; }
+    const TemplateStore& Templates() const { return templates_; }
+
     // Watchers are not owned; they remove themselves before they go.
     void AddWatcher(ParserWatcher* watcher);
     void RemoveWatcher(ParserWatcher* watcher);
@@ -50,6 +55,7 @@ private:
     ParserStyle style_;
     KeywordTable keywords_;
     KeyAssignments keys_ = KeyAssignments::Defaults();
+    TemplateStore templates_;
     std::vector<ParserWatcher*> watchers_;
 };
 

@@ -83,7 +83,7 @@ std::optional<Color> ChooseColor(HWND owner, Color initial) {
     return record.rgbResult;
 }
 
-std::optional<Font> ChooseFont(HWND owner, const Font& initial, Color* color) {
+std::optional<Font> ChooseFont(HWND owner, const Font& initial, Color* color, bool existingOnly) {
     LOGFONTA lf{};
     lf.lfHeight = -initial.height;
     lf.lfWeight = initial.bold ? FW_BOLD : FW_NORMAL;
@@ -95,7 +95,8 @@ std::optional<Font> ChooseFont(HWND owner, const Font& initial, Color* color) {
     record.lStructSize = sizeof(record);
     record.hwndOwner = owner;
     record.lpLogFont = &lf;
-    record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | (color != nullptr ? CF_EFFECTS : 0u);
+    record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | (color != nullptr ? CF_EFFECTS : 0u) |
+                   (existingOnly ? CF_FORCEFONTEXIST : 0u);
     if (color != nullptr) record.rgbColors = *color;
     if (!ChooseFontA(&record)) return std::nullopt;
     if (color != nullptr) *color = record.rgbColors;
