@@ -32,7 +32,7 @@ protected:
         script_ = folder_.Write("show/main.pq",
                                 "$intro = \"intro.bmp\"\r\n"
                                 "#include \"names.pqi\"\r\n"
-                                "print($intro)\r\n");
+                                "<<\r\nready\r\n>>\r\n");
     }
     void TearDown() override {
         (void)StudioClosePqnet();

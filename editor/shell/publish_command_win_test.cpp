@@ -79,7 +79,7 @@ TEST_F(PublishCommandTest, OpensTheWizardOnThePageAndLocatesANameInTheInclude) {
     const std::string script = scratch_.Write("show\\main.pq",
                                               "$intro = \"intro.bmp\"\r\n"
                                               "#include \"lib\\names.pqi\"\r\n"
-                                              "print($intro)\r\n");
+                                              "<<\r\nready\r\n>>\r\n");
     const std::string include = scratch_.Text() + "\\show\\lib\\names.pqi";
     ASSERT_TRUE(parts_.LoadFile(script, ""));
     harness::PumpUntilIdle();
