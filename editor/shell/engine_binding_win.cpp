@@ -20,8 +20,12 @@ bool EngineBinding::Load() {
                           Bind(library_, "StudioClosePqnet", StudioClosePqnet) &&
                           Bind(library_, "StudioUpdateInfoPqnet", StudioUpdateInfoPqnet) &&
                           Bind(library_, "StudioEndUpdateInfoPqnet", StudioEndUpdateInfoPqnet);
-    if (!complete) Free();
-    return complete;
+    if (!complete) {
+        Free();
+        return false;
+    }
+    (void)Bind(library_, "StudioPackProduction", StudioPackProduction);
+    return true;
 }
 
 void EngineBinding::Free() {
@@ -31,6 +35,7 @@ void EngineBinding::Free() {
     StudioClosePqnet = nullptr;
     StudioUpdateInfoPqnet = nullptr;
     StudioEndUpdateInfoPqnet = nullptr;
+    StudioPackProduction = nullptr;
 }
 
 }  // namespace shell

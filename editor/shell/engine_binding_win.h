@@ -1,6 +1,8 @@
 // The editor's hold on the script engine library "orbelin32.dll": loaded
 // by name (the program's folder first), with the four entry points the
-// editor calls. A library that lacks any of them counts as not loaded.
+// editor calls. A library that lacks any of them counts as not loaded. The
+// packer is bound when the library has it; without it only publishing a
+// packed script fails.
 #ifndef ORBELIN_EDITOR_SHELL_ENGINE_BINDING_WIN_H
 #define ORBELIN_EDITOR_SHELL_ENGINE_BINDING_WIN_H
 
@@ -18,6 +20,8 @@ public:
     using CloseFn = int32_t (*)();
     using UpdateFn = int32_t (*)(const char* fileName, const char* scriptText, int32_t flags);
     using EndUpdateFn = int32_t (*)();
+    using PackFn = int32_t (*)(const char* scriptPath, const char* outputPath, uint32_t productionFlags,
+                               char* errorText, int32_t errorTextSize);
 
     EngineBinding() = default;
     EngineBinding(const EngineBinding&) = delete;
@@ -34,6 +38,7 @@ public:
     CloseFn StudioClosePqnet = nullptr;
     UpdateFn StudioUpdateInfoPqnet = nullptr;
     EndUpdateFn StudioEndUpdateInfoPqnet = nullptr;
+    PackFn StudioPackProduction = nullptr;  // may stay null
 
 private:
     HMODULE library_ = nullptr;

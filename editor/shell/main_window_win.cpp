@@ -759,6 +759,10 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         Bugreport1Click();
         return;
     }
+    if (handler == "publish1Click") {
+        Publish1Click();
+        return;
+    }
     if (handler == "NewClick" && item.Name() == "Newfile1") {
         NewFileClick();
         return;

@@ -154,6 +154,9 @@ private:
     void NewFileClick();
     // Help > "Create bug report...".
     void Bugreport1Click();
+    // File > "Publish...": the publishing wizard on the current script
+    // (main_window_publish_win.cpp).
+    void Publish1Click();
     void FormCreate();
     void FormClose(ui::CloseAction& action);
     void BuildComponents();
