@@ -235,7 +235,9 @@ TEST_F(BrowserInEditor, TheMenusDeleteAsksAndSendsTheFileAway) {
     // The right-click menu itself: what it shows is read while it is open,
     // then it is left without a choice.
     std::vector<std::string> shown;
-    harness::WhenWindowShown("#32768", [&shown](HWND menuWindow) {
+    HWND main = window_->Handle();
+    harness::WhenWindowShown("#32768", [&shown, main](HWND menuWindow) {
+        harness::SaveScreenshotAsShown(main, shell_testing::Cat(ORBELIN_SCREENSHOT_DIR, "/browser_menu.png"));
         auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
         for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
             char text[128] = {};
@@ -296,6 +298,9 @@ TEST_F(BrowserInEditor, ADraggedFileGoesToAPluginPageAsCopyDataAndIntoAFolderAsA
     DragNodeTo(Tree(), Node("notes.txt"), Tree().Handle(), CentreOf(Tree(), Node("Sub")));
     EXPECT_EQ(FileText(File("Sub\\notes.txt")), "the notes");
     EXPECT_NE(Node("Sub\\notes.txt"), nullptr);
+    SendMessageA(Tree().Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(Node("Sub\\notes.txt")));
+    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(),
+                                        shell_testing::Cat(ORBELIN_SCREENSHOT_DIR, "/browser_drop_into_folder.png")));
 
     // Never over a file of that name; a file's node is no folder.
     std::ofstream(scratch_.Path() / "notes.txt", std::ios::trunc) << "changed";
