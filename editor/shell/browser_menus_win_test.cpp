@@ -1,14 +1,21 @@
-// The browser's keys in the real main window: Enter opens the selected
-// file in a page and folds or unfolds the node; on a folder it only folds
-// or unfolds it. A file dragged onto a script page lands at the caret.
+// The browser in the real main window: Enter opens the selected file in a
+// page and folds or unfolds the node (on a folder it only folds or unfolds
+// it); the browser menu's Delete; a file dragged onto a script page lands at
+// the caret, onto a plug-in page it arrives as WM_COPYDATA, onto a browser
+// folder it is copied there, onto the empty page control it opens; files
+// dropped from the shell open in pages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,9 @@
 #include "editor/shell/browser_tree_win.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
+#include "editor/shell/plugin_host_win.h"
+#include "editor/shell/testing/answer_boxes_win.h"
+#include "editor/shell/testing/join_text.h"
 #include "ui/harness/harness_win.h"
 #include "ui/textedit/view_win.h"
 #include "ui/win/registry_win.h"
@@ -114,6 +124,235 @@ TEST(BrowserKeys, EnterOpensTheSelectedFileAndFoldsTheNode) {
     window->Close();
     harness::PumpUntilIdle();
     ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+}
+
+
+// Starts a drag of the node as the tree does (TVN_BEGINDRAG) and lets the
+// button go over a point of another window (or of the tree itself).
+void DragNodeTo(ui::TreeView& tree, ui::TreeNode node, HWND over, POINT inOver) {
+    NMTREEVIEWA begin{};
+    begin.hdr.hwndFrom = tree.Handle();
+    begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tree.Handle()));
+    begin.hdr.code = TVN_BEGINDRAGA;
+    begin.itemNew.hItem = node;
+    SendMessageA(GetParent(tree.Handle()), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    POINT drop = inOver;
+    ClientToScreen(over, &drop);
+    ScreenToClient(tree.Handle(), &drop);
+    SendMessageA(tree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    harness::PumpUntilIdle();
+}
+
+POINT CentreOf(HWND window) {
+    RECT area{};
+    GetClientRect(window, &area);
+    return {area.right / 2, area.bottom / 2};
+}
+
+// A point on the node's text, scrolled into view first: the left panel is
+// narrow and the prepared folder lies deep.
+POINT CentreOf(ui::TreeView& tree, ui::TreeNode node) {
+    SendMessageA(tree.Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    RECT item{};
+    *reinterpret_cast<HTREEITEM*>(&item) = node;
+    SendMessageA(tree.Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&item));
+    return {item.left + 3, (item.top + item.bottom) / 2};
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The real main window over a prepared folder ("demo.pq", "notes.txt", a
+// file of the test plug-in's type, the folder "Sub"), with the test plug-in
+// in the editor's "plugins"; the browser is expanded down to the folder.
+class BrowserInEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+        folder_ = scratch_.Text();
+        for (char& c : folder_) c = c == '/' ? '\\' : c;
+        std::filesystem::create_directories(scratch_.Path() / "Sub");
+        std::filesystem::create_directories(scratch_.Path() / "plugins");
+        std::ofstream(scratch_.Path() / "demo.pq") << "// a script\r\n";
+        std::ofstream(scratch_.Path() / "notes.txt") << "the notes";
+        std::ofstream(scratch_.Path() / "drawing.skt") << "lines";
+        ASSERT_TRUE(CopyFileA(ORBELIN_TEST_EDITOR_PLUGIN, File("plugins\\test_sketch.dll").c_str(), FALSE));
+        log_ = File("plugin.log");
+        SetEnvironmentVariableA("ORBELIN_TEST_PLUGIN_LOG", log_.c_str());
+
+        MainWindowSetup setup;
+        setup.later = &parts_;
+        setup.settings = &settings_;
+        setup.fs = &base::RealFileSystem();
+        setup.editorFolder = folder_ + "\\";
+        window_ = std::make_unique<MainWindow>(setup);
+        window_->Show();
+        harness::PumpUntilIdle();
+        window_->Browser().Restore(ExpandedDownTo(folder_));
+        harness::PumpUntilIdle();
+    }
+    void TearDown() override {
+        if (window_ != nullptr) {
+            PageList& pages = window_->Pages().Pages();
+            for (int n = 1; n <= pages.Count(); ++n) {
+                if (pages.At(n).Memo != nullptr) pages.At(n).Memo->document().SetModified(false);
+            }
+            window_->Close();
+            harness::PumpUntilIdle();
+            window_.reset();
+        }
+        SetEnvironmentVariableA("ORBELIN_TEST_PLUGIN_LOG", nullptr);
+        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
+    }
+
+    std::string File(const std::string& name) const { return shell_testing::Cat(folder_, "\\", name); }
+    ui::TreeView& Tree() { return window_->BrowserTreeView(); }
+    ui::TreeNode Node(const std::string& name) { return window_->Browser().ItemOf(File(name)); }
+    std::vector<std::string> PluginDrops() const {
+        std::istringstream text(FileText(log_));
+        std::vector<std::string> drops;
+        for (std::string line; std::getline(text, line);) {
+            if (line.rfind("drop ", 0) == 0) drops.push_back(line);
+        }
+        return drops;
+    }
+
+    base::testing::ScratchFolder scratch_;
+    std::string folder_;
+    std::string log_;
+    PluginHostParts parts_{base::RealFileSystem(), WindowsLibraryLoader()};
+    base::RegistrySettingsStore settings_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(BrowserInEditor, TheMenusDeleteAsksAndSendsTheFileAway) {
+    const ui::TreeNode demo = Node("demo.pq");
+    ASSERT_NE(demo, nullptr);
+    // The right-click menu itself: what it shows is read while it is open,
+    // then it is left without a choice.
+    std::vector<std::string> shown;
+    HWND main = window_->Handle();
+    harness::WhenWindowShown("#32768", [&shown, main](HWND menuWindow) {
+        harness::SaveScreenshotAsShown(main, shell_testing::Cat(ORBELIN_SCREENSHOT_DIR, "/browser_menu.png"));
+        auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+        for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+            char text[128] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const bool grey = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+            shown.push_back(shell_testing::Cat(std::string(text), std::string(grey ? " (grey)" : "")));
+        }
+        EndMenu();
+    });
+    const POINT at = CentreOf(Tree(), demo);
+    window_->BrowserMenuAt({at.x, at.y});
+    harness::PumpUntilIdle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Open", "&Delete"}));  // no project: no "Add to project"
+    EXPECT_EQ(Tree().Selected(), demo);
+
+    // The item's command: No keeps the file; Yes sends it to the recycle bin
+    // and the browser lists the folder again.
+    ui::MenuItem* remove = window_->BrowserMenu().Find("Delete1");
+    ASSERT_NE(remove, nullptr);
+    std::vector<std::string> texts;
+    testing::Answer({"No"}, texts);
+    remove->Click();
+    harness::PumpUntilIdle();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(shell_testing::Cat("Delete ", File("demo.pq"), " ?")), std::string::npos) << texts[0];
+    EXPECT_TRUE(std::filesystem::exists(scratch_.Path() / "demo.pq"));
+
+    testing::Answer({"Yes"}, texts);
+    remove->Click();
+    harness::PumpUntilIdle();
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "demo.pq"));
+    EXPECT_EQ(Node("demo.pq"), nullptr);
+    EXPECT_NE(Node("notes.txt"), nullptr);
+
+    // A folder is never deleted: nothing is asked.
+    Tree().Select(Node("Sub"));
+    remove->Click();
+    harness::PumpUntilIdle();
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(scratch_.Path() / "Sub"));
+}
+
+TEST_F(BrowserInEditor, ADraggedFileGoesToAPluginPageAsCopyDataAndIntoAFolderAsACopy) {
+    // Onto a plug-in page: its window receives the path, identifier 0.
+    window_->Pages().LoadFile(File("drawing.skt"), "");
+    harness::PumpUntilIdle();
+    ASSERT_EQ(window_->Pages().Pages().Count(), 1);
+    const auto pluginWindow = static_cast<HWND>(window_->Pages().Pages().At(1).Handle);
+    ASSERT_NE(pluginWindow, nullptr);
+    DragNodeTo(Tree(), Node("notes.txt"), pluginWindow, CentreOf(pluginWindow));
+    EXPECT_EQ(PluginDrops(), std::vector<std::string>{shell_testing::Cat("drop 0 ", File("notes.txt"))});
+
+    // Onto a folder: copied under its own name, and listed once the browser
+    // has read the folder again.
+    Tree().Expand(Node("Sub"));
+    harness::PumpUntilIdle();
+    DragNodeTo(Tree(), Node("notes.txt"), Tree().Handle(), CentreOf(Tree(), Node("Sub")));
+    EXPECT_EQ(FileText(File("Sub\\notes.txt")), "the notes");
+    EXPECT_NE(Node("Sub\\notes.txt"), nullptr);
+    SendMessageA(Tree().Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(Node("Sub\\notes.txt")));
+    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(),
+                                        shell_testing::Cat(ORBELIN_SCREENSHOT_DIR, "/browser_drop_into_folder.png")));
+
+    // Never over a file of that name; a file's node is no folder.
+    std::ofstream(scratch_.Path() / "notes.txt", std::ios::trunc) << "changed";
+    DragNodeTo(Tree(), Node("notes.txt"), Tree().Handle(), CentreOf(Tree(), Node("Sub")));
+    EXPECT_EQ(FileText(File("Sub\\notes.txt")), "the notes");
+    DragNodeTo(Tree(), Node("demo.pq"), Tree().Handle(), CentreOf(Tree(), Node("notes.txt")));
+    EXPECT_EQ(FileText(File("notes.txt")), "changed");
+    EXPECT_EQ(ui::Control::DragSource(), nullptr);
+    EXPECT_EQ(PluginDrops().size(), 1u);
+}
+
+TEST_F(BrowserInEditor, ANodeDroppedOnTheEmptyPageControlOpensAsADoubleClickWould) {
+    const ui::TreeNode demo = Node("demo.pq");
+    ASSERT_NE(demo, nullptr);
+    // The main window's other page control, beside the left panel's.
+    HWND leftPanel = GetParent(GetParent(Tree().Handle()));
+    HWND pageControl = nullptr;
+    for (HWND child = FindWindowExA(window_->Handle(), nullptr, WC_TABCONTROLA, nullptr); child != nullptr;
+         child = FindWindowExA(window_->Handle(), child, WC_TABCONTROLA, nullptr)) {
+        if (child != leftPanel) pageControl = child;
+    }
+    ASSERT_NE(pageControl, nullptr);
+    DragNodeTo(Tree(), demo, pageControl, CentreOf(pageControl));
+    ASSERT_EQ(window_->Pages().Pages().Count(), 1);
+    EXPECT_EQ(window_->Pages().Pages().At(1).FileName, File("demo.pq"));
+}
+
+// What the shell hands a window when files are dropped on it.
+HGLOBAL ShellDrop(const std::vector<std::string>& files) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& file : files) size += file.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    char* at = reinterpret_cast<char*>(drop) + sizeof(DROPFILES);
+    for (const std::string& file : files) {
+        std::memcpy(at, file.c_str(), file.size() + 1);
+        at += file.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
+
+TEST_F(BrowserInEditor, FilesDroppedFromTheShellOpenInOrderAndFoldersAreLeftOut) {
+    const std::vector<std::string> dropped{File("notes.txt"), File("Sub"), File("missing.pq"), File("demo.pq")};
+    PostMessageA(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop(dropped)), 0);
+    harness::PumpUntilIdle();
+    PageList& pages = window_->Pages().Pages();
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_EQ(pages.At(1).FileName, File("notes.txt"));
+    EXPECT_EQ(pages.At(2).FileName, File("demo.pq"));
 }
 
 }  // namespace

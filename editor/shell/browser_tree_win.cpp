@@ -126,8 +126,10 @@ void BrowserView::OnExpanding(ui::TreeNode item, bool expanding) {
     for (size_t child : model_.At(node).children) AddItem(item, child);
 }
 
-std::string BrowserView::Path() const {
-    const size_t node = NodeOf(tree_.Selected());
+std::string BrowserView::Path() const { return PathOf(tree_.Selected()); }
+
+std::string BrowserView::PathOf(ui::TreeNode item) const {
+    const size_t node = NodeOf(item);
     return node == BrowserTree::kNone ? std::string() : model_.At(node).entry.path;
 }
 

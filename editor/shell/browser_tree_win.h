@@ -36,6 +36,8 @@ public:
 
     // The selected node's path; empty without a selection.
     std::string Path() const;
+    // The path of any node of the tree; empty for none or a placeholder.
+    std::string PathOf(ui::TreeNode item) const;
     std::vector<BrowserNode> State() const;
     void Restore(const std::vector<BrowserNode>& state);
     // Update browser: lists every folder again, keeping the expanded ones

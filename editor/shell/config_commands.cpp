@@ -2,6 +2,7 @@
 
 #include "editor/shell/config_files.h"
 #include "editor/shell/editor_ini.h"
+#include "ui/model/ini_file.h"
 
 namespace shell {
 namespace {
@@ -59,6 +60,21 @@ base::Status SaveConfig(base::FileSystem& fs, std::string_view path, std::string
     base::Result<std::string> bytes = EncodeExportedConfig(config);
     if (!bytes) return bytes.GetStatus();
     return base::SaveReplacing(fs, path, *bytes);
+}
+
+base::Status WriteEditorIniFile(base::FileSystem& fs, std::string_view editorFolder, const IniToWrite& lists) {
+    const std::string iniPath = IniPath(editorFolder);
+    base::Result<ui::IniFile> ini = ui::IniFile::Load(fs, iniPath);
+    if (!ini) return ini.GetStatus();
+    WriteEditorIni(*ini, lists);
+    return ini->Save(fs, iniPath);
+}
+
+base::Status ExportConfig(base::FileSystem& fs, std::string_view path, std::string_view editorFolder,
+                          ConfigExport what, const IniToWrite& lists, const std::function<bool()>& includeIni) {
+    if (base::Status written = WriteEditorIniFile(fs, editorFolder, lists); !written) return written;
+    what.includeIni = fs.IsFile(IniPath(editorFolder)) && includeIni && includeIni();
+    return SaveConfig(fs, path, editorFolder, what);
 }
 
 base::Result<ConfigImport> ReadConfig(base::FileSystem& fs, std::string_view path,

@@ -6,6 +6,7 @@
 #ifndef ORBELIN_EDITOR_SHELL_CONFIG_COMMANDS_H
 #define ORBELIN_EDITOR_SHELL_CONFIG_COMMANDS_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "base/file_system.h"
 #include "base/settings_store.h"
 #include "base/status.h"
+#include "editor/shell/editor_ini.h"
 #include "editor/shell/prefs_record.h"
 #include "ui/textedit/key_assignments.h"
 #include "ui/textedit/parser_style.h"
@@ -36,6 +38,20 @@ struct ConfigExport {
 // there) and writes them whole or not at all.
 [[nodiscard]] base::Status SaveConfig(base::FileSystem& fs, std::string_view path, std::string_view editorFolder,
                                       const ConfigExport& what);
+
+// Writes the editor's six sections of "orbelin-ed.ini" in editorFolder from
+// the lists, keeping every other section there; a missing file is made.
+// Shutdown and the export both write the ini through this.
+[[nodiscard]] base::Status WriteEditorIniFile(base::FileSystem& fs, std::string_view editorFolder,
+                                              const IniToWrite& lists);
+
+// "Save config to file" once the file is chosen: the ini is written from the
+// lists first, so the export carries them as they stand now; includeIni is
+// asked only when the ini is there afterwards (what.includeIni is its
+// answer). When the ini cannot be written nothing is exported.
+[[nodiscard]] base::Status ExportConfig(base::FileSystem& fs, std::string_view path, std::string_view editorFolder,
+                                        ConfigExport what, const IniToWrite& lists,
+                                        const std::function<bool()>& includeIni);
 
 // What an import takes over, all checked.
 struct ConfigImport {

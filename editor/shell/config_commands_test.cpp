@@ -5,6 +5,8 @@
 #include "base/testing/memory_file_system.h"
 #include "base/testing/memory_settings_store.h"
 #include "editor/shell/config_files.h"
+#include "editor/shell/editor_ini.h"
+#include "ui/model/ini_file.h"
 
 namespace shell {
 namespace {
@@ -137,6 +139,62 @@ TEST(ConfigCommands, AnOlderRecordIsBroughtUpToDate) {
     EXPECT_TRUE(read->prefs->browserVisible);
     EXPECT_EQ(read->prefs->markerColumn, -1);
     EXPECT_EQ(read->prefs->findText, "needle");
+}
+
+TEST(ConfigCommands, TheExportWritesTheIniFirstSoTheFileCarriesTheListsAsTheyStand) {
+    IniToWrite lists;
+    lists.recentFiles = {{"C:\\work\\now.pq", "3:1:1"}};
+    lists.tools = {{"Paint", "paint.exe"}};
+    lists.browser = {{0, "C:\\"}, {1, "C:\\work"}};
+    lists.untitledName = "Untitled";
+    struct Case {
+        const char* what;
+        std::optional<std::string> iniBefore;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"an older ini, included", std::string(kIni) + "[BugReport]\r\nname=me\r\n", true},
+        {"no ini yet: it is made and offered", std::nullopt, true},
+        {"left out: the ini is still written", std::string(kIni), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile mine;
+        if (c.iniBefore) mine.fs.Put("C:/Orbelin/orbelin-ed.ini", *c.iniBefore);
+        int asked = 0;
+        ASSERT_TRUE(ExportConfig(mine.fs, "C:/x.cfg", kFolder, SomeExport(), lists, [&] {
+            ++asked;
+            return c.answer;
+        }));
+        EXPECT_EQ(asked, 1);
+        const std::optional<std::string> ini = mine.fs.Get("C:/Orbelin/orbelin-ed.ini");
+        ASSERT_TRUE(ini);
+        const IniRead onDisk = ReadEditorIni(ui::IniFile(*ini));
+        EXPECT_EQ(onDisk.recentFiles, lists.recentFiles);
+        EXPECT_EQ(onDisk.tools, lists.tools);
+        EXPECT_EQ(onDisk.browser, lists.browser);
+        if (c.iniBefore && c.iniBefore->find("BugReport") != std::string::npos)
+            EXPECT_NE(ini->find("[BugReport]\r\nname=me\r\n"), std::string::npos);  // others' sections stay
+
+        base::Result<ExportedConfig> exported = DecodeExportedConfig(*mine.fs.Get("C:/x.cfg"));
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(exported->iniText, c.answer ? *ini : std::string());
+    }
+}
+
+TEST(ConfigCommands, AnIniThatCannotBeWrittenExportsNothing) {
+    Profile mine;
+    mine.fs.Put("C:/Orbelin/orbelin-ed.ini", kIni);
+    mine.fs.FailNext(base::testing::FsOp::kReplace);
+    int asked = 0;
+    const base::Status exported = ExportConfig(mine.fs, "C:/x.cfg", kFolder, SomeExport(), IniToWrite{}, [&] {
+        ++asked;
+        return true;
+    });
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(mine.fs.Get("C:/x.cfg"));
+    EXPECT_EQ(mine.fs.Get("C:/Orbelin/orbelin-ed.ini"), kIni);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The file browser's commands in the main window: opening the selected file
-// (double click, Enter, the browser menu's "&Open"), the right-click menus
-// with "Add to project" and "Open with", and their entries.
+// (double click, Enter, the browser menu's "&Open"), deleting it (the Delete
+// key and the menu's "&Delete"), the right-click menus with "Add to project"
+// and "Open with", and their entries; and what the window does with drops:
+// a browser node dropped on a browser folder, on a tool or plug-in page or
+// elsewhere on the page control, and files dropped from the shell.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/shell/browser_tree_win.h"
 #include "editor/shell/later_parts.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/startup_rules.h"
+#include "ui/dialogs/message_dialog_win.h"
+#include "ui/win/pages_win.h"
 #include "ui/win/views_win.h"
 
 namespace shell {
@@ -25,6 +31,17 @@ void MainWindow::BrowserEnter(uint16_t& key) {
     // The tree folds or unfolds the node, as the keypad's minus or plus would.
     browseTreeView1_->Expand(node, !browseTreeView1_->Expanded(node));
     key = 0;
+}
+
+void MainWindow::BrowserDelete() {
+    if (browseTreeView1_->Selected() == nullptr) return;
+    const std::string path = browserView_->Path();
+    if (path.empty() || !fs_.IsFile(path)) return;  // folders are never deleted from here
+    if (dialogs::CustomMessageDlg(DeleteQuestion(Entry(21), path), dialogs::DialogType::kWarning,
+                                  dialogs::kButtonsYesNo) != dialogs::kResultYes)
+        return;
+    // A file that could not go stays listed; nothing is reported here.
+    if (RecycleFile(path)) browserView_->Update();
 }
 
 void MainWindow::BrowserRightClick(ui::Point at) {
@@ -45,6 +62,10 @@ void MainWindow::BrowserRightClick(ui::Point at) {
     }
     if (candidates.empty()) {
         if (ui::MenuItem* add = popupMenu1_.Model().Find("Addtoproject1")) add->SetVisible(projectOpen);
+        if (ui::MenuItem* remove = popupMenu1_.Model().Find("Delete1")) {
+            remove->SetVisible(true);
+            remove->SetEnabled(true);
+        }
         popupMenu1_.Popup(Handle(), screen.x, screen.y);
         return;
     }
@@ -69,6 +90,42 @@ void MainWindow::BrowserOpenWith(const std::string& id) {
 void MainWindow::BrowserAddToProject() {
     std::string path = browserView_->Path();
     if (!path.empty() && fs_.IsFile(path)) later_.AddToProject(path);
+}
+
+void MainWindow::WireDrops() {
+    const auto acceptAll = [](ui::Control&, ui::Point, bool& accept) { accept = true; };
+    browseTreeView1_->onDragOver = acceptAll;
+    browseTreeView1_->onDragDrop = [this](ui::Control& source, ui::Point at) { BrowserDropAt(source, at); };
+    // Dropped anywhere else on the window, a browser node opens as its
+    // double click would.
+    const auto openDropped = [this](ui::Control& source, ui::Point) {
+        if (&source == browseTreeView1_) BrowserOpen();
+    };
+    pageControl1_->onDragOver = acceptAll;
+    pageControl1_->onDragDrop = openDropped;
+    onDragOver = acceptAll;
+    onDragDrop = openDropped;
+    AcceptFiles(true);
+    onDropFiles = [this](const std::vector<std::string>& files, ui::Point) { OpenDroppedFiles(files); };
+}
+
+void MainWindow::BrowserDropAt(ui::Control& source, ui::Point at) {
+    // Only the browser's own nodes bring a file to copy.
+    if (&source != browseTreeView1_) return;
+    const std::string target = browserView_->PathOf(browseTreeView1_->NodeAt(at));
+    if (target.empty()) return;
+    const std::string folder = DropFolder(target);
+    const std::string file = browserView_->Path();
+    if (file.empty() || !fs_.IsFile(file) || !fs_.IsFolder(folder)) return;
+    // A copy that does not happen (a file of that name is there, the disk
+    // refused) is not reported; the browser shows what is on disk.
+    if (CopyIntoFolder(fs_, file, folder)) browserView_->Update();
+}
+
+void MainWindow::OpenDroppedFiles(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (fs_.IsFile(file)) later_.LoadFile(file, {});
+    }
 }
 
 }  // namespace shell

@@ -189,13 +189,7 @@ void MainWindow::BuildComponents() {
             BrowserEnter(key);
             return;
         }
-        if (key != VK_DELETE || browseTreeView1_->Selected() == nullptr) return;
-        const std::string path = browserView_->Path();
-        if (!fs_.IsFile(path)) return;  // folders are never deleted from here
-        if (dialogs::CustomMessageDlg(DeleteQuestion(Entry(21), path), dialogs::DialogType::kWarning,
-                                      dialogs::kButtonsYesNo) != dialogs::kResultYes)
-            return;
-        if (RecycleFile(path)) browserView_->Update();
+        if (key == VK_DELETE) BrowserDelete();
     };
     ui::TabSheet& scriptSheet = pageControl2_->AddPage("Script", 23);
     ui::TreeView::CreateArgs script;
@@ -226,6 +220,7 @@ void MainWindow::BuildComponents() {
     pageControl1_->onResize = [this] {
         if (assist_) assist_->ParameterSelectEnd();
     };
+    WireDrops();
 
     timer1_ = std::make_unique<ui::Timer>(ui::Timer::CreateArgs{.intervalMs = 500, .enabled = true});
     timer1_->onTimer = [this] {
@@ -522,13 +517,13 @@ bool MainWindow::SaveConfigTo(const std::string& chosen) {
     what.custom = pages_->PresetParser(4).Style();
     what.prefs = prefs_;
     what.templates = templates_;
-    if (fs_.IsFile(editorFolder_ + std::string(kEditorIniName))) {
+    const auto includeIni = [this] {
         std::string question = Entry(166);
         question += " ?";
-        what.includeIni = dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation,
-                                                    dialogs::kButtonsYesNo) == dialogs::kResultYes;
-    }
-    const base::Status saved = SaveConfig(fs_, ConfigFileName(chosen), editorFolder_, what);
+        return dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation, dialogs::kButtonsYesNo) ==
+               dialogs::kResultYes;
+    };
+    const base::Status saved = ExportConfig(fs_, ConfigFileName(chosen), editorFolder_, what, IniLists(), includeIni);
     if (!saved) {
         dialogs::CustomMessageDlg(saved.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
         return false;
@@ -791,6 +786,10 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         BrowserAddToProject();
         return;
     }
+    if (handler == "Delete1Click") {
+        BrowserDelete();
+        return;
+    }
     if (handler == "Updatebrowser1Click") {
         if (pageControl2_->Visible()) browserView_->Update();
         return;
@@ -962,29 +961,25 @@ void MainWindow::WriteSettingsFiles() {
     note(WriteTemplates(fs_, editorFolder_, templates_));
     templates_.clear();
 
-    const std::string iniPath = editorFolder_ + std::string(kEditorIniName);
-    base::Result<ui::IniFile> ini = ui::IniFile::Load(fs_, iniPath);
-    if (ini) {
-        IniToWrite lists;
-        lists.recentFiles = recentFiles_;
-        lists.recentProjects = recentProjects_;
-        lists.openProject = later_.OpenProjectPath();
-        lists.pages = pages_->OpenPages();
-        lists.currentPage = CurrentPage;
-        lists.untitledName = Entry(1);
-        lists.tools = externalTools_;
-        lists.browser = browserView_->State();
-        ui::IniFile file = *ini;
-        WriteEditorIni(file, lists);
-        note(file.Save(fs_, iniPath));
-    } else {
-        note(ini.GetStatus());
-    }
+    note(WriteEditorIniFile(fs_, editorFolder_, IniLists()));
     for (const std::string& failure : failures) {
         std::string message = Entry(162);
         message += failure;
         dialogs::CustomMessageDlg(message, dialogs::DialogType::kError, dialogs::kButtonsOk);
     }
+}
+
+IniToWrite MainWindow::IniLists() {
+    IniToWrite lists;
+    lists.recentFiles = recentFiles_;
+    lists.recentProjects = recentProjects_;
+    lists.openProject = later_.OpenProjectPath();
+    lists.pages = pages_->OpenPages();
+    lists.currentPage = CurrentPage;
+    lists.untitledName = Entry(1);
+    lists.tools = externalTools_;
+    lists.browser = browserView_->State();
+    return lists;
 }
 
 UsageStats MainWindow::SessionCounters() const {

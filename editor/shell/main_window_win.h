@@ -106,6 +106,8 @@ public:
     ui::TreeView& BrowserTreeView() { return *browseTreeView1_; }
     // The browser's right click at a point of the tree (its menus open).
     void BrowserMenuAt(ui::Point at) { BrowserRightClick(at); }
+    // The browser menu ("&Open", "Add to project", "&Delete").
+    ui::MenuModel& BrowserMenu() { return popupMenu1_.Model(); }
     // Switches every script page to preset 1 (Default) to 4 (Custom).
     void SelectPreset(int preset) { PresetSelect(preset); }
 
@@ -188,10 +190,18 @@ private:
     void BrowserRightClick(ui::Point at);
     void BrowserOpenWith(const std::string& id);
     void BrowserAddToProject();
+    void BrowserDelete();
+    // Drops: the browser, the page control and the window take every drag
+    // of the program; files dropped from the shell open in pages.
+    void WireDrops();
+    void BrowserDropAt(ui::Control& source, ui::Point at);
+    void OpenDroppedFiles(const std::vector<std::string>& files);
     void PlaceFromPrefs();
     void LoadINI();
     void KeepWindowState();
     void WriteSettingsFiles();
+    // The lists the editor ini keeps, as they stand now.
+    IniToWrite IniLists();
     void WriteUsageCounters();
     void OpenPath(const std::string& path);
     EditorTexts HeaderTexts() const;

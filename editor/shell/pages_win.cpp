@@ -7,6 +7,7 @@
 #include "editor/shell/find_replace.h"
 #include "editor/shell/header_dialog_win.h"
 #include "editor/shell/launcher_win.h"
+#include "editor/shell/plugin_host_win.h"
 #include "editor/shell/startup_rules.h"
 #include "editor/shell/syntax_presets.h"
 #include "editor/shell/templates_menu.h"
@@ -183,7 +184,19 @@ HWND PageHost::AddPluginSheet(std::string_view caption) {
     page->FileName = std::string(kPluginPageName);
     const int pageNo = pages_.Count() + 1;
     AppendPage(std::move(page), caption);
-    return windows_[static_cast<size_t>(pageNo - 1)].sheet->Handle();
+    ui::TabSheet& sheet = *windows_[static_cast<size_t>(pageNo - 1)].sheet;
+    // A tool or plug-in page takes every drag; what the source carries (empty
+    // for a source that carries nothing) goes to the page's window.
+    sheet.onDragOver = [](ui::Control&, ui::Point, bool& accept) { accept = true; };
+    sheet.onDragDrop = [this, &sheet](ui::Control& source, ui::Point) {
+        for (int n = 1; n <= static_cast<int>(windows_.size()); ++n) {
+            if (windows_[static_cast<size_t>(n - 1)].sheet != &sheet) continue;
+            const std::string path = setup_.droppedText ? setup_.droppedText(source) : std::string();
+            SendDroppedPath(static_cast<HWND>(pages_.At(n).Handle), path);
+            return;
+        }
+    };
+    return sheet.Handle();
 }
 
 bool PageHost::ActivatePluginSheet(HWND sheet) {
