@@ -250,10 +250,12 @@ TEST_F(BrowserInEditor, TheMenusDeleteAsksAndSendsTheFileAway) {
     const POINT at = CentreOf(Tree(), demo);
     window_->BrowserMenuAt({at.x, at.y});
     harness::PumpUntilIdle();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Open", "&Delete"}));  // no project: no "Add to project"
+    // No project: no "Add to project"; the "&Delete" item stays hidden (the
+    // Delete key is the way to delete from the browser).
+    EXPECT_EQ(shown, (std::vector<std::string>{"Open"}));
     EXPECT_EQ(Tree().Selected(), demo);
 
-    // The item's command: No keeps the file; Yes sends it to the recycle bin
+    // The hidden item's command is the Delete key's: No keeps the file; Yes sends it to the recycle bin
     // and the browser lists the folder again.
     ui::MenuItem* remove = window_->BrowserMenu().Find("Delete1");
     ASSERT_NE(remove, nullptr);

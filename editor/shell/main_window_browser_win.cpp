@@ -1,9 +1,10 @@
 // The file browser's commands in the main window: opening the selected file
 // (double click, Enter, the browser menu's "&Open"), deleting it (the Delete
-// key and the menu's "&Delete"), the right-click menus with "Add to project"
-// and "Open with", and their entries; and what the window does with drops:
-// a browser node dropped on a browser folder, on a tool or plug-in page or
-// elsewhere on the page control, and files dropped from the shell.
+// key; the menu's "&Delete" stays hidden but runs the same command), the
+// right-click menus with "Add to project" and "Open with", and their entries;
+// and what the window does with drops: a browser node dropped on a browser
+// folder, on a tool or plug-in page or elsewhere on the page control, and
+// files dropped from the shell.
 #include <windows.h>
 
 #include <string>
@@ -62,10 +63,6 @@ void MainWindow::BrowserRightClick(ui::Point at) {
     }
     if (candidates.empty()) {
         if (ui::MenuItem* add = popupMenu1_.Model().Find("Addtoproject1")) add->SetVisible(projectOpen);
-        if (ui::MenuItem* remove = popupMenu1_.Model().Find("Delete1")) {
-            remove->SetVisible(true);
-            remove->SetEnabled(true);
-        }
         popupMenu1_.Popup(Handle(), screen.x, screen.y);
         return;
     }
