@@ -99,7 +99,8 @@ TEST_F(PublishCommandTest, OpensTheWizardOnThePageAndLocatesANameInTheInclude) {
         const HWND next = harness::FindChildWindow(wizard, "Button", "&Next");
         ClickAndWaitForCaption(wizard, next, "Step 2/5");
         ClickAndWaitForCaption(wizard, next, "Step 3/5");
-        auto* list = dynamic_cast<ui::ListBox*>(ui::Control::FromHandle(harness::FindChildWindow(wizard, "ListBox")));
+        auto* list =
+            dynamic_cast<ui::ListBox*>(ui::Control::FromHandle(harness::FindChildWindow(wizard, "ListBox")));
         ASSERT_NE(list, nullptr);
         int theme = -1;
         for (int i = 0; i < list->Count(); ++i) {
@@ -135,7 +136,8 @@ TEST_F(PublishCommandTest, ABundleHoldsTheScriptPackedByTheEditorsEngine) {
     scratch_.Write("orbelin-ed.ini", settings);
     scratch_.Write("show\\lib\\names.pqi", "$theme = \"theme.wav\"\r\n");
     scratch_.Write("show\\theme.wav", "RIFF theme");
-    const std::string script = scratch_.Write("show\\main.pq", "#include \"lib\\names.pqi\"\r\n<<\r\nready\r\n>>\r\n");
+    const std::string script =
+        scratch_.Write("show\\main.pq", "#include \"lib\\names.pqi\"\r\n<<\r\nready\r\n>>\r\n");
     ASSERT_TRUE(parts_.LoadFile(script, ""));
     harness::PumpUntilIdle();
 
