@@ -138,12 +138,14 @@ TEST_F(EditorProgram, ASecondStartHandsItsFilesOverAndEndsAndCloseWritesTheCount
     EXPECT_TRUE(fs::exists(kStage + "\\templates.cfg"));
 }
 
-// The program alone in a folder, beside the given library as orbelin32.dll.
+// The program with the System library it imports (publishing writes
+// through it) in a folder, beside the given library as orbelin32.dll.
 std::string ProgramBeside(const char* folderName, const char* library) {
     const fs::path folder = fs::path(kWork) / folderName;
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(kStage + "\\OrbelinEditor.exe", folder / "OrbelinEditor.exe");
+    fs::copy_file(kStage + "\\OrbelinSystem.dll", folder / "OrbelinSystem.dll");
     if (library != nullptr) fs::copy_file(Windows(library), folder / "orbelin32.dll");
     return (folder / "OrbelinEditor.exe").string();
 }

@@ -48,7 +48,9 @@ void MainWindow::Publish1Click() {
     setup.compile.engine = Engine;
     setup.compile.update = engine_.StudioUpdateInfoPqnet;
     setup.compile.endUpdate = engine_.StudioEndUpdateInfoPqnet;
-    setup.compile.setFolder = [](const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; };
+    setup.compile.setFolder = [](const std::string& folder) {
+        return SetCurrentDirectoryA(folder.c_str()) != 0;
+    };
     setup.pack = engine_.StudioPackProduction;
     setup.pages = &pages;
     EditorPublishServices services(std::move(setup));

@@ -63,8 +63,8 @@ TEST_F(PublishServicesOverEngine, PacksTheScriptWithItsIncludeFromAnyCurrentFold
     EXPECT_EQ(bytes->substr(0, 4), "CMOS");
 
     folder_.Write("show/broken.pq", "#include \"absent.pqi\"\r\n");
-    const base::Status refused = services.PackScript(folder_.File("show/broken.pq"), folder_.File("show/broken.pqv"),
-                                                     publish::kScriptViewable);
+    const base::Status refused = services.PackScript(
+        folder_.File("show/broken.pq"), folder_.File("show/broken.pqv"), publish::kScriptViewable);
     EXPECT_FALSE(refused.IsOk());
     EXPECT_FALSE(base::RealFileSystem().Exists(folder_.File("show/broken.pqv")));
 

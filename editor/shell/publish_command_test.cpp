@@ -78,8 +78,8 @@ TEST_F(LocateTest, OpensTheFileHoldingTheTextAndSelectsItThere) {
     };
     const Case cases[] = {
         {"theme.wav", "d:\\show\\lib\\names.pqi", {1, 12}, "theme.wav"},  // only in the include
-        {"intro.bmp", "d:\\show\\main.pq", {1, 10}, "Intro.BMP"},          // other letter case
-        {"#include", "d:\\show\\main.pq", {0, 0}, "#include"},             // the page's very first column
+        {"intro.bmp", "d:\\show\\main.pq", {1, 10}, "Intro.BMP"},         // other letter case
+        {"#include", "d:\\show\\main.pq", {0, 0}, "#include"},            // the page's very first column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,7 +2,9 @@
 // real engine library: the wizard opens on the script of the current page,
 // its file list comes from the engine's literals of the script and its
 // include, and Locate on a name the include holds opens the include as a
-// page with that name selected.
+// page with that name selected; a bundle generated from it holds the script
+// packed by the engine library the editor loaded, keyed for the content key
+// of the editor's settings.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,8 +17,11 @@
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
 #include "editor/publish/publish_wizard_win.h"
+#include "editor/publish/test_container.h"
+#include "editor/publish/test_content_key.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
+#include "editor/shell/testing/answer_boxes_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/textedit/view_win.h"
 #include "ui/win/control_win.h"
@@ -94,7 +99,8 @@ TEST_F(PublishCommandTest, OpensTheWizardOnThePageAndLocatesANameInTheInclude) {
         const HWND next = harness::FindChildWindow(wizard, "Button", "&Next");
         ClickAndWaitForCaption(wizard, next, "Step 2/5");
         ClickAndWaitForCaption(wizard, next, "Step 3/5");
-        auto* list = dynamic_cast<ui::ListBox*>(ui::Control::FromHandle(harness::FindChildWindow(wizard, "ListBox")));
+        auto* list =
+            dynamic_cast<ui::ListBox*>(ui::Control::FromHandle(harness::FindChildWindow(wizard, "ListBox")));
         ASSERT_NE(list, nullptr);
         int theme = -1;
         for (int i = 0; i < list->Count(); ++i) {
@@ -121,6 +127,42 @@ TEST_F(PublishCommandTest, OpensTheWizardOnThePageAndLocatesANameInTheInclude) {
     EXPECT_EQ(view->editor().SelectedText(), "Theme.wav");
     EXPECT_EQ(view->editor().SelectionStart(), (textedit::Position{1, 10}));
     Screenshot(window_->Handle(), "publish_command_located");
+}
+
+TEST_F(PublishCommandTest, ABundleHoldsTheScriptPackedByTheEditorsEngine) {
+    ASSERT_TRUE(window_->EngineLoaded);
+    std::string settings = "[Publish]\r\nContentKeyModulus=";
+    settings.append(publish::testing::kTestModulus).append("\r\nContentKeyExponent=010001\r\n");
+    scratch_.Write("orbelin-ed.ini", settings);
+    scratch_.Write("show\\lib\\names.pqi", "$theme = \"theme.wav\"\r\n");
+    scratch_.Write("show\\theme.wav", "RIFF theme");
+    const std::string script =
+        scratch_.Write("show\\main.pq", "#include \"lib\\names.pqi\"\r\n<<\r\nready\r\n>>\r\n");
+    ASSERT_TRUE(parts_.LoadFile(script, ""));
+    harness::PumpUntilIdle();
+
+    std::vector<std::string> boxes;
+    harness::WhenWindowShown(std::string(publish::kPublishFormClass), [&](HWND wizard) {
+        harness::PumpUntilIdle();
+        harness::Click(Named(wizard, "CheckBox2"));
+        harness::PumpUntilIdle();
+        const HWND next = harness::FindChildWindow(wizard, "Button", "&Next");
+        for (int step = 2; step <= 5 && harness::WindowText(wizard) != "Step 5/5"; ++step) {
+            harness::Click(next);
+            harness::PumpUntilIdle();
+        }
+        ASSERT_EQ(harness::WindowText(wizard), "Step 5/5");
+        // Any error box is answered and kept, so the test ends either way.
+        testing::Answer({"OK"}, boxes);
+        harness::Click(harness::FindChildWindow(wizard, "Button", "&OK"));
+    });
+    ASSERT_TRUE(window_->MainMenu().Find("publish1")->Click());
+    harness::PumpUntilIdle();
+
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string bundle = scratch_.Text() + "\\show\\published\\main.zph";
+    EXPECT_EQ(publish::testing::EntryText(bundle, "main.pqv").substr(0, 4), "CMOS");
+    EXPECT_EQ(publish::testing::EntryText(bundle, "theme.wav"), "RIFF theme");
 }
 
 }  // namespace
