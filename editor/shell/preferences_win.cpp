@@ -375,8 +375,9 @@ void TPrefsWin::ChooseColour(PrefsColour colour) {
 void TPrefsWin::ChooseOutputFont() {
     const std::optional<ui::Font> chosen = ui::ChooseFont(form_.Handle(), OutputFont(held_), nullptr, true);
     if (!chosen) return;
-    const auto style =
-        static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) | (chosen->underline ? 4 : 0));
+    // The dialog offers no strike-out here, so the working font keeps its own.
+    const auto style = static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) |
+                                            (chosen->underline ? 4 : 0) | (held_.outputFontStyle & 8));
     if (TakeOutputFont(held_, chosen->name, MulDiv(chosen->height, 72, ScreenDpi()), style)) RepaintColours();
 }
 
