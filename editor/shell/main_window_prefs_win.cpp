@@ -109,7 +109,8 @@ void MainWindow::Preferences1Click() {
     textedit::EditorOptionsDialog dialog(textedit::EditorOptionsPage::kHighlighting, custom, preview);
     if (!dialog.Execute()) return;
     custom.SetStyle(dialog.Style());
-    const base::Status stored = textedit::SaveCustomPreset(settings_, kEditorKey, {custom.Style(), custom.Keys()});
+    const base::Status stored =
+        textedit::SaveCustomPreset(settings_, kEditorKey, {custom.Style(), custom.Keys()});
     if (!stored) {
         std::string text = "The custom values could not be stored: ";
         text.append(stored.Message());

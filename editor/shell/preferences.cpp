@@ -137,7 +137,8 @@ int32_t& WorkingColour(PrefsDialogState& state, PrefsColour square) {
         default:
             break;
     }
-    const auto assist = static_cast<size_t>(static_cast<int>(square) - static_cast<int>(PrefsColour::kListNormalBackground));
+    const auto assist =
+        static_cast<size_t>(static_cast<int>(square) - static_cast<int>(PrefsColour::kListNormalBackground));
     return state.assistColors[std::min(assist, state.assistColors.size() - 1)];
 }
 

@@ -281,87 +281,82 @@ void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
     const int width = (kPageWidth - 3 * kMargin - 8) / 2;
     const int height = 4 * kRow + 26;
     auto dialogFont = [this] { return form_.GetFont(); };
-    auto label = [&page](int entry, int left, int y) {
-        auto args = At<ui::Label>(left, y + 3, 100, 18);
+    auto label = [](ui::Control& group, int entry, int y) {
+        auto args = At<ui::Label>(10, y + 3, 100, 18);
         args.text = Text(entry);
         args.autoSize = false;
-        page.Add<ui::Label>(args);
+        group.Add<ui::Label>(args);
     };
-    auto defaults = [&](int left, int y, void (*reset)(PrefsDialogState&)) {
-        auto args = At<ui::Button>(left, y, kButtonWidth, kButtonHeight - 2);
+    auto defaults = [this](ui::Control& group, int x, int y, void (*reset)(PrefsDialogState&)) {
+        auto args = At<ui::Button>(x, y, kButtonWidth, kButtonHeight - 2);
         args.text = Text(51);
-        page.Add<ui::Button>(args).onClick = [this, reset] {
+        group.Add<ui::Button>(args).onClick = [this, reset] {
             reset(held_);
             RepaintColours();
         };
     };
+    const int squares = 120;
+    const int rows[4] = {20, 20 + kRow, 20 + 2 * kRow, 20 + 3 * kRow};
 
     // The member list: its two samples, each with its background and text
     // squares, then the frame.
-    int left = kMargin;
-    Group(page, 49, {left, top, width, height});
-    const int squares = left + 120;
-    const int rows[4] = {top + 20, top + 20 + kRow, top + 20 + 2 * kRow, top + 20 + 3 * kRow};
-    Sample(page, Text(52), {left + 10, rows[0], 100, 20}, PrefsColour::kListNormalBackground,
+    ui::Control& list = Group(page, 49, {kMargin, top, width, height});
+    Sample(list, Text(52), {10, rows[0], 100, 20}, PrefsColour::kListNormalBackground,
            PrefsColour::kListNormalText, dialogFont, PrefsColour::kListFrame);
-    ColourSquare(page, PrefsColour::kListNormalBackground, {squares, rows[0], 20, 20});
-    ColourSquare(page, PrefsColour::kListNormalText, {squares + 26, rows[0], 20, 20});
-    Sample(page, Text(53), {left + 10, rows[1], 100, 20}, PrefsColour::kListSelectedBackground,
+    ColourSquare(list, PrefsColour::kListNormalBackground, {squares, rows[0], 20, 20});
+    ColourSquare(list, PrefsColour::kListNormalText, {squares + 26, rows[0], 20, 20});
+    Sample(list, Text(53), {10, rows[1], 100, 20}, PrefsColour::kListSelectedBackground,
            PrefsColour::kListSelectedText, dialogFont, PrefsColour::kListFrame);
-    ColourSquare(page, PrefsColour::kListSelectedBackground, {squares, rows[1], 20, 20});
-    ColourSquare(page, PrefsColour::kListSelectedText, {squares + 26, rows[1], 20, 20});
-    label(55, left + 10, rows[2]);
-    ColourSquare(page, PrefsColour::kListFrame, {squares, rows[2], 20, 20});
-    defaults(squares, rows[3] - 2, DefaultMemberListColours);
+    ColourSquare(list, PrefsColour::kListSelectedBackground, {squares, rows[1], 20, 20});
+    ColourSquare(list, PrefsColour::kListSelectedText, {squares + 26, rows[1], 20, 20});
+    label(list, 55, rows[2]);
+    ColourSquare(list, PrefsColour::kListFrame, {squares, rows[2], 20, 20});
+    defaults(list, squares, rows[3] - 2, DefaultMemberListColours);
 
     // The parameter hint: its sample with background and text squares, the
     // frame and the line.
-    left = kMargin + width + kMargin;
-    Group(page, 50, {left, top, width, height});
-    const int hintSquares = left + 120;
-    Sample(page, Text(54), {left + 10, rows[0], 100, 20}, PrefsColour::kHintBackground,
-           PrefsColour::kHintText, dialogFont, PrefsColour::kHintFrame);
-    ColourSquare(page, PrefsColour::kHintBackground, {hintSquares, rows[0], 20, 20});
-    ColourSquare(page, PrefsColour::kHintText, {hintSquares + 26, rows[0], 20, 20});
-    label(55, left + 10, rows[1]);
-    ColourSquare(page, PrefsColour::kHintFrame, {hintSquares, rows[1], 20, 20});
-    label(56, left + 10, rows[2]);
-    ColourSquare(page, PrefsColour::kHintLine, {hintSquares, rows[2], 20, 20});
-    defaults(hintSquares, rows[3] - 2, DefaultParamHintColours);
+    ui::Control& hint = Group(page, 50, {kMargin + width + kMargin, top, width, height});
+    Sample(hint, Text(54), {10, rows[0], 100, 20}, PrefsColour::kHintBackground, PrefsColour::kHintText,
+           dialogFont, PrefsColour::kHintFrame);
+    ColourSquare(hint, PrefsColour::kHintBackground, {squares, rows[0], 20, 20});
+    ColourSquare(hint, PrefsColour::kHintText, {squares + 26, rows[0], 20, 20});
+    label(hint, 55, rows[1]);
+    ColourSquare(hint, PrefsColour::kHintFrame, {squares, rows[1], 20, 20});
+    label(hint, 56, rows[2]);
+    ColourSquare(hint, PrefsColour::kHintLine, {squares, rows[2], 20, 20});
+    defaults(hint, squares, rows[3] - 2, DefaultParamHintColours);
 }
 
 void TPrefsWin::BuildOutputColours(ui::Control& page, int top) {
     const int width = (kPageWidth - 3 * kMargin - 8) / 2;
     const int height = 3 * kRow + 34;
-    auto label = [&page](int entry, int left, int y, int w) {
-        auto args = At<ui::Label>(left, y + 3, w, 18);
+    auto label = [](ui::Control& group, int entry, int y, int w) {
+        auto args = At<ui::Label>(10, y + 3, w, 18);
         args.text = Text(entry);
         args.autoSize = false;
-        page.Add<ui::Label>(args);
+        group.Add<ui::Label>(args);
     };
-    const int rows[3] = {top + 20, top + 20 + kRow, top + 20 + 2 * kRow};
+    const int rows[3] = {20, 20 + kRow, 20 + 2 * kRow};
 
-    int left = kMargin;
-    Group(page, 5, {left, top, width, height});
-    label(6, left + 10, rows[0], 110);
-    ColourSquare(page, PrefsColour::kOutputBackground, {left + 125, rows[0], 20, 20});
-    label(8, left + 10, rows[1], 110);
-    ColourSquare(page, PrefsColour::kOutputText, {left + 125, rows[1], 20, 20});
-    label(7, left + 10, rows[2], 50);
-    auto fontArgs = At<ui::Button>(left + 60, rows[2], 24, 21);
+    ui::Control& output = Group(page, 5, {kMargin, top, width, height});
+    label(output, 6, rows[0], 110);
+    ColourSquare(output, PrefsColour::kOutputBackground, {125, rows[0], 20, 20});
+    label(output, 8, rows[1], 110);
+    ColourSquare(output, PrefsColour::kOutputText, {125, rows[1], 20, 20});
+    label(output, 7, rows[2], 45);
+    auto fontArgs = At<ui::Button>(55, rows[2], 24, 21);
     fontArgs.name = "OutputFont";
     fontArgs.text = "...";
-    page.Add<ui::Button>(fontArgs).onClick = [this] { ChooseOutputFont(); };
-    Sample(page, Text(9), {left + 95, rows[2] - 2, width - 105, 26}, PrefsColour::kOutputBackground,
+    output.Add<ui::Button>(fontArgs).onClick = [this] { ChooseOutputFont(); };
+    Sample(output, Text(9), {90, rows[2] - 3, width - 100, 28}, PrefsColour::kOutputBackground,
            PrefsColour::kOutputText, [this] { return OutputFont(held_); });
 
-    left = kMargin + width + kMargin;
-    Group(page, 17, {left, top, width, height});
-    label(6, left + 10, rows[0], 110);
-    ColourSquare(page, PrefsColour::kErrorBackground, {left + 125, rows[0], 20, 20});
-    label(8, left + 10, rows[1], 110);
-    ColourSquare(page, PrefsColour::kErrorText, {left + 125, rows[1], 20, 20});
-    Sample(page, Text(9), {left + 10, rows[2] - 2, width - 20, 26}, PrefsColour::kErrorBackground,
+    ui::Control& error = Group(page, 17, {kMargin + width + kMargin, top, width, height});
+    label(error, 6, rows[0], 110);
+    ColourSquare(error, PrefsColour::kErrorBackground, {125, rows[0], 20, 20});
+    label(error, 8, rows[1], 110);
+    ColourSquare(error, PrefsColour::kErrorText, {125, rows[1], 20, 20});
+    Sample(error, Text(9), {10, rows[2] - 3, width - 20, 28}, PrefsColour::kErrorBackground,
            PrefsColour::kErrorText, [this] { return errorFont_ ? *errorFont_ : form_.GetFont(); });
 }
 
@@ -380,8 +375,9 @@ void TPrefsWin::ChooseColour(PrefsColour colour) {
 void TPrefsWin::ChooseOutputFont() {
     const std::optional<ui::Font> chosen = ui::ChooseFont(form_.Handle(), OutputFont(held_), nullptr, true);
     if (!chosen) return;
-    const auto style =
-        static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) | (chosen->underline ? 4 : 0));
+    // The dialog offers no strike-out here, so the working font keeps its own.
+    const auto style = static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) |
+                                            (chosen->underline ? 4 : 0) | (held_.outputFontStyle & 8));
     if (TakeOutputFont(held_, chosen->name, MulDiv(chosen->height, 72, ScreenDpi()), style)) RepaintColours();
 }
 

@@ -146,8 +146,11 @@ void WhenGone(std::string className, std::function<void()> action) {
     harness::RunLater(*attempt);
 }
 
-// The system colour dialog's red edit; green and blue follow it.
+// The system colour dialog's red edit (green and blue follow it), and the
+// font dialog's face and size boxes.
 constexpr int kRedEdit = 706;
+constexpr int kFaceCombo = 0x470;
+constexpr int kSizeCombo = 0x472;
 
 void AnswerColourDialog(int red, int green, int blue) {
     harness::WhenWindowShown("#32770", [=](HWND colours) {
@@ -172,6 +175,7 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
     errorFont.height = 13;
     form.SetErrorSampleFont(errorFont);
     std::vector<std::string> shots;
+    std::string chosenFace;
     harness::WhenWindowShown(std::string(kPrefsFormClass), [&](HWND dialog) {
         form.ShowPage(2);
         harness::PumpUntilIdle(200);
@@ -184,9 +188,17 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
             AnswerColourDialog(200, 10, 10);
             harness::Click(squares[3]);
             WhenGone("#32770", [&, dialog] {
-                // The font dialog opens on the working font; OK gives it back.
-                harness::WhenWindowShown("#32770",
-                                         [](HWND fonts) { harness::Click(GetDlgItem(fonts, IDOK)); });
+                // The font dialog: the face it shows (the machine's fonts
+                // differ) at 14 points.
+                harness::WhenWindowShown("#32770", [&](HWND fonts) {
+                    chosenFace = harness::WindowText(GetDlgItem(fonts, kFaceCombo));
+                    HWND size = GetDlgItem(fonts, kSizeCombo);
+                    SendMessageA(size, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>("14"));
+                    SendMessageA(fonts, WM_COMMAND, MAKEWPARAM(kSizeCombo, CBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(size));
+                    harness::Click(GetDlgItem(fonts, IDOK));
+                });
                 const std::vector<HWND> browse = VisibleChildren(dialog, "Button");
                 std::vector<HWND> dots;
                 for (HWND button : browse)
@@ -220,7 +232,18 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
     want.outputColor = RGB(18, 52, 86);
     want.errorTextColor = RGB(200, 10, 10);
     want.assistColors[4] = RGB(1, 2, 3);
-    EXPECT_EQ(form.State(), want);  // the font came back as it went
+    const PrefsDialogState got = form.State();
+    EXPECT_EQ(got.outputColor, want.outputColor);
+    EXPECT_EQ(got.errorTextColor, want.errorTextColor);
+    EXPECT_EQ(got.assistColors, want.assistColors);
+    ASSERT_FALSE(chosenFace.empty());
+    EXPECT_EQ(got.outputFontName, chosenFace);
+    EXPECT_EQ(got.outputFontSize, 14);
+    EXPECT_EQ(got.outputFontColor, given.outputFontColor);  // the colour is not the font dialog's
+    want.outputFontName = chosenFace;
+    want.outputFontSize = 14;
+    want.outputFontStyle = got.outputFontStyle;
+    EXPECT_EQ(got, want);
 }
 
 TEST(TPrefsWin, CancelLeavesTheRecordAlone) {

@@ -1,12 +1,14 @@
 // The preset switch and the preferences dialog in the real main window:
 // each preset recolours the open script page (a screenshot per preset), and
-// confirming the dialog reaches the pages, the record and "AMI".
+// confirming the dialog reaches the pages, the record and "AMI", and the
+// output colours chosen in it reach the output panel at once.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
@@ -21,6 +23,51 @@ namespace shell {
 namespace {
 
 namespace harness = ui::harness;
+
+// Runs action once no window of the class is left showing.
+void WhenGone(std::string className, std::function<void()> action) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [className, action, attempt] {
+        if (harness::FindThreadWindow(className) == nullptr) {
+            action();
+            *attempt = nullptr;
+        } else {
+            harness::RunLater(*attempt);
+        }
+    };
+    harness::RunLater(*attempt);
+}
+
+// Answers the system colour dialog with a colour typed into its red, green
+// and blue edits.
+void AnswerColourDialog(int red, int green, int blue) {
+    constexpr int kRedEdit = 706;
+    harness::WhenWindowShown("#32770", [=](HWND colours) {
+        const std::string parts[3] = {std::to_string(red), std::to_string(green), std::to_string(blue)};
+        for (int i = 0; i < 3; ++i)
+            SendMessageA(GetDlgItem(colours, kRedEdit + i), WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(parts[i].c_str()));
+        harness::Click(GetDlgItem(colours, IDOK));
+    });
+}
+
+// The dialog's colour squares in creation order, shown or not: the nine
+// assist colours, then output background and text, error background and
+// text.
+std::vector<HWND> ColourSquares(HWND dialog) {
+    std::vector<HWND> found;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM list) -> BOOL {
+            RECT r{};
+            GetClientRect(child, &r);
+            if (harness::ClassNameOf(child) == "OrbelinPanel" && r.right == 20 && r.bottom == 20)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 class PresetsTest : public ::testing::Test {
 protected:
@@ -87,6 +134,28 @@ TEST_F(PresetsTest, ConfirmedPreferencesReachThePagesAndTheRegistry) {
     EXPECT_EQ(ScriptPage().parser(), &window_->Pages().PresetParser(3));
     EXPECT_NE(ScriptPage().Options().options & textedit::kOptShowAllCharacters, 0u);
     EXPECT_TRUE(settings_.ReadBool(kEditorKey, "AMI").ValueOr(false));
+}
+
+TEST_F(PresetsTest, EqualOutputColoursFallBackAndTheOutputPanelShowsThemAtOnce) {
+    // Square 9 is the output background, 10 the output text.
+    auto setSquare = [this](size_t square) {
+        harness::WhenWindowShown(std::string(kPrefsFormClass), [square](HWND dialog) {
+            const std::vector<HWND> squares = ColourSquares(dialog);
+            ASSERT_EQ(squares.size(), 13u);
+            AnswerColourDialog(50, 60, 70);
+            harness::Click(squares[square]);
+            WhenGone("#32770", [dialog] { harness::Click(FindWindowExA(dialog, nullptr, "Button", "OK")); });
+        });
+        ASSERT_TRUE(window_->MainMenu().Find("Global1")->Click());
+        harness::PumpUntilIdle();
+    };
+    setSquare(9);
+    EXPECT_EQ(window_->Preferences().outputColor, Colour(50, 60, 70));
+    EXPECT_EQ(window_->OutputPanel().GetColor(), std::optional<ui::Color>(RGB(50, 60, 70)));
+    setSquare(10);
+    EXPECT_EQ(window_->Preferences().outputColor, Colour(187, 198, 206));
+    EXPECT_EQ(window_->Preferences().outputFontColor, 0);
+    EXPECT_EQ(window_->OutputPanel().GetColor(), std::optional<ui::Color>(RGB(187, 198, 206)));
 }
 
 }  // namespace

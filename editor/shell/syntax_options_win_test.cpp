@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "base/settings_store_win.h"
+#include "base/testing/memory_settings_store.h"
 #include "base/testing/scratch_folder.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/preferences_win.h"
+#include "ui/dialogs/message_dialog_win.h"
 #include "ui/harness/harness_win.h"
 #include "ui/textedit/editor_options_win.h"
 #include "ui/textedit/key_assignments.h"
-#include "ui/win/registry_win.h"
 
 namespace shell {
 namespace {
@@ -57,7 +57,6 @@ void ChooseInList(HWND list, int index) {
 class SyntaxOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
         scratch_.Write("templates.cfg", kTemplates);
         setup_.later = &parts_;
         setup_.settings = &settings_;
@@ -65,10 +64,7 @@ protected:
         setup_.editorFolder = scratch_.Text() + "\\";
         Start();
     }
-    void TearDown() override {
-        Stop();
-        ui::RegistryKey::DeleteTree(HKEY_CURRENT_USER, kEditorKey);
-    }
+    void TearDown() override { Stop(); }
     void Start() {
         window_ = std::make_unique<MainWindow>(setup_);
         window_->Show();
@@ -96,7 +92,7 @@ protected:
 
     base::testing::ScratchFolder scratch_;
     LaterParts parts_;
-    base::RegistrySettingsStore settings_;
+    base::testing::MemorySettingsStore settings_;
     MainWindowSetup setup_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -167,6 +163,30 @@ TEST_F(SyntaxOptionsTest, TheCustomLookIsStoredOnOkAndReadAtTheNextStart) {
     Stop();
     Start();
     EXPECT_EQ(window_->Pages().PresetParser(4).Style(), stored);
+}
+
+TEST_F(SyntaxOptionsTest, ACustomLookThatCannotBeStoredIsReported) {
+    textedit::Parser& custom = window_->Pages().PresetParser(4);
+    const bool wasItalic = custom.Style().classes[4].italic;
+    std::string told;
+    harness::WhenWindowShown(std::string(textedit::kEditorOptionsClass), [&](HWND options) {
+        ChooseInList(harness::FindChildWindow(options, "ListBox"), 4);
+        harness::Click(harness::FindChildWindow(options, "Button", "Italic"));
+        harness::WhenWindowShown(std::string(dialogs::kMessageFormClass), [&](HWND box) {
+            told = harness::WindowText(harness::FindChildWindow(box, "Static"));
+            harness::PressKey(box, VK_RETURN);
+        });
+        WhenGone("#none", [&, options] {
+            settings_.FailNextChange();
+            harness::Click(harness::FindChildWindow(options, "Button", "OK"));
+        });
+    });
+    ASSERT_TRUE(window_->MainMenu().Find("Preferences1")->Click());
+    harness::PumpUntilIdle();
+    EXPECT_NE(told.find("The custom values could not be stored"), std::string::npos) << told;
+    // The pages show the new look for this run; nothing was stored.
+    EXPECT_EQ(custom.Style().classes[4].italic, !wasItalic);
+    EXPECT_FALSE(settings_.ReadString(kEditorKey, textedit::HighlightingValueName()));
 }
 
 }  // namespace

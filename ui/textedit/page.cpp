@@ -72,7 +72,9 @@ bool Page::FindNext(std::string_view text, FindOptions options) {
 }
 
 bool Page::ExpandTemplate(const std::function<void(std::string& text)>& hook) {
-    const TemplateStore* store = templates != nullptr ? templates : parser_ != nullptr ? &parser_->Templates() : nullptr;
+    const TemplateStore* store = templates != nullptr ? templates
+                                 : parser_ != nullptr ? &parser_->Templates()
+                                                      : nullptr;
     if (store == nullptr) return false;
     return textedit::ExpandTemplate(editor_, *store, hook);
 }

@@ -1,8 +1,9 @@
 // A highlighting parser that pages share: one preset's look, the words it
-// colours, the keys of its pages and the code templates they expand. The main window owns four of them and points every script page at
-// the active one, so a change of a parser's look or words reaches every page
-// that uses it; a page's own options (margin, focus line, tab width and
-// option bits) stay with the page.
+// colours, the keys of its pages and the code templates they expand. The
+// main window owns four of them and points every script page at the active
+// one, so a change of a parser's look or words reaches every page that uses
+// it; a page's own options (margin, focus line, tab width and option bits)
+// stay with the page.
 #ifndef ORBELIN_UI_TEXTEDIT_PARSER_H
 #define ORBELIN_UI_TEXTEDIT_PARSER_H
 

@@ -62,7 +62,8 @@ private:
 
 std::optional<Color> ChooseColor(HWND owner, Color initial);
 // existingOnly: the dialog takes only the names of installed fonts.
-std::optional<Font> ChooseFont(HWND owner, const Font& initial, Color* color = nullptr, bool existingOnly = false);
+std::optional<Font> ChooseFont(HWND owner, const Font& initial, Color* color = nullptr,
+                               bool existingOnly = false);
 // The printer set-up dialog; true when the user confirmed.
 bool PrinterSetup(HWND owner);
 // Asks for a folder; nullopt when cancelled.
