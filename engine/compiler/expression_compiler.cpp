@@ -1,8 +1,9 @@
-// Each compiler reads the compact line one character at a time and writes
-// one cell per operand or operator; a variable's index groups and a call's
-// argument runs are compiled (and generated) by nested compiles into the
-// same writer before the enclosing list is finished, so the generator finds
-// them complete and only copies them.
+// One scanner reads the compact line one character at a time, by the rules
+// of the value's kind, and writes one cell per operand or operator; a
+// variable's index groups and a call's argument runs are compiled (and
+// generated) by nested compiles into the same writer before the enclosing
+// list is finished, so the generator finds them complete and only copies
+// them.
 //
 // Choosing an instruction asks the type of every argument, and an argument
 // that is itself a call is chosen the same way, so the type of one argument
@@ -11,6 +12,7 @@
 // change meanwhile), which keeps nested calls linear instead of exponential.
 #include "engine/compiler/expression_compiler.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -81,7 +83,7 @@ unsigned char At(const char* text, int32_t position) {
     return static_cast<unsigned char>(text[position]);
 }
 
-bool IsDigit(unsigned char c) {
+constexpr bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -93,7 +95,7 @@ int32_t HexValue(unsigned char c) {
 }
 
 // NUL, CR, LF, "," and the TO and STEP bytes end every expression.
-bool EndsEveryExpression(unsigned char c) {
+constexpr bool EndsEveryExpression(unsigned char c) {
     return c == '\0' || c == '\r' || c == '\n' || c == ',' || c == kByteTo || c == kByteStep;
 }
 
@@ -498,7 +500,7 @@ bool CompileCall(const char* text, int32_t& position, CellWriter& writer, Operan
     return true;
 }
 
-// ---- Numeric and object expressions ----------------------------------------
+// ---- Pieces of expressions -------------------------------------------------
 
 // Open groups of one expression. An index expression starts inside its
 // bracket, so the "]" that closes it ends it.
@@ -507,47 +509,12 @@ struct Groups {
     int32_t brackets = 0;
 };
 
-// "(", ")", "[" and "]"; true when the character ends the expression.
-bool CompileGroupCharacter(unsigned char c, int32_t& position, CellWriter& writer, Groups& groups) {
-    switch (c) {
-        case '(':
-            Put(writer, interp::kCellParenthesis, interp::kParenOpen);
-            ++groups.parentheses;
-            break;
-        case ')':
-            if (groups.parentheses == 0) return true;  // it belongs to the enclosing statement or call
-            Put(writer, interp::kCellParenthesis, interp::kParenClose);
-            --groups.parentheses;
-            break;
-        case '[':
-            ++groups.brackets;
-            break;
-        default:  // "]"
-            if (--groups.brackets < 0) RaiseError(kErrorSyntax);
-            return true;
-    }
-    ++position;
-    return false;
-}
-
-// Closes a numeric or object token list and turns it into threaded code.
-int32_t FinishThreaded(OperandCell* header, CellWriter& writer, const Groups& groups) {
-    if (groups.parentheses > 0) RaiseError(kErrorParenthesisMissing);
-    if (groups.brackets > 0) RaiseError(kErrorBracketMissing);
-    Put(writer, interp::kCellEnd, -1);
-    // The rewrite parses the list as the check would and raises the same
-    // errors where the check would refuse it, so the list is parsed once.
-    const int32_t cells = interp::GenerateExpression(header);
-    writer.position = header + cells;
-    return cells;
-}
-
 void PutOperator(CellWriter& writer, int32_t& position, interp::OperatorCode code, int32_t length) {
     Put(writer, interp::kCellOperator, code);
     position += length;
 }
 
-// "<", "<=", "<<", ">", ">=", ">>", ">>>" and "==".
+// "<", "<=", "<<", ">", ">=", ">>" and ">>>".
 void CompileComparison(const char* text, int32_t& position, CellWriter& writer) {
     const unsigned char c = At(text, position);
     const unsigned char next = At(text, position + 1);
@@ -556,19 +523,17 @@ void CompileComparison(const char* text, int32_t& position, CellWriter& writer) 
         if (next == '<') return PutOperator(writer, position, interp::kOpShiftLeft, 2);
         return PutOperator(writer, position, interp::kOpLess, 1);
     }
-    if (c == '>') {
-        if (next == '=') return PutOperator(writer, position, interp::kOpGreaterEqual, 2);
-        if (next == '>') {
-            if (At(text, position + 2) == '>')
-                return PutOperator(writer, position, interp::kOpShiftRightArith, 3);
-            return PutOperator(writer, position, interp::kOpShiftRight, 2);
-        }
-        return PutOperator(writer, position, interp::kOpGreater, 1);
+    if (next == '=') return PutOperator(writer, position, interp::kOpGreaterEqual, 2);
+    if (next == '>') {
+        if (At(text, position + 2) == '>')
+            return PutOperator(writer, position, interp::kOpShiftRightArith, 3);
+        return PutOperator(writer, position, interp::kOpShiftRight, 2);
     }
-    PutOperator(writer, position, interp::kOpEqual, 2);
+    PutOperator(writer, position, interp::kOpGreater, 1);
 }
 
-interp::OperatorCode ArithmeticOperator(unsigned char c) {
+// The operators of one byte.
+interp::OperatorCode OneByteOperator(unsigned char c) {
     switch (c) {
         case '&':
             return interp::kOpBitAnd;
@@ -582,6 +547,12 @@ interp::OperatorCode ArithmeticOperator(unsigned char c) {
             return interp::kOpDivide;
         case '^':
             return interp::kOpBitXor;
+        case kByteRemainder:
+            return interp::kOpRemainder;
+        case kByteLogicAnd:
+            return interp::kOpLogicAnd;
+        case kByteLogicOr:
+            return interp::kOpLogicOr;
         default:
             return interp::kOpBitOr;
     }
@@ -596,163 +567,6 @@ void CompileNumber(const char* text, int32_t& position, CellWriter& writer, Oper
     }
     Put(writer, interp::kCellInteger, interp::WordOf(ReadInteger(text, position)));
 }
-
-int32_t CompileNumeric(const char* text, int32_t& position, CellWriter& writer, PqWord type, bool index) {
-    const NestingLevel level;
-    OperandCell* header = Put(writer, type, type);
-    Groups groups;
-    if (index) groups.brackets = 1;
-    for (;;) {
-        const unsigned char c = At(text, position);
-        const unsigned char next = c != '\0' ? At(text, position + 1) : '\0';
-        if (IsNameStart(static_cast<char>(c))) {
-            if (!CompileCall(text, position, writer, header, ValueKind::kNumeric)) RaiseError(kErrorSyntax);
-            continue;
-        }
-        if (EndsEveryExpression(c)) break;
-        switch (c) {
-            case '!':
-                if (next == '=') {
-                    PutOperator(writer, position, interp::kOpNotEqual, 2);
-                    break;
-                }
-                ++position;
-                header->type = kPqTypeFloat;
-                CompileVariable(UseVariable(text, position, kVariableFloat), text, position, writer);
-                break;
-            case '%':
-                ++position;
-                CompileVariable(UseVariable(text, position, kVariableNumber), text, position, writer);
-                break;
-            case '&':
-            case '*':
-            case '+':
-            case '-':
-            case '/':
-            case '^':
-            case '|':
-                if (next == '=') return FinishThreaded(header, writer, groups);  // a compound assignment
-                PutOperator(writer, position, ArithmeticOperator(c), 1);
-                break;
-            case '\'':
-                // A character constant: its byte, sign-extended.
-                if (next == '\0' || At(text, position + 2) != '\'') RaiseError(kErrorTypeMismatch);
-                Put(writer, interp::kCellInteger, static_cast<signed char>(next));
-                position += 3;
-                break;
-            case '"':
-            case '$':
-                RaiseError(kErrorTypeMismatch);
-            case '(':
-            case ')':
-            case '[':
-            case ']':
-                if (CompileGroupCharacter(c, position, writer, groups))
-                    return FinishThreaded(header, writer, groups);
-                break;
-            case '.':
-                if (!IsDigit(next)) RaiseError(kErrorSyntax);
-                CompileNumber(text, position, writer, header);
-                break;
-            case '<':
-            case '>':
-                CompileComparison(text, position, writer);
-                break;
-            case '=':
-                if (next != '=') return FinishThreaded(header, writer, groups);
-                CompileComparison(text, position, writer);
-                break;
-            case kByteRemainder:
-                PutOperator(writer, position, interp::kOpRemainder, 1);
-                break;
-            case kByteLogicAnd:
-                PutOperator(writer, position, interp::kOpLogicAnd, 1);
-                break;
-            case kByteLogicOr:
-                PutOperator(writer, position, interp::kOpLogicOr, 1);
-                break;
-            default:
-                if (!IsDigit(c)) RaiseError(kErrorSyntax);
-                CompileNumber(text, position, writer, header);
-                break;
-        }
-    }
-    return FinishThreaded(header, writer, groups);
-}
-
-int32_t CompileObject(const char* text, int32_t& position, CellWriter& writer) {
-    OperandCell* header = Put(writer, kPqTypeObject, kPqTypeObject);
-    Groups groups;
-    for (;;) {
-        const unsigned char c = At(text, position);
-        const unsigned char next = c != '\0' ? At(text, position + 1) : '\0';
-        if (IsNameStart(static_cast<char>(c))) {
-            if (!CompileCall(text, position, writer, header, ValueKind::kObject)) RaiseError(kErrorSyntax);
-            continue;
-        }
-        if (EndsEveryExpression(c)) break;
-        switch (c) {
-            case '!':
-                if (next != '=') RaiseError(kErrorTypeMismatch);
-                PutOperator(writer, position, interp::kOpNotEqual, 2);
-                break;
-            case '=':
-                if (next != '=') return FinishThreaded(header, writer, groups);
-                PutOperator(writer, position, interp::kOpEqual, 2);
-                break;
-            case '"':
-            case '$':
-            case '%':
-            case '&':
-            case '\'':
-            case '*':
-            case '+':
-            case '/':
-            case '<':
-            case '>':
-            case '^':
-            case '|':
-            case kByteRemainder:
-                RaiseError(kErrorTypeMismatch);
-            case '@':
-                ++position;
-                CompileVariable(UseVariable(text, position, kVariableObject), text, position, writer);
-                break;
-            case '-': {
-                if (!IsDigit(next)) {
-                    ++position;  // a minus without a number behind it is passed over
-                    break;
-                }
-                if (IsFloatLiteral(text + position)) RaiseError(kErrorTypeMismatch);
-                ++position;
-                const auto magnitude = static_cast<uint32_t>(ReadInteger(text, position));
-                Put(writer, interp::kCellInteger, interp::WordOf(static_cast<int32_t>(0u - magnitude)));
-                break;
-            }
-            case '(':
-            case ')':
-            case '[':
-            case ']':
-                if (CompileGroupCharacter(c, position, writer, groups))
-                    return FinishThreaded(header, writer, groups);
-                break;
-            case kByteLogicAnd:
-                PutOperator(writer, position, interp::kOpLogicAnd, 1);
-                break;
-            case kByteLogicOr:
-                PutOperator(writer, position, interp::kOpLogicOr, 1);
-                break;
-            default:
-                if (!IsDigit(c)) RaiseError(kErrorSyntax);
-                if (IsFloatLiteral(text + position)) RaiseError(kErrorTypeMismatch);
-                Put(writer, interp::kCellInteger, interp::WordOf(ReadInteger(text, position)));
-                break;
-        }
-    }
-    return FinishThreaded(header, writer, groups);
-}
-
-// ---- String expressions ----------------------------------------------------
 
 // Reads the literal at text + position (its opening quote) and returns the
 // bytes it stands for; with out, writes them there and moves position past
@@ -805,90 +619,293 @@ void CompileStringComparison(int32_t& position, CellWriter& writer, interp::Oper
     PutOperator(writer, position, code, 2);
 }
 
-int32_t CompileString(const char* text, int32_t& position, CellWriter& writer) {
-    OperandCell* header = Put(writer, kPqTypeString, kPqTypeString);
+// ---- The scanner -----------------------------------------------------------
+
+// Numeric, object and string expressions are read by one loop, which runs
+// at each character the rule that the table of the expression's kind gives
+// its byte. The tables differ only in their rules: a name always starts a
+// call and what ends every expression ends it; any other byte a kind does
+// not list is a syntax error.
+struct ValueRules;
+
+// One expression being read.
+struct Scan {
+    const ValueRules& rules;
+    const char* text;
+    int32_t& position;
+    CellWriter& writer;
+    OperandCell* header;
     Groups groups;
+};
+
+// Compiles what starts at the byte c (followed by next, or '\0' at the end
+// of the text) and moves position over it, or raises; true when c ends the
+// expression, with position left on it.
+using Rule = bool (*)(Scan& scan, unsigned char c, unsigned char next);
+using RuleTable = std::array<Rule, 256>;
+
+struct ValueRules {
+    ValueKind kind;
+    // Numeric and object lists keep their parentheses as cells and become
+    // threaded code; a string list only counts its groups.
+    bool threaded;
+    RuleTable byByte;
+};
+
+bool EndsTheExpression(Scan&, unsigned char, unsigned char) {
+    return true;
+}
+
+[[noreturn]] bool RefuseSyntax(Scan&, unsigned char, unsigned char) {
+    RaiseError(kErrorSyntax);
+}
+
+[[noreturn]] bool RefuseType(Scan&, unsigned char, unsigned char) {
+    RaiseError(kErrorTypeMismatch);
+}
+
+bool Call(Scan& scan, unsigned char, unsigned char) {
+    if (!CompileCall(scan.text, scan.position, scan.writer, scan.header, scan.rules.kind))
+        RaiseError(kErrorSyntax);
+    return false;
+}
+
+// "(", ")", "[" and "]". A ")" that no "(" of the expression opened belongs
+// to the enclosing statement or call.
+bool Group(Scan& scan, unsigned char c, unsigned char) {
+    const bool cells = scan.rules.threaded;
+    switch (c) {
+        case '(':
+            if (cells) Put(scan.writer, interp::kCellParenthesis, interp::kParenOpen);
+            ++scan.groups.parentheses;
+            break;
+        case ')':
+            if (scan.groups.parentheses == 0) return true;
+            if (cells) Put(scan.writer, interp::kCellParenthesis, interp::kParenClose);
+            --scan.groups.parentheses;
+            break;
+        case '[':
+            ++scan.groups.brackets;
+            break;
+        default:  // "]"
+            if (--scan.groups.brackets < 0) RaiseError(kErrorSyntax);
+            return true;
+    }
+    ++scan.position;
+    return false;
+}
+
+template <uint32_t kType>
+bool Variable(Scan& scan, unsigned char, unsigned char) {
+    ++scan.position;
+    CompileVariable(UseVariable(scan.text, scan.position, kType), scan.text, scan.position, scan.writer);
+    return false;
+}
+
+bool Operator(Scan& scan, unsigned char c, unsigned char) {
+    PutOperator(scan.writer, scan.position, OneByteOperator(c), 1);
+    return false;
+}
+
+// An operator, or the "op=" of a compound assignment, which ends the value.
+bool OperatorOrAssignment(Scan& scan, unsigned char c, unsigned char next) {
+    if (next == '=') return true;
+    return Operator(scan, c, next);
+}
+
+// "==", or the "=" of an assignment, which ends the value.
+bool EqualOrAssignment(Scan& scan, unsigned char, unsigned char next) {
+    if (next != '=') return true;
+    PutOperator(scan.writer, scan.position, interp::kOpEqual, 2);
+    return false;
+}
+
+bool NotEqual(Scan& scan, unsigned char, unsigned char next) {
+    if (next != '=') RaiseError(kErrorTypeMismatch);
+    PutOperator(scan.writer, scan.position, interp::kOpNotEqual, 2);
+    return false;
+}
+
+// ---- Numeric rules
+
+// "!=", or a float variable, which makes the expression float.
+bool NotEqualOrFloatVariable(Scan& scan, unsigned char c, unsigned char next) {
+    if (next == '=') {
+        PutOperator(scan.writer, scan.position, interp::kOpNotEqual, 2);
+        return false;
+    }
+    scan.header->type = kPqTypeFloat;
+    return Variable<kVariableFloat>(scan, c, next);
+}
+
+// A character constant: its byte, sign-extended.
+bool CharacterConstant(Scan& scan, unsigned char, unsigned char next) {
+    if (next == '\0' || At(scan.text, scan.position + 2) != '\'') RaiseError(kErrorTypeMismatch);
+    Put(scan.writer, interp::kCellInteger, static_cast<signed char>(next));
+    scan.position += 3;
+    return false;
+}
+
+bool Comparison(Scan& scan, unsigned char, unsigned char) {
+    CompileComparison(scan.text, scan.position, scan.writer);
+    return false;
+}
+
+bool Number(Scan& scan, unsigned char, unsigned char) {
+    CompileNumber(scan.text, scan.position, scan.writer, scan.header);
+    return false;
+}
+
+bool Fraction(Scan& scan, unsigned char c, unsigned char next) {
+    if (!IsDigit(next)) RaiseError(kErrorSyntax);
+    return Number(scan, c, next);
+}
+
+// ---- Object rules
+
+bool Integer(Scan& scan, unsigned char, unsigned char) {
+    if (IsFloatLiteral(scan.text + scan.position)) RaiseError(kErrorTypeMismatch);
+    Put(scan.writer, interp::kCellInteger, interp::WordOf(ReadInteger(scan.text, scan.position)));
+    return false;
+}
+
+// A negative integer; a minus without a number behind it is passed over.
+bool NegativeInteger(Scan& scan, unsigned char, unsigned char next) {
+    if (!IsDigit(next)) {
+        ++scan.position;
+        return false;
+    }
+    if (IsFloatLiteral(scan.text + scan.position)) RaiseError(kErrorTypeMismatch);
+    ++scan.position;
+    const auto magnitude = static_cast<uint32_t>(ReadInteger(scan.text, scan.position));
+    Put(scan.writer, interp::kCellInteger, interp::WordOf(static_cast<int32_t>(0u - magnitude)));
+    return false;
+}
+
+// ---- String rules (parentheses and brackets only count: string lists hold
+// no groups)
+
+bool StringLiteral(Scan& scan, unsigned char, unsigned char) {
+    CompileStringLiteral(scan.text, scan.position, scan.writer);
+    return false;
+}
+
+// A concatenation, or the "+=" of an appending assignment, which ends the
+// value.
+bool ConcatenationOrAppending(Scan& scan, unsigned char, unsigned char next) {
+    if (next == '=') return true;
+    if (stringComparisonsAllowed) RaiseError(kErrorStringOperator);
+    PutOperator(scan.writer, scan.position, interp::kOpAdd, 1);
+    return false;
+}
+
+bool StringEqualOrAssignment(Scan& scan, unsigned char, unsigned char next) {
+    if (next != '=') return true;
+    CompileStringComparison(scan.position, scan.writer, interp::kOpEqual);
+    return false;
+}
+
+bool StringNotEqual(Scan& scan, unsigned char, unsigned char next) {
+    if (next != '=') RaiseError(kErrorTypeMismatch);
+    CompileStringComparison(scan.position, scan.writer, interp::kOpNotEqual);
+    return false;
+}
+
+// ---- The tables
+
+struct RuleRow {
+    const char* bytes;
+    Rule rule;
+};
+
+constexpr const char* kDigits = "0123456789";
+constexpr char kLogic[] = {static_cast<char>(kByteLogicAnd), static_cast<char>(kByteLogicOr), '\0'};
+constexpr char kRemainder[] = {static_cast<char>(kByteRemainder), '\0'};
+
+template <size_t kRows>
+constexpr ValueRules MakeRules(ValueKind kind, bool threaded, const RuleRow (&rows)[kRows]) {
+    ValueRules rules{kind, threaded, {}};
+    rules.byByte.fill(RefuseSyntax);
+    for (const RuleRow& row : rows) {
+        for (const char* byte = row.bytes; *byte != '\0'; ++byte) {
+            rules.byByte[static_cast<unsigned char>(*byte)] = row.rule;
+        }
+    }
+    for (int32_t c = 0; c < 256; ++c) {
+        if (EndsEveryExpression(static_cast<unsigned char>(c))) rules.byByte[c] = EndsTheExpression;
+        if (IsNameStart(static_cast<char>(c))) rules.byByte[c] = Call;
+    }
+    return rules;
+}
+
+constexpr RuleRow kNumericRows[] = {
+    {"!", NotEqualOrFloatVariable},
+    {"%", Variable<kVariableNumber>},
+    {"&*+-/^|", OperatorOrAssignment},
+    {"'", CharacterConstant},
+    {"\"$", RefuseType},
+    {"()[]", Group},
+    {".", Fraction},
+    {"<>", Comparison},
+    {"=", EqualOrAssignment},
+    {kRemainder, Operator},
+    {kLogic, Operator},
+    {kDigits, Number},
+};
+constexpr ValueRules kNumericRules = MakeRules(ValueKind::kNumeric, true, kNumericRows);
+
+constexpr RuleRow kObjectRows[] = {
+    {"!", NotEqual},
+    {"=", EqualOrAssignment},
+    {"\"$%&'*+/<>^|", RefuseType},
+    {kRemainder, RefuseType},
+    {"@", Variable<kVariableObject>},
+    {"-", NegativeInteger},
+    {"()[]", Group},
+    {kLogic, Operator},
+    {kDigits, Integer},
+};
+constexpr ValueRules kObjectRules = MakeRules(ValueKind::kObject, true, kObjectRows);
+
+constexpr RuleRow kStringRows[] = {
+    {"\"'", StringLiteral},
+    {"$", Variable<kVariableString>},
+    {"+", ConcatenationOrAppending},
+    {"=", StringEqualOrAssignment},
+    {"!", StringNotEqual},
+    {"%*-/@", RefuseType},
+    {kRemainder, RefuseType},
+    {kLogic, Operator},
+    {"()[]", Group},
+    {kDigits, RefuseType},
+};
+constexpr ValueRules kStringRules = MakeRules(ValueKind::kString, false, kStringRows);
+
+// Reads the expression at text + position by the rules of its kind into a
+// list under a header of type, and closes the list: a numeric or object
+// list is turned into threaded code.
+int32_t ScanExpression(const ValueRules& rules, PqWord type, const char* text, int32_t& position,
+                       CellWriter& writer, Groups open = {}) {
+    Scan scan{rules, text, position, writer, Put(writer, type, type), open};
     for (;;) {
         const unsigned char c = At(text, position);
         const unsigned char next = c != '\0' ? At(text, position + 1) : '\0';
-        if (IsNameStart(static_cast<char>(c))) {
-            if (!CompileCall(text, position, writer, header, ValueKind::kString)) RaiseError(kErrorSyntax);
-            continue;
-        }
-        if (EndsEveryExpression(c)) break;
-        if ((c >= 1 && c <= 9) || c > kByteLogicOr) RaiseError(kErrorSyntax);
-        bool ends = false;
-        switch (c) {
-            case '"':
-            case '\'':
-                CompileStringLiteral(text, position, writer);
-                break;
-            case '$':
-                ++position;
-                CompileVariable(UseVariable(text, position, kVariableString), text, position, writer);
-                break;
-            case '+':
-                if (next == '=') {  // an appending assignment
-                    ends = true;
-                    break;
-                }
-                if (stringComparisonsAllowed) RaiseError(kErrorStringOperator);
-                PutOperator(writer, position, interp::kOpAdd, 1);
-                break;
-            case '=':
-                if (next != '=') {
-                    ends = true;
-                    break;
-                }
-                CompileStringComparison(position, writer, interp::kOpEqual);
-                break;
-            case '!':
-                if (next != '=') RaiseError(kErrorTypeMismatch);
-                CompileStringComparison(position, writer, interp::kOpNotEqual);
-                break;
-            case '%':
-            case '*':
-            case '-':
-            case '/':
-            case '@':
-            case kByteRemainder:
-                RaiseError(kErrorTypeMismatch);
-            case kByteLogicAnd:
-                PutOperator(writer, position, interp::kOpLogicAnd, 1);
-                break;
-            case kByteLogicOr:
-                PutOperator(writer, position, interp::kOpLogicOr, 1);
-                break;
-            // Parentheses and brackets only count: string lists hold no groups.
-            case '(':
-                ++groups.parentheses;
-                ++position;
-                break;
-            case ')':
-                if (groups.parentheses == 0) {
-                    ends = true;
-                    break;
-                }
-                --groups.parentheses;
-                ++position;
-                break;
-            case '[':
-                ++groups.brackets;
-                ++position;
-                break;
-            case ']':
-                if (--groups.brackets < 0) RaiseError(kErrorSyntax);
-                ends = true;
-                break;
-            default:
-                RaiseError(IsDigit(c) ? int32_t{kErrorTypeMismatch} : int32_t{kErrorSyntax});
-        }
-        if (ends) break;
+        if (rules.byByte[c](scan, c, next)) break;
     }
-    if (groups.parentheses > 0) RaiseError(kErrorParenthesisMissing);
-    if (groups.brackets > 0) RaiseError(kErrorBracketMissing);
+    if (scan.groups.parentheses > 0) RaiseError(kErrorParenthesisMissing);
+    if (scan.groups.brackets > 0) RaiseError(kErrorBracketMissing);
     Put(writer, interp::kCellEnd, -1);
-    return CellsFrom(header, writer);
+    if (!rules.threaded) return CellsFrom(scan.header, writer);
+    // The rewrite parses the list as the check would and raises the same
+    // errors where the check would refuse it, so the list is parsed once.
+    const int32_t cells = interp::GenerateExpression(scan.header);
+    writer.position = scan.header + cells;
+    return cells;
+}
+
+int32_t CompileNumeric(const char* text, int32_t& position, CellWriter& writer, PqWord type, bool index) {
+    const NestingLevel level;
+    return ScanExpression(kNumericRules, type, text, position, writer, {0, index ? 1 : 0});
 }
 
 // ---- Arguments -------------------------------------------------------------
@@ -1030,8 +1047,8 @@ void CompileProcedureArgument(const ProcedureEntry& procedure, int32_t parameter
 
 int32_t CompileExpression(const char* text, int32_t& position, CellWriter& writer, PqWord type) {
     const NestingLevel level;
-    if (type == kPqTypeString) return CompileString(text, position, writer);
-    if (type == kPqTypeObject) return CompileObject(text, position, writer);
+    if (type == kPqTypeString) return ScanExpression(kStringRules, kPqTypeString, text, position, writer);
+    if (type == kPqTypeObject) return ScanExpression(kObjectRules, kPqTypeObject, text, position, writer);
     return CompileNumeric(text, position, writer, type == kPqTypeFloat ? kPqTypeFloat : kPqTypeInteger,
                           false);
 }
