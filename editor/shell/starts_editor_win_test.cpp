@@ -170,6 +170,8 @@ TEST_F(EditorStartsTest, ATemplateFromThePageMenuGoesUnderAnIndentedLineAsOneUnd
               "if(1)\r\n    %a = 1\r\n    %first = 1\r\n    %second = 2\r\n%b = 2\r\nendif()\r\n");
     EXPECT_TRUE(harness::SaveScreenshot(window.Handle(), Screenshot("editor_template_inserted.png")));
 
+    // Undo works on the editor that has the focus.
+    SetFocus(view.Handle());
     window.PageMenu().Find("undo1")->Click();
     EXPECT_EQ(view.document().Text(), before);
 }
@@ -256,8 +258,9 @@ TEST_F(EditorStartsTest, TheLaunchersButtonsDoWhatTheyOffer) {
     auto launch = [&](const char* button, const char* opensClass, std::string* opened) {
         harness::WhenWindowShown(
             std::string(kLauncherFormClass), [&, button, opensClass, opened](HWND launcher) {
-                if (std::string_view(button) == "New script")
+                if (std::string_view(button) == "New script") {
                     EXPECT_TRUE(harness::SaveScreenshot(launcher, Screenshot("editor_launcher.png")));
+                }
                 if (opensClass != nullptr) {
                     harness::WhenWindowShown(opensClass, [opened](HWND shown) {
                         *opened = harness::WindowText(shown);
@@ -375,8 +378,7 @@ TEST_F(EditorStartsTest, InTheStoredLanguageTheLauncherHeaderDialogAndBugReportA
         std::string shown;
         harness::WhenWindowShown(std::string(c.formClass), [&](HWND form) {
             shown = harness::WindowText(form);
-            if (c.formClass == kLauncherFormClass)
-                EXPECT_TRUE(harness::SaveScreenshot(form, Screenshot("editor_launcher_de.png")));
+            EXPECT_TRUE(harness::SaveScreenshot(form, Cat(ORBELIN_SCREENSHOT_DIR, "/", c.formClass, "_de.png")));
             PostMessageA(form, WM_CLOSE, 0, 0);
         });
         window.MainMenu().Find(c.item)->Click();
