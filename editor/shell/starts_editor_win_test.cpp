@@ -63,10 +63,14 @@ constexpr char kTwoLineTemplate[] =
     "%second = 2\r\n"
     ">>\r\n";
 
-// Finishes the template wizard as soon as it shows.
-void FinishTemplateWizard() {
-    harness::WhenWindowShown(std::string(templates::kTemplatesFormClass), [](HWND wizard) {
+// Finishes the template wizard as soon as it shows (after its screenshot,
+// when named).
+void FinishTemplateWizard(const char* screenshot = nullptr) {
+    harness::WhenWindowShown(std::string(templates::kTemplatesFormClass), [screenshot](HWND wizard) {
         harness::PumpUntilIdle();
+        if (screenshot != nullptr) {
+            EXPECT_TRUE(harness::SaveScreenshot(wizard, Screenshot(screenshot)));
+        }
         harness::Click(harness::FindChildWindow(wizard, "Button", "&Finish"));
     });
 }
@@ -148,8 +152,9 @@ protected:
     std::string heldViewer_, heldVersion_;
 };
 
-TEST_F(EditorStartsTest, ATemplateFromThePageMenuGoesUnderAnIndentedLineAsOneUndoStep) {
-    scratch_.Write("Templates/Script/Lines/two.pqt", kTwoLineTemplate);
+TEST_F(EditorStartsTest, AShippedTemplateFromThePageMenuGoesUnderAnIndentedLineAsOneUndoStep) {
+    fs::create_directories(Cat(folder_, "Templates\\Script"));
+    fs::copy(ORBELIN_SHIPPED_SCRIPT_TEMPLATES, Cat(folder_, "Templates\\Script"), fs::copy_options::recursive);
     MainWindow& window = Start();
     const std::string before = "if(1)\r\n    %a = 1\r\n%b = 2\r\nendif()\r\n";
     const std::string script = WindowsPath(scratch_.Write("indented.pq", before));
@@ -159,15 +164,17 @@ TEST_F(EditorStartsTest, ATemplateFromThePageMenuGoesUnderAnIndentedLineAsOneUnd
 
     ui::MenuItem* insert = window.PageMenu().Find("Insertfromtemplate1");
     ASSERT_NE(insert, nullptr);
-    ASSERT_EQ(insert->Count(), 1u);
-    ASSERT_EQ(insert->At(0).Caption(), "Lines");
-    ASSERT_EQ(insert->At(0).Count(), 1u);
-    EXPECT_EQ(insert->At(0).At(0).Caption(), "Two lines");
-    FinishTemplateWizard();
-    insert->At(0).At(0).Click();
+    // The folder's sub-menu first, then its own templates.
+    ASSERT_GE(insert->Count(), 2u);
+    ASSERT_EQ(insert->At(0).Caption(), "Loops");
+    EXPECT_EQ(insert->At(1).Caption(), "Every question");
+    ui::MenuItem& loop = insert->At(0).At(0);
+    EXPECT_EQ(loop.Caption(), "Counted loop");
+    FinishTemplateWizard("editor_counted_loop_wizard.png");  // with the default count
+    loop.Click();
     harness::PumpUntilIdle();
     EXPECT_EQ(view.document().Text(),
-              "if(1)\r\n    %a = 1\r\n    %first = 1\r\n    %second = 2\r\n%b = 2\r\nendif()\r\n");
+              "if(1)\r\n    %a = 1\r\n    for(%i = 1 TO 10)\r\n    next()\r\n%b = 2\r\nendif()\r\n");
     EXPECT_TRUE(harness::SaveScreenshot(window.Handle(), Screenshot("editor_template_inserted.png")));
 
     // Undo works on the editor that has the focus.
