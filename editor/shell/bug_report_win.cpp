@@ -74,12 +74,16 @@ constexpr int kRowHeight = 23;
 constexpr int kEditHeight = 21;
 constexpr int kButtonHeight = 25;
 
-std::string Text(int index) { return std::string(kBugReportTexts[static_cast<size_t>(index)]); }
+locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
+    locale::FormTexts texts(kBugReportSection, kBugReportTexts);
+    texts.Localize(locale, language);
+    return texts;
+}
 
-ui::Form::CreateArgs BugFormArgs() {
+ui::Form::CreateArgs BugFormArgs(const locale::FormTexts& texts) {
     ui::Form::CreateArgs args;
     args.className = std::string(kBugFormClass);
-    args.caption = Text(0);
+    args.caption = texts.Text(0);
     args.clientSize = {kMargin * 2 + kPagesWidth, kMargin * 3 + kPagesHeight + kButtonHeight};
     args.borderStyle = ui::BorderStyle::Dialog;
     args.position = ui::FormPosition::MainFormCenter;
@@ -92,14 +96,18 @@ ui::Form::CreateArgs BugFormArgs() {
 
 }  // namespace
 
-TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
-    : form_(BugFormArgs()), supportMail_(std::move(supportMail)), fixed_(fields) {
+TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail, std::string_view language,
+                   locale::Locale& locale)
+    : texts_(Texts(language, locale)),
+      form_(BugFormArgs(texts_)),
+      supportMail_(std::move(supportMail)),
+      fixed_(fields) {
     ui::PageControl::CreateArgs pagesArgs;
     pagesArgs.name = "PageControl1";
     pagesArgs.bounds = {kMargin, kMargin, kPagesWidth, kPagesHeight};
     pages_ = &form_.Add<ui::PageControl>(pagesArgs);
-    ui::TabSheet& user = pages_->AddPage(Text(1));
-    ui::TabSheet& bug = pages_->AddPage(Text(2));
+    ui::TabSheet& user = pages_->AddPage(texts_.Text(1));
+    ui::TabSheet& bug = pages_->AddPage(texts_.Text(2));
 
     const int editLeft = kMargin * 2 + kLabelWidth;
     auto addLabel = [](ui::Control& parent, std::string text, int left, int top, int width) {
@@ -111,7 +119,7 @@ TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
     };
     int top = kMargin;
     auto addRow = [&](int textIndex, std::string BugReportFields::*field, bool readOnly) {
-        addLabel(user, Text(textIndex), kMargin * 2, top, kLabelWidth - kMargin);
+        addLabel(user, texts_.Text(textIndex), kMargin * 2, top, kLabelWidth - kMargin);
         ui::Edit::CreateArgs edit;
         edit.name = std::string("Edit").append(std::to_string(textIndex));
         edit.bounds = {editLeft, top, kEditWidth, kEditHeight};
@@ -123,7 +131,7 @@ TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
     };
     auto addGroup = [&](int textIndex, int rows) {
         ui::GroupBox::CreateArgs group;
-        group.text = Text(textIndex);
+        group.text = texts_.Text(textIndex);
         group.bounds = {kMargin, top, kPagesWidth - 4 * kMargin, rows * kRowHeight + 24};
         user.Add<ui::GroupBox>(group);
         top += 18;
@@ -150,10 +158,10 @@ TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
     addRow(20, &BugReportFields::plugins, true);
 
     auto addChecks = [&](int titleIndex, int firstIndex, int rowTop, std::array<ui::CheckBox*, 3>& boxes) {
-        addLabel(bug, Text(titleIndex), kMargin, rowTop, 200);
+        addLabel(bug, texts_.Text(titleIndex), kMargin, rowTop, 200);
         for (int i = 0; i < 3; ++i) {
             ui::CheckBox::CreateArgs check;
-            check.text = Text(firstIndex + i);
+            check.text = texts_.Text(firstIndex + i);
             check.bounds = {kMargin + 210 + i * 120, rowTop + 2, 110, kEditHeight};
             boxes[static_cast<size_t>(i)] = &bug.Add<ui::CheckBox>(check);
         }
@@ -161,14 +169,14 @@ TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
     addChecks(32, 34, kMargin, writingFor_);
     addChecks(33, 37, kMargin + kRowHeight, product_);
     const int commentTop = kMargin + 2 * kRowHeight + 8;
-    addLabel(bug, Text(21), kMargin, commentTop, kPagesWidth - 4 * kMargin);
+    addLabel(bug, texts_.Text(21), kMargin, commentTop, kPagesWidth - 4 * kMargin);
     ui::Edit::CreateArgs comment;
     comment.name = "ShortComment";
     comment.bounds = {kMargin, commentTop + kRowHeight, kPagesWidth - 4 * kMargin, kEditHeight};
     comment.maxLength = 255;
     shortComment_ = &bug.Add<ui::Edit>(comment);
     const int descriptionTop = commentTop + 2 * kRowHeight + 4;
-    addLabel(bug, Text(22), kMargin, descriptionTop, kPagesWidth - 4 * kMargin);
+    addLabel(bug, texts_.Text(22), kMargin, descriptionTop, kPagesWidth - 4 * kMargin);
     ui::Memo::CreateArgs description;
     description.name = "Description";
     description.bounds = {kMargin, descriptionTop + kRowHeight, kPagesWidth - 4 * kMargin,
@@ -181,7 +189,7 @@ TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail)
     auto addButton = [&](int textIndex, int width, std::function<void()> onClick, bool cancel) {
         ui::Button::CreateArgs button;
         button.name = std::string("Button").append(std::to_string(textIndex));
-        button.text = Text(textIndex);
+        button.text = texts_.Text(textIndex);
         button.bounds = {left, buttonTop, width, kButtonHeight};
         button.isCancel = cancel;
         if (cancel) button.modalResult = ui::ModalResult::Cancel;
@@ -231,8 +239,8 @@ bool TBugForm::BuildReport(bool forMail) {
     Report.clear();
     const BugReportFields fields = Fields();
     if (const int missing = MissingBugReportField(fields); missing != 0) {
-        std::string message = Text(27);
-        message.append("\r\n").append(Text(missing));
+        std::string message = texts_.Text(27);
+        message.append("\r\n").append(texts_.Text(missing));
         dialogs::CustomMessageDlg(message, dialogs::DialogType::kError, dialogs::kButtonsOk);
         pages_->SetActivePage(1);
         if (missing == 28) {
@@ -248,14 +256,25 @@ bool TBugForm::BuildReport(bool forMail) {
 
 void TBugForm::CopyToClipboard() {
     if (!BuildReport(false)) return;
-    if (!ui::SetClipboardText(form_.Handle(), BugReportText(Report))) return;
-    dialogs::CustomMessageDlg(Text(26), dialogs::DialogType::kInformation, dialogs::kButtonsOk);
+    if (!ui::SetClipboardText(form_.Handle(), BugReportText(Report))) {
+        dialogs::CustomMessageDlg("The clipboard could not be opened", dialogs::DialogType::kError,
+                                  dialogs::kButtonsOk);
+        return;
+    }
+    ReportMade = true;
+    ToEditor = false;
+    dialogs::CustomMessageDlg(texts_.Text(26), dialogs::DialogType::kInformation, dialogs::kButtonsOk);
+    form_.SetModalResult(ui::ModalResult::Ok);
 }
 
 void TBugForm::GenerateMail() {
     if (!BuildReport(true)) return;
     const std::string link = BugReportMailLink(supportMail_, Report);
-    if (!ui::ShellOpen(form_.Handle(), link)) dialogs::CustomMessageDlg(Text(31), dialogs::DialogType::kError, dialogs::kButtonsOk);
+    if (!ui::ShellOpen(form_.Handle(), link)) {
+        dialogs::CustomMessageDlg(texts_.Text(31), dialogs::DialogType::kError, dialogs::kButtonsOk);
+        return;
+    }
+    form_.SetModalResult(ui::ModalResult::Ok);
 }
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/shell/bug_report.h"
+#include "ui/locale/form_texts.h"
 #include "ui/win/form_win.h"
 
 namespace ui {
@@ -32,7 +33,9 @@ constexpr std::string_view kBugFormClass = "TBugForm";
 // on the clipboard, in a new editor page or in a mail.
 class TBugForm {
 public:
-    TBugForm(const BugReportFields& fields, std::string supportMail);
+    // Texts in language, each the English one where it has no translation.
+    TBugForm(const BugReportFields& fields, std::string supportMail,
+             std::string_view language = locale::kEnglish, locale::Locale& locale = locale::ProcessLocale());
     ~TBugForm();
 
     void ShowModal();
@@ -53,6 +56,7 @@ private:
     void CopyToClipboard();
     void GenerateMail();
 
+    locale::FormTexts texts_;
     ui::Form form_;
     std::string supportMail_;
     BugReportFields fixed_;  // the read-only fields the editor filled

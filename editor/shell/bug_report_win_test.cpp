@@ -84,7 +84,11 @@ TEST(TBugForm, TheReportLandsOnTheClipboardOnlyWhenItIsComplete) {
                 harness::WhenWindowShown("TMessageForm", [&, window](HWND box2) {
                     done = BoxText(box2);
                     harness::Click(harness::FindChildWindow(box2, "Button"));
-                    harness::RunLater([window] { harness::Click(harness::FindChildWindow(window, "Button", "Close")); });
+                    // The copy closes the form.
+                    harness::RunLater([window] {
+                        if (IsWindow(window))
+                            harness::Click(harness::FindChildWindow(window, "Button", "Close"));
+                    });
                 });
                 harness::Click(harness::FindChildWindow(window, "Button", "Copy to clipboard"));
             });
@@ -100,7 +104,8 @@ TEST(TBugForm, TheReportLandsOnTheClipboardOnlyWhenItIsComplete) {
     EXPECT_NE(clipboard->find("_send to: support@orbelin.example\r\n"), std::string::npos) << *clipboard;
     EXPECT_NE(clipboard->find("It stops"), std::string::npos) << *clipboard;
     EXPECT_NE(clipboard->find("run it"), std::string::npos) << *clipboard;
-    EXPECT_FALSE(form.ReportMade);
+    EXPECT_TRUE(form.ReportMade);
+    EXPECT_FALSE(form.ToEditor);
     EXPECT_EQ(form.Fields().name, "Ann");
 }
 

@@ -19,10 +19,16 @@ constexpr int kButtonHeight = 25;
 // Rows: values 1 to 10, the resolution, the short comment.
 constexpr int kRows = 12;
 
-ui::Form::CreateArgs FormArgs() {
+locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
+    locale::FormTexts texts(kScriptHeaderSection, kScriptHeaderTexts);
+    texts.Localize(locale, language);
+    return texts;
+}
+
+ui::Form::CreateArgs FormArgs(const locale::FormTexts& texts) {
     ui::Form::CreateArgs args;
     args.className = std::string(kScriptHeaderFormClass);
-    args.caption = std::string(kScriptHeaderTexts[0]);
+    args.caption = texts.Text(0);
     args.clientSize = {kMargin * 3 + kLabelWidth + kEditWidth, kMargin * 3 + kRows * kRowHeight + kButtonHeight};
     args.borderStyle = ui::BorderStyle::Dialog;
     args.position = ui::FormPosition::MainFormCenter;
@@ -35,7 +41,8 @@ ui::Form::CreateArgs FormArgs() {
 
 }  // namespace
 
-TScriptHeaderForm::TScriptHeaderForm() : form_(FormArgs()) {
+TScriptHeaderForm::TScriptHeaderForm(std::string_view language, locale::Locale& locale)
+    : texts_(Texts(language, locale)), form_(FormArgs(texts_)) {
     const int editLeft = kMargin * 2 + kLabelWidth;
     auto addLabel = [&](std::string_view text, int row) {
         ui::Label::CreateArgs label;
@@ -53,11 +60,11 @@ TScriptHeaderForm::TScriptHeaderForm() : form_(FormArgs()) {
         edits_[static_cast<size_t>(editNo - 1)] = &form_.Add<ui::Edit>(edit);
     };
     for (int row = 0; row < 10; ++row) {
-        addLabel(kScriptHeaderTexts[static_cast<size_t>(row + 1)], row);
+        addLabel(texts_.Text(row + 1), row);
         addEdit(row + 1, editLeft, kMargin + row * kRowHeight, kEditWidth);
     }
     const int resolutionTop = kMargin + 10 * kRowHeight;
-    addLabel(kScriptHeaderTexts[11], 10);
+    addLabel(texts_.Text(11), 10);
     const int half = (kEditWidth - 20) / 2;
     addEdit(11, editLeft, resolutionTop, half);
     ui::Label::CreateArgs x;
@@ -66,21 +73,21 @@ TScriptHeaderForm::TScriptHeaderForm() : form_(FormArgs()) {
     x.autoSize = false;
     form_.Add<ui::Label>(x);
     addEdit(12, editLeft + half + 20, resolutionTop, half);
-    addLabel(kScriptHeaderTexts[12], 11);
+    addLabel(texts_.Text(12), 11);
     addEdit(13, editLeft, kMargin + 11 * kRowHeight, kEditWidth);
 
     const int buttonTop = kMargin * 2 + kRows * kRowHeight;
     const int right = kMargin * 2 + kLabelWidth + kEditWidth;
     ui::Button::CreateArgs ok;
     ok.name = "OK";
-    ok.text = std::string(kScriptHeaderTexts[13]);
+    ok.text = texts_.Text(13);
     ok.bounds = {right - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth, kButtonHeight};
     ok.modalResult = ui::ModalResult::Ok;
     ok.isDefault = true;
     form_.Add<ui::Button>(ok);
     ui::Button::CreateArgs cancel;
     cancel.name = "CANCEL";
-    cancel.text = std::string(kScriptHeaderTexts[14]);
+    cancel.text = texts_.Text(14);
     cancel.bounds = {right - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight};
     cancel.modalResult = ui::ModalResult::Cancel;
     cancel.isCancel = true;
@@ -99,8 +106,8 @@ HeaderEdits TScriptHeaderForm::Edits() const {
 
 bool TScriptHeaderForm::Execute() { return form_.ShowModal() == ui::ModalResult::Ok; }
 
-bool EditScriptHeader(HeaderValues& values) {
-    TScriptHeaderForm form;
+bool EditScriptHeader(HeaderValues& values, std::string_view language) {
+    TScriptHeaderForm form(language);
     form.SetEdits(SplitHeaderValues(values));
     if (!form.Execute()) return false;
     const HeaderValues changed = JoinHeaderValues(values, form.Edits());

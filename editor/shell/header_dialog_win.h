@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/shell/header_dialog.h"
+#include "ui/locale/form_texts.h"
 #include "ui/win/button_win.h"
 #include "ui/win/edit_win.h"
 #include "ui/win/form_win.h"
@@ -20,7 +21,9 @@ constexpr std::string_view kScriptHeaderFormClass = "TScriptHeaderForm";
 
 class TScriptHeaderForm {
 public:
-    TScriptHeaderForm();
+    // Texts in language, each the English one where it has no translation.
+    explicit TScriptHeaderForm(std::string_view language = locale::kEnglish,
+                               locale::Locale& locale = locale::ProcessLocale());
 
     void SetEdits(const HeaderEdits& edits);
     HeaderEdits Edits() const;
@@ -29,13 +32,14 @@ public:
     HWND Handle() const { return form_.Handle(); }
 
 private:
+    locale::FormTexts texts_;
     ui::Form form_;
     std::array<ui::Edit*, kHeaderEditCount> edits_{};
 };
 
-// Shows the dialog on values; true when OK changed one of them (values then
-// hold the new ones).
-bool EditScriptHeader(HeaderValues& values);
+// Shows the dialog in language on values; true when OK changed one of them
+// (values then hold the new ones).
+bool EditScriptHeader(HeaderValues& values, std::string_view language);
 
 }  // namespace shell
 

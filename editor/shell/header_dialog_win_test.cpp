@@ -73,7 +73,7 @@ TEST(TScriptHeaderForm, OkTakesTypedValuesAndCancelNone) {
             }
             harness::PressKey(EditOf(dialog, 13), c.key);
         });
-        EXPECT_EQ(EditScriptHeader(values), c.changed);
+        EXPECT_EQ(EditScriptHeader(values, "English"), c.changed);
         EXPECT_EQ(shownWidth, "640");
         EXPECT_EQ(shownHeight, "480");
         EXPECT_TRUE(authorKeyReadOnly);

@@ -125,6 +125,9 @@ public:
     virtual void AddToProject(std::string& path);
     virtual void Save1Click();
     virtual void TogglePMenu(bool projectOpen);
+    // Opens a new project named name in folder, with a new main script or
+    // without; false when none was made.
+    virtual bool CreateProject(const std::string& name, const std::string& folder, bool withMainScript);
 
     // The file browser: restores expanded folders, and gives back the top
     // node and the expanded ones.

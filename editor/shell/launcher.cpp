@@ -26,14 +26,15 @@ const std::array<std::string_view, kLauncherTextCount> kLauncherTexts = {
 
 LauncherCommand CommandForChoice(uint8_t choice) {
     switch (choice) {
-    case kLauncherNewScript: return {"Nouveau1Click", 0};
-    case kLauncherNewProject: return {"New1Click", 0};
-    case kLauncherProductionAssistant: return {"myPluginsMenuClick", 1};
-    case kLauncherAvoEditor: return {"myPluginsMenuClick", 2};
-    case kLauncherScriptHelp: return {"Help2Click", 0};
-    case kLauncherEditorHelp: return {"Help2Click", 1};
-    case kLauncherOpenExample: return {"example1Click", 0};
-    case kLauncherConfiguration: return {"Global1Click", 0};
+    case kLauncherNewScript: return {"Nouveau1", {}};
+    case kLauncherNewProject: return {{}, "New1Click"};
+    // The first two items of the Tools menu.
+    case kLauncherProductionAssistant: return {"InternalPlugin1", {}};
+    case kLauncherAvoEditor: return {"InternalPlugin2", {}};
+    case kLauncherScriptHelp: return {"Help2", {}};
+    case kLauncherEditorHelp: return {"Help3", {}};
+    case kLauncherOpenExample: return {"example1", {}};
+    case kLauncherConfiguration: return {"Global1", {}};
     default: return {};
     }
 }

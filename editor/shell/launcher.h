@@ -34,11 +34,12 @@ enum LauncherChoice : uint8_t {
     kLauncherConfiguration = 8,
 };
 
-// The main window's handler and the tag it is called with for a choice;
-// empty for none.
+// What a choice does in the main window: a click on its main menu item of
+// that name, or, for the new project (which has no item of its own), the
+// projects' handler. Both empty for none.
 struct LauncherCommand {
+    std::string_view menuItem;
     std::string_view handler;
-    int tag = 0;
 };
 LauncherCommand CommandForChoice(uint8_t choice);
 

@@ -27,10 +27,16 @@ constexpr LauncherButton kButtons[] = {
     {kLauncherScriptHelp, 5},  {kLauncherEditorHelp, 6},
 };
 
-ui::Form::CreateArgs FormArgs() {
+locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
+    locale::FormTexts texts(kLauncherSection, kLauncherTexts);
+    texts.Localize(locale, language);
+    return texts;
+}
+
+ui::Form::CreateArgs FormArgs(const locale::FormTexts& texts) {
     ui::Form::CreateArgs args;
     args.className = std::string(kLauncherFormClass);
-    args.caption = std::string(kLauncherTexts[0]);
+    args.caption = texts.Text(0);
     args.clientSize = {kClientWidth, kClientHeight};
     args.borderStyle = ui::BorderStyle::Dialog;
     args.position = ui::FormPosition::MainFormCenter;
@@ -42,12 +48,13 @@ ui::Form::CreateArgs FormArgs() {
 
 }  // namespace
 
-TNewPanelForm::TNewPanelForm() : form_(FormArgs()) {
+TNewPanelForm::TNewPanelForm(std::string_view language, locale::Locale& locale)
+    : texts_(Texts(language, locale)), form_(FormArgs(texts_)) {
     int index = 0;
     for (const LauncherButton& entry : kButtons) {
         ui::Button::CreateArgs args;
         args.name = std::string("Button").append(std::to_string(entry.result));
-        args.text = std::string(kLauncherTexts[static_cast<size_t>(entry.textEntry)]);
+        args.text = texts_.Text(entry.textEntry);
         args.tag = entry.result;
         args.bounds = {kMargin + (index % 2) * (kButtonWidth + kGap), kMargin + (index / 2) * (kButtonHeight + kGap),
                        kButtonWidth, kButtonHeight};
@@ -60,12 +67,12 @@ TNewPanelForm::TNewPanelForm() : form_(FormArgs()) {
     const int bottom = kClientHeight - kMargin - 25;
     ui::CheckBox::CreateArgs check;
     check.name = "OpenOnStartup";
-    check.text = std::string(kLauncherTexts[8]);
+    check.text = texts_.Text(8);
     check.bounds = {kMargin, bottom + 4, kButtonWidth, 17};
     check_ = &form_.Add<ui::CheckBox>(check);
     ui::Button::CreateArgs close;
     close.name = "Close";
-    close.text = std::string(kLauncherTexts[7]);
+    close.text = texts_.Text(7);
     close.bounds = {kClientWidth - kMargin - 90, bottom, 90, 25};
     close.modalResult = ui::ModalResult::Cancel;
     close.isCancel = true;

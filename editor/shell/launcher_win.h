@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editor/shell/launcher.h"
+#include "ui/locale/form_texts.h"
 #include "ui/win/button_win.h"
 #include "ui/win/form_win.h"
 
@@ -19,7 +20,9 @@ constexpr std::string_view kLauncherFormClass = "TNewPanelForm";
 
 class TNewPanelForm {
 public:
-    TNewPanelForm();
+    // Texts in language, each the English one where it has no translation.
+    explicit TNewPanelForm(std::string_view language = locale::kEnglish,
+                           locale::Locale& locale = locale::ProcessLocale());
 
     void SetOpenOnStartup(bool open) { check_->SetChecked(open); }
     bool OpenOnStartup() const { return check_->Checked(); }
@@ -27,6 +30,7 @@ public:
     HWND Handle() const { return form_.Handle(); }
 
 private:
+    locale::FormTexts texts_;
     ui::Form form_;
     ui::CheckBox* check_ = nullptr;
     uint8_t result_ = kLauncherNone;

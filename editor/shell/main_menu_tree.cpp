@@ -188,13 +188,14 @@ constexpr MenuRow kProjectFilePopup[] = {
 constexpr std::span<const MenuRow> kTables[] = {kBar, kBrowserPopup, kProjectPopup, kPagePopup, kProjectFilePopup};
 
 // Items that share a handler tell it what to do by their tags: a text page,
-// the whole text or the selection to print.
+// the whole text or the selection to print, new projects rather than files.
 struct ItemTag {
     std::string_view name;
     int tag;
 };
 constexpr ItemTag kItemTags[] = {{"Nouveau2", 1}, {"Imprimer1", 1}, {"printselection1", 2},
-                                 {"Left1", 1},   {"Right1", 2},    {"Hide1", 0}};
+                                 {"Left1", 1},   {"Right1", 2},    {"Hide1", 0},
+                                 {"New1", 1}};
 
 void Build(ui::MenuModel& menu, std::span<const MenuRow> rows, const MenuCommand& onCommand) {
     menu.Root().Clear();

@@ -91,6 +91,8 @@ TEST(MainMenuTree, ItemsSharingAHandlerRunIt) {
     EXPECT_EQ(bar.Find("Hide1")->Tag(), 0);
     EXPECT_EQ(bar.Find("Left1")->Tag(), 1);
     EXPECT_EQ(bar.Find("Right1")->Tag(), 2);
+    EXPECT_EQ(bar.Find("Newfile1")->Tag(), 0);
+    EXPECT_EQ(bar.Find("New1")->Tag(), 1);
     EXPECT_EQ(HandlerOf(*bar.Find("Quitter1")), "Quitter1Click");
     EXPECT_EQ(HandlerOf(*bar.Find("Language1")), "");
 }

@@ -10,7 +10,6 @@
 #include "editor/shell/config_commands.h"
 #include "editor/shell/config_files.h"
 #include "editor/shell/main_menu_tree.h"
-#include "editor/shell/new_dialog_win.h"
 #include "editor/shell/script_header.h"
 #include "editor/shell/script_paths.h"
 #include "editor/shell/skins_menu.h"
@@ -758,8 +757,12 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
         Publish1Click();
         return;
     }
-    if (handler == "NewClick" && item.Name() == "Newfile1") {
-        NewFileClick();
+    if (handler == "NewClick") {
+        NewClick(item.Tag());
+        return;
+    }
+    if (handler == "Wizard1Click") {
+        Wizard1Click();
         return;
     }
     if (RunMenuCommand(handler, item)) return;
@@ -797,35 +800,6 @@ void MainWindow::OnMenuCommand(std::string_view handler, ui::MenuItem& item) {
     later_.MenuCommand(handler, item.Tag());
 }
 
-void MainWindow::NewFileClick() {
-    NewFileCommandSetup setup;
-    setup.fs = &fs_;
-    setup.editorFolder = editorFolder_;
-    char current[MAX_PATH] = {};
-    if (GetCurrentDirectoryA(MAX_PATH, current) != 0) setup.currentFolder = current;
-    for (int index : {117, 122, 192, 116}) setup.toolCaptions.push_back(Entry(index));
-    if (ui::MenuItem* plugins = menu_.Find("PluginsMenu")) {
-        for (size_t i = 0; i < plugins->Count(); ++i) {
-            const ui::MenuItem& command = plugins->At(i);
-            // The plug-ins' new-document commands: "P" and three numbers of three digits.
-            if (command.Name().size() == 10 && command.Name().front() == 'P')
-                setup.pluginCommands.push_back({command.Caption(), command.Name()});
-        }
-    }
-    setup.newSavedPage = [this](NewAction::Kind kind, const std::string& path) {
-        pages_->MenuCommand("Nouveau1Click", kind == NewAction::kTextPage ? 1 : 0);
-        return pages_->SaveFileAs(pages_->Pages().CurrentNo(), path);
-    };
-    setup.clickMenuItem = [this](const std::string& name) {
-        if (ui::MenuItem* target = menu_.Find(name)) target->Click();
-    };
-    setup.validFileHeader = [this](const std::string& path) { return pages_->ValidFileHeader(path); };
-    setup.doTemplate = [this](const std::string& path, int headerLines, const std::string& destination) {
-        templatesMenu_->DoTemplate(path, headerLines, false, destination);
-    };
-    NewFileCommand(setup);
-}
-
 void MainWindow::Bugreport1Click() {
     const MachineFacts facts = ReadMachineFacts();
     BugReportFields fields;
@@ -843,7 +817,7 @@ void MainWindow::Bugreport1Click() {
     const std::string iniPath = editorFolder_ + std::string(kEditorIniName);
     base::Result<ui::IniFile> ini = ui::IniFile::Load(fs_, iniPath);
     if (ini) LoadBugReportFields(*ini, fields);
-    TBugForm form(fields, LoadEditorAddresses(settings_).supportMail);
+    TBugForm form(fields, LoadEditorAddresses(settings_).supportMail, language_.CurrentLanguage());
     form.ShowModal();
     if (ini) {
         SaveBugReportFields(*ini, form.Fields());

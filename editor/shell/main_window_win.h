@@ -112,6 +112,8 @@ public:
     void SelectPreset(int preset) { PresetSelect(preset); }
 
     ui::MenuModel& MainMenu() { return menu_; }
+    // The page tabs' menu (undo, "Insert from template", ...).
+    ui::MenuModel& PageMenu() { return popupMenu3_.Model(); }
     // Help > About: the about box, modally.
     void ShowAbout() { About1Click(); }
     const locale::MainLanguage& Language() const { return language_; }
@@ -152,8 +154,10 @@ public:
 private:
     AboutInput AboutFigures();
     void About1Click();
-    // The File menu's "New...": the New dialog for files.
-    void NewFileClick();
+    // The "New..." items: the New dialog for files (tag 0) or projects (tag
+    // 1), and the launcher (main_window_starts_win.cpp).
+    void NewClick(int tag);
+    void Wizard1Click();
     // Help > "Create bug report...".
     void Bugreport1Click();
     // File > "Publish...": the publishing wizard on the current script

@@ -237,6 +237,53 @@ bool PlanOverwrites(base::FileSystem& fs, const NewAction& action) {
     }
 }
 
+NewClickMode ModeForNewClick(int tag, bool projectOpen) {
+    if (tag != 1) return NewClickMode::kFiles;
+    return projectOpen ? NewClickMode::kProjectAlreadyOpen : NewClickMode::kProjects;
+}
+
+void CarryOutNew(base::FileSystem& fs, const NewAction& action, const NewSteps& steps) {
+    if (action.kind == NewAction::kNothing) return;
+    if (PlanOverwrites(fs, action) && !steps.askReplace(action.target)) return;
+    if (!action.folderToMake.empty()) {
+        if (const base::Status made = MakeFolders(fs, action.folderToMake); !made) {
+            steps.reportFailure(made.Message());
+            return;
+        }
+    }
+    const auto headerLines = [&] { return steps.validFileHeader(action.templatePath) ? 15 : 0; };
+    switch (action.kind) {
+    case NewAction::kScriptPage:
+    case NewAction::kTextPage:
+    case NewAction::kTemplatePage:
+        (void)steps.newSavedPage(action.kind, action.target);
+        break;
+    case NewAction::kTool:
+    case NewAction::kPlugin:
+        steps.clickMenuItem(action.menuItemName);
+        break;
+    case NewAction::kProject:
+        (void)steps.createProject(action.projectName, action.projectFolder, true);
+        break;
+    case NewAction::kProjectFromTemplate:
+        // The template fills the folder of the project it was asked for;
+        // a project the user did not let be made gets nothing.
+        if (steps.createProject(action.projectName, action.projectFolder, false))
+            steps.doTemplate(action.templatePath, headerLines(), action.projectFolder);
+        break;
+    case NewAction::kFileFromTemplate:
+        // The template generates into the file, so it must be there first.
+        if (const base::Status created = CreateEmptyTarget(fs, action.target); !created) {
+            steps.reportFailure(created.Message());
+            return;
+        }
+        steps.doTemplate(action.templatePath, headerLines(), action.target);
+        break;
+    case NewAction::kNothing:
+        break;
+    }
+}
+
 base::Status MakeFolders(base::FileSystem& fs, std::string_view folder) {
     const std::string whole = WithoutSeparator(folder);
     if (whole.empty() || fs.IsFolder(whole)) return base::Status::Ok();

@@ -5,6 +5,7 @@
 #define ORBELIN_EDITOR_SHELL_NEW_DIALOG_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,38 @@ NewAction PlanNew(const NewResult& result);
 // Whether the plan would replace a file that is there: the window asks
 // before it goes on.
 bool PlanOverwrites(base::FileSystem& fs, const NewAction& action);
+
+// What a "New..." item opens: the File menu's item (tag 0) the files, the
+// Project menu's (tag 1) the projects, which are refused while a project
+// is open.
+enum class NewClickMode { kFiles, kProjects, kProjectAlreadyOpen };
+NewClickMode ModeForNewClick(int tag, bool projectOpen);
+
+// The main window's side of carrying a result out. Every step is needed;
+// the answers say whether it happened.
+struct NewSteps {
+    // True when the existing file path may be replaced.
+    std::function<bool(const std::string& path)> askReplace;
+    std::function<void(const std::string& message)> reportFailure;
+    // A new page of the kind (script, text or template page) saved at once
+    // as path.
+    std::function<bool(NewAction::Kind kind, const std::string& path)> newSavedPage;
+    // Clicks the main menu's item of that name (a tool or a plug-in's new
+    // document).
+    std::function<void(const std::string& menuItemName)> clickMenuItem;
+    // Opens a new project; false when it was not made (the user kept an
+    // existing one, or its folder could not be made).
+    std::function<bool(const std::string& name, const std::string& folder, bool withMainScript)>
+        createProject;
+    std::function<bool(const std::string& path)> validFileHeader;
+    // Runs a template into destination (a file or a folder) and opens what
+    // it produced.
+    std::function<void(const std::string& path, int headerLines, const std::string& destination)> doTemplate;
+};
+// Does what the plan says: asks before an existing file is replaced, makes
+// the folder, then the page, tool, project or template run. A template
+// meant for a new project runs only once the project was made.
+void CarryOutNew(base::FileSystem& fs, const NewAction& action, const NewSteps& steps);
 
 // Makes folder with every missing parent.
 base::Status MakeFolders(base::FileSystem& fs, std::string_view folder);

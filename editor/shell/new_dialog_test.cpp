@@ -133,6 +133,80 @@ TEST(NewDialog, ExistingTargetIsReportedAndFoldersAreMadeWithParents) {
     EXPECT_EQ(fs.Get("d:\\new\\demo.pq"), "kept");
 }
 
+TEST(NewDialog, TheProjectMenusItemOpensProjectsUnlessOneIsOpen) {
+    EXPECT_EQ(ModeForNewClick(0, false), NewClickMode::kFiles);
+    EXPECT_EQ(ModeForNewClick(0, true), NewClickMode::kFiles);
+    EXPECT_EQ(ModeForNewClick(1, false), NewClickMode::kProjects);
+    EXPECT_EQ(ModeForNewClick(1, true), NewClickMode::kProjectAlreadyOpen);
+}
+
+// Records what carrying a result out asked of the main window.
+class CarryOutNewTest : public ::testing::Test {
+protected:
+    NewSteps Steps() {
+        NewSteps steps;
+        steps.askReplace = [this](const std::string& path) {
+            calls_.push_back("ask " + path);
+            return replace_;
+        };
+        steps.reportFailure = [this](const std::string&) { calls_.emplace_back("failure"); };
+        steps.newSavedPage = [this](NewAction::Kind, const std::string& path) {
+            calls_.push_back("page " + path);
+            return true;
+        };
+        steps.clickMenuItem = [this](const std::string& name) { calls_.push_back("click " + name); };
+        steps.createProject = [this](const std::string& name, const std::string& folder,
+                                     bool withMainScript) {
+            calls_.push_back("project " + name + " " + folder + (withMainScript ? " main" : " bare"));
+            return projectMade_;
+        };
+        steps.validFileHeader = [](const std::string& path) { return path.ends_with("headed.pqt"); };
+        steps.doTemplate = [this](const std::string& path, int headerLines, const std::string& destination) {
+            calls_.push_back("template " + path + " " + std::to_string(headerLines) + " " + destination);
+        };
+        return steps;
+    }
+    std::vector<std::string> Run(const NewResult& result) {
+        calls_.clear();
+        CarryOutNew(fs_, PlanNew(result), Steps());
+        return calls_;
+    }
+
+    base::testing::MemoryFileSystem fs_;
+    std::vector<std::string> calls_;
+    bool replace_ = true;
+    bool projectMade_ = true;
+};
+
+TEST_F(CarryOutNewTest, ProjectsAreMadeInTheirFolderAndATemplateFillsOnlyAMadeOne) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Run({kNewEmptyProject, "", "d:\\p\\Tour\\Tour", "", ""}), V{"project Tour d:\\p\\Tour\\ main"});
+    EXPECT_TRUE(fs_.IsFolder("d:\\p\\Tour"));
+
+    const NewResult kiosk{kNewProjectFromTemplate, "", "d:\\p\\Kiosk\\Kiosk", "c:\\t\\headed.pqt", ""};
+    EXPECT_EQ(Run(kiosk),
+              (V{"project Kiosk d:\\p\\Kiosk\\ bare", "template c:\\t\\headed.pqt 15 d:\\p\\Kiosk\\"}));
+    projectMade_ = false;  // the user kept the project that was there
+    EXPECT_EQ(Run(kiosk), V{"project Kiosk d:\\p\\Kiosk\\ bare"});
+}
+
+TEST_F(CarryOutNewTest, AFileTemplateRunsIntoItsEmptyTargetOnlyWhenAllowed) {
+    using V = std::vector<std::string>;
+    fs_.Put("d:\\new\\slides.pq", "mine");
+    const NewResult slides{kNewFileFromTemplate, "", "d:\\new\\slides", "c:\\t\\plain.pqt", ""};
+    replace_ = false;
+    EXPECT_EQ(Run(slides), V{"ask d:\\new\\slides.pq"});
+    EXPECT_EQ(fs_.Get("d:\\new\\slides.pq"), "mine");
+    replace_ = true;
+    EXPECT_EQ(Run(slides), (V{"ask d:\\new\\slides.pq", "template c:\\t\\plain.pqt 0 d:\\new\\slides.pq"}));
+    EXPECT_EQ(fs_.Get("d:\\new\\slides.pq"), "");
+
+    // Nothing is made when the folder cannot be.
+    fs_.FailNext(base::testing::FsOp::kMakeFolder);
+    EXPECT_EQ(Run({kNewEmptyScript, "", "e:\\gone\\demo", "", ""}), V{"failure"});
+    EXPECT_EQ(Run({kNewTool, "", "c:\\work\\", "", "InternalPlugin1"}), V{"click InternalPlugin1"});
+}
+
 class FirstSamplesTest : public ::testing::Test {
 protected:
     void Install() {

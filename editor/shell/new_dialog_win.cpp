@@ -139,61 +139,29 @@ std::optional<NewResult> TNewForm::Run() {
     return model_.Result();
 }
 
-namespace {
-
-void ReportFailure(const base::Status& status) {
-    dialogs::CustomMessageDlg(status.Message(), dialogs::DialogType::kError, dialogs::kButtonsOk);
-}
-
-}  // namespace
-
-void NewFileCommand(const NewFileCommandSetup& setup) {
+void NewCommand(int kind, NewCommandSetup setup) {
     NewDialogModel model(setup.currentFolder);
-    FillNewDialog(model, kNewFileKind, *setup.fs, setup.editorFolder, setup.toolCaptions, setup.pluginCommands);
+    FillNewDialog(model, kind, *setup.fs, setup.editorFolder, setup.toolCaptions, setup.pluginCommands);
     std::optional<NewResult> result;
     {
         TNewForm form(model);
         result = form.Run();
     }
     if (!result) return;
-    const NewAction action = PlanNew(*result);
-    if (action.kind == NewAction::kNothing) return;
-    if (PlanOverwrites(*setup.fs, action)) {
-        std::string question = action.target;
-        question.append(" already exists. Replace it?");
-        if (dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation, dialogs::kButtonsYesNo) !=
-            dialogs::kResultYes)
-            return;
+    if (!setup.steps.askReplace) {
+        setup.steps.askReplace = [](const std::string& path) {
+            std::string question = path;
+            question.append(" already exists. Replace it?");
+            return dialogs::CustomMessageDlg(question, dialogs::DialogType::kConfirmation,
+                                             dialogs::kButtonsYesNo) == dialogs::kResultYes;
+        };
     }
-    if (!action.folderToMake.empty()) {
-        if (const base::Status made = MakeFolders(*setup.fs, action.folderToMake); !made) {
-            ReportFailure(made);
-            return;
-        }
+    if (!setup.steps.reportFailure) {
+        setup.steps.reportFailure = [](const std::string& message) {
+            dialogs::CustomMessageDlg(message, dialogs::DialogType::kError, dialogs::kButtonsOk);
+        };
     }
-    switch (action.kind) {
-        case NewAction::kScriptPage:
-        case NewAction::kTextPage:
-        case NewAction::kTemplatePage:
-            if (setup.newSavedPage) setup.newSavedPage(action.kind, action.target);
-            break;
-        case NewAction::kTool:
-        case NewAction::kPlugin:
-            if (setup.clickMenuItem) setup.clickMenuItem(action.menuItemName);
-            break;
-        case NewAction::kFileFromTemplate: {
-            // The template generates into the file, so it must be there first.
-            if (const base::Status created = CreateEmptyTarget(*setup.fs, action.target); !created) {
-                ReportFailure(created);
-                return;
-            }
-            const bool header = setup.validFileHeader && setup.validFileHeader(action.templatePath);
-            if (setup.doTemplate) setup.doTemplate(action.templatePath, header ? 15 : 0, action.target);
-            break;
-        }
-        default:
-            break;
-    }
+    CarryOutNew(*setup.fs, PlanNew(*result), setup.steps);
 }
 
 }  // namespace shell

@@ -49,26 +49,19 @@ private:
     bool showing_ = false;
 };
 
-// What the File menu's "New..." needs of the main window.
-struct NewFileCommandSetup {
+// What the "New..." commands need of the main window.
+struct NewCommandSetup {
     base::FileSystem* fs = nullptr;
     std::string editorFolder;   // ends with a backslash
     std::string currentFolder;  // the current directory
     std::vector<std::string> toolCaptions;
     std::vector<PluginNewCommand> pluginCommands;
-    // A new page of the kind (script, text or template page) saved at once
-    // as path; false when it could not be saved.
-    std::function<bool(NewAction::Kind kind, const std::string& path)> newSavedPage;
-    // Clicks the main menu's item of that name (a tool or a plug-in's new
-    // document).
-    std::function<void(const std::string& menuItemName)> clickMenuItem;
-    std::function<bool(const std::string& path)> validFileHeader;
-    // Runs a template into destination and opens what it produced.
-    std::function<void(const std::string& path, int headerLines, const std::string& destination)> doTemplate;
+    // askReplace and reportFailure, when left empty, are message boxes.
+    NewSteps steps;
 };
-// Shows the New dialog for files and does what was chosen: asks before an
-// existing file is replaced, makes the folder, and reports what failed.
-void NewFileCommand(const NewFileCommandSetup& setup);
+// Shows the New dialog of kind (kNewFileKind or kNewProjectKind) and does
+// what was chosen.
+void NewCommand(int kind, NewCommandSetup setup);
 
 }  // namespace shell
 

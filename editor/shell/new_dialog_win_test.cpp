@@ -43,18 +43,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    NewFileCommandSetup CommandSetup() {
-        NewFileCommandSetup setup;
+    NewCommandSetup CommandSetup() {
+        NewCommandSetup setup;
         setup.fs = &base::RealFileSystem();
         setup.editorFolder = (root_ / "editor").string() + "\\";
         setup.currentFolder = root_.string();
         setup.toolCaptions = {"Production Assistant", "AVOs editor", "Audio synchronization", "DBF table editor"};
-        setup.newSavedPage = [this](NewAction::Kind, const std::string& path) {
+        setup.steps.newSavedPage = [this](NewAction::Kind, const std::string& path) {
             saved_.push_back(path);
             std::ofstream(path, std::ios::binary) << "new";
             return true;
         };
-        setup.clickMenuItem = [this](const std::string& name) { clicked_.push_back(name); };
+        setup.steps.clickMenuItem = [this](const std::string& name) { clicked_.push_back(name); };
         return setup;
     }
 
@@ -77,7 +77,7 @@ TEST_F(NewDialogTest, EmptyScriptMakesTheFolderAndSavesThePage) {
         EXPECT_TRUE(harness::SaveScreenshot(form, std::string(ORBELIN_SCREENSHOT_DIR).append("/new_dialog.png")));
         harness::Click(harness::FindChildWindow(form, "Button", "OK"));
     });
-    NewFileCommand(CommandSetup());
+    NewCommand(kNewFileKind, CommandSetup());
     EXPECT_FALSE(okAtFirst);
     EXPECT_FALSE(okWithoutName);
     EXPECT_EQ(saved_, (std::vector<std::string>{folder + "\\demo.pq"}));
@@ -102,7 +102,7 @@ TEST_F(NewDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
             });
             harness::Click(harness::FindChildWindow(form, "Button", "OK"));
         });
-        NewFileCommand(CommandSetup());
+        NewCommand(kNewFileKind, CommandSetup());
         EXPECT_NE(question.find("kept.pq already exists"), std::string::npos) << question;
         if (std::string_view(answer) == "No") {
             EXPECT_TRUE(saved_.empty());
@@ -119,14 +119,14 @@ TEST_F(NewDialogTest, ToolsOpenWithoutAFolderAndCancelDoesNothing) {
         PickLine(form, 3);  // the first tool, after the three empty files
         harness::Click(harness::FindChildWindow(form, "Button", "OK"));
     });
-    NewFileCommand(CommandSetup());
+    NewCommand(kNewFileKind, CommandSetup());
     EXPECT_EQ(clicked_, (std::vector<std::string>{"InternalPlugin1"}));
 
     harness::WhenWindowShown(std::string(kNewFormClass), [&](HWND form) {
         PickLine(form, 0);
         harness::PressKey(form, VK_ESCAPE);
     });
-    NewFileCommand(CommandSetup());
+    NewCommand(kNewFileKind, CommandSetup());
     EXPECT_EQ(clicked_.size(), 1u);
     EXPECT_TRUE(saved_.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);  // "editor" alone

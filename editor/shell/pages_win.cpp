@@ -6,7 +6,6 @@
 #include "base/ascii.h"
 #include "editor/shell/find_replace.h"
 #include "editor/shell/header_dialog_win.h"
-#include "editor/shell/launcher_win.h"
 #include "editor/shell/plugin_host_win.h"
 #include "editor/shell/startup_rules.h"
 #include "editor/shell/syntax_presets.h"
@@ -950,18 +949,12 @@ bool PageHost::MenuCommand(std::string_view handler, int tag) {
         UpdatePagesList();
     } else if (handler == "Ouvrir1Click") {
         Ouvrir1Click();
-    } else if (handler == "Wizard1Click") {
-        TNewPanelForm launcher;
-        launcher.SetOpenOnStartup(setup_.prefs->wizardAtStart);
-        const uint8_t choice = launcher.Execute();
-        setup_.prefs->wizardAtStart = launcher.OpenOnStartup();
-        const LauncherCommand command = CommandForChoice(choice);
-        if (!command.handler.empty()) setup_.later->MenuCommand(command.handler, command.tag);
     } else if (handler == "editheader1Click") {
         // A changed value reaches the file with the next save, so the page
         // must say it has something to save.
         TPage* page = pages_.Current();
-        if (page != nullptr && page->IsScript && page->HasEditor() && EditScriptHeader(page->Header)) {
+        if (page != nullptr && page->IsScript && page->HasEditor() &&
+            EditScriptHeader(page->Header, setup_.language->CurrentLanguage())) {
             page->Memo->document().SetModified(true);
         }
     } else if (handler == "Enregistrer1Click") {

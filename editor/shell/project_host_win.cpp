@@ -480,7 +480,9 @@ void EditorParts::MenuCommand(std::string_view handler, int tag) {
         RemoveFile1Click(1);
     } else if (handler == "Open2Click") {
         Open2Click();
-    } else if (handler == "NewClick") {
+    } else if (handler == "New1Click") {
+        // The launcher's new project; the Project menu's item opens the
+        // main window's New dialog.
         New1Click();
     } else if (handler == "RprojectSelect") {
         if (parts_.recentProjects != nullptr && tag >= 1 && tag <= static_cast<int>(parts_.recentProjects->size())) {

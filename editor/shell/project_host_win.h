@@ -45,7 +45,7 @@ public:
     // script page saved as <folder><name>.pq becomes it. False when the
     // user refused to overwrite an existing project or the folder could not
     // be made.
-    bool CreateProject(const std::string& name, const std::string& folder, bool withMainScript);
+    bool CreateProject(const std::string& name, const std::string& folder, bool withMainScript) override;
     // Writes the project file; a failure is reported and the old file stays.
     bool WriteProject();
     // Project > Close: every page closed (with its questions), then the

@@ -166,14 +166,16 @@ TEST_F(ProjectHostTest, AProjectIsMadeFilledWrittenAndReopenedAtTheNextStart) {
     harness::PumpUntilIdle();
 }
 
-TEST_F(ProjectHostTest, ProjectNewMakesAProjectWithItsMainScript) {
+// The new-project dialog, as the launcher's "New project" opens it (the
+// Project menu's item opens the New dialog on projects).
+TEST_F(ProjectHostTest, TheNewProjectDialogMakesAProjectWithItsMainScript) {
     auto window = Start();
     harness::WhenWindowShown(std::string(kNewProjectClass), [&](HWND box) {
         SetWindowTextA(FindWindowExA(box, nullptr, "Edit", nullptr), "Game");
         EXPECT_TRUE(harness::SaveScreenshot(box, Cat(ORBELIN_SCREENSHOT_DIR, "/project_new_dialog.png")));
         harness::Click(harness::FindChildWindow(box, "Button", "OK"));
     });
-    window->MainMenu().Find("New1")->Click();
+    parts_->MenuCommand("New1Click", 0);
     harness::PumpUntilIdle();
     ASSERT_TRUE(parts_->ProjectOpen());
     const std::string folder = Cat(folder_, "projects\\Game\\");
@@ -185,7 +187,7 @@ TEST_F(ProjectHostTest, ProjectNewMakesAProjectWithItsMainScript) {
     // A second project while one is open is refused with a notice.
     std::vector<std::string> told;
     testing::Answer({"OK"}, told);
-    window->MainMenu().Find("New1")->Click();
+    parts_->MenuCommand("New1Click", 0);
     harness::PumpUntilIdle();
     EXPECT_EQ(told.size(), 1u);
     window->Close();

@@ -21,6 +21,25 @@ std::string Define(std::string_view name, std::string_view text) {
     return line;
 }
 
+// The player's lines. A player whose standard output is in text mode turns
+// the engine's CR LF into CR CR LF: the CRs before an LF are one line end,
+// or every generated line would be followed by an empty one.
+std::vector<std::string> PlayerOutputLines(std::string_view captured) {
+    std::string text;
+    text.reserve(captured.size());
+    for (size_t i = 0; i < captured.size(); ++i) {
+        size_t crs = i;
+        while (crs < captured.size() && captured[crs] == '\r') ++crs;
+        if (crs > i + 1 && crs < captured.size() && captured[crs] == '\n') {
+            text += "\r\n";
+            i = crs;
+            continue;
+        }
+        text += captured[i];
+    }
+    return SplitTemplateLines(text);
+}
+
 // A value pasted as it is stays on the define's line.
 std::string OneLine(std::string_view text) {
     std::string line(text);
@@ -244,7 +263,7 @@ TemplateGenerator::RunOutcome TemplateGenerator::RunPart(const PartText& part, b
     host_.SetIdlePriority(false);
     hold.reset();
     (void)fs_.Remove(setup_.templateFolder + name);
-    outcome.output = SplitTemplateLines(captured);
+    outcome.output = PlayerOutputLines(captured);
     outcome.errorLine = ReportedErrorLine(outcome.output);
     return outcome;
 }

@@ -133,6 +133,15 @@ protected:
     PageHistory history_;
 };
 
+TEST_F(Generation, APlayerWritingCrCrLfGivesTheSameLines) {
+    Script({"one\r\r\n"});
+    Script({"two\r\r\n"});
+    Script({"main\r\r\n\r\r\nend\r", "\r\n"});
+    const GenerationResult result = Run();
+    EXPECT_EQ(result.text, "main\r\n\r\nend\r\n");
+    EXPECT_EQ(fs_.Get("c:\\d\\one.txt"), "one\r\n");
+}
+
 TEST_F(Generation, SavesIncludeOutputsAndReturnsTheScriptOutput) {
     Script({"one\r\n"});
     Script({"tw", "o\r\n"});
