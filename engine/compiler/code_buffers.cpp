@@ -74,7 +74,8 @@ constexpr int32_t kStretchBuffers = kPqCodeBufferCount - 2;
 std::byte* StretchOf(void* bufferOne, std::ptrdiff_t bufferBytes) {
     const auto end = reinterpret_cast<uintptr_t>(bufferOne) + static_cast<uintptr_t>(bufferBytes);
     const auto mask = static_cast<uintptr_t>(kAreaAlignment) - 1;
-    return static_cast<std::byte*>(bufferOne) + bufferBytes + static_cast<std::ptrdiff_t>(((end + mask) & ~mask) - end);
+    return static_cast<std::byte*>(bufferOne) + bufferBytes +
+           static_cast<std::ptrdiff_t>(((end + mask) & ~mask) - end);
 }
 
 void* LaterBuffer(const EngineState& s, int32_t index) {

@@ -20,7 +20,9 @@ std::string JoinPath(const std::string& folder, const std::string& fileName) {
 }
 
 void* LoadFirstFound(const std::string& fileName) {
-    for (const std::string& folder : {EngineModuleFolder(), std::string(GetApplicationDirectory())}) {
+    const char* const programFolder = GetApplicationDirectory();
+    for (const std::string& folder :
+         {EngineModuleFolder(), std::string(programFolder != nullptr ? programFolder : "")}) {
         const std::string path = JoinPath(folder, fileName);
         if (path.empty()) continue;
         if (void* library = SystemLoadLibrary(path.c_str())) return library;
@@ -43,7 +45,8 @@ const Entries* BindOnce(const char* stem, const std::array<const char*, kCount>&
     static const Entries* const bound = [&]() -> const Entries* {
         static Entries entries{};
         std::array<void*, kCount> slots{};
-        if (!BindLibrary(LibraryFileName(stem), names.data(), slots.data(), static_cast<int>(kCount))) return nullptr;
+        if (!BindLibrary(LibraryFileName(stem), names.data(), slots.data(), static_cast<int>(kCount)))
+            return nullptr;
         std::memcpy(&entries, slots.data(), sizeof entries);
         return &entries;
     }();
@@ -59,8 +62,8 @@ struct DbaseEntries {
 };
 
 const DbaseEntries* Dbase() {
-    return BindOnce<DbaseEntries>(
-        kDbaseStem, std::array{"OpenDBase", "GetNbEnregDBase", "NextEnregDBase", "GetFieldDBase", "FreeDBase"});
+    return BindOnce<DbaseEntries>(kDbaseStem, std::array{"OpenDBase", "GetNbEnregDBase", "NextEnregDBase",
+                                                         "GetFieldDBase", "FreeDBase"});
 }
 
 struct InternetEntries {

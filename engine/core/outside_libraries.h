@@ -41,7 +41,7 @@ int32_t GetFieldDBase(const PqDBase* table, int32_t field, char* buffer, int32_t
 void FreeDBase(PqDBase* table);
 
 // ---- Internet ----------------------------------------------------------------
-const char* NetworkGetBaseAddress();  // "" also when the library is missing
+const char* NetworkGetBaseAddress();             // "" also when the library is missing
 LoadedBuffer NetworkFileLoad(const char* name);  // {null, 0} also when missing
 
 // ---- The binding -----------------------------------------------------------

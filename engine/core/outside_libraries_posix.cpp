@@ -8,7 +8,8 @@ namespace engine {
 
 std::string EngineModuleFolder() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&EngineModuleFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+    if (::dladdr(reinterpret_cast<void*>(&EngineModuleFolder), &info) == 0 || info.dli_fname == nullptr)
+        return {};
     const std::string path = info.dli_fname;
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);

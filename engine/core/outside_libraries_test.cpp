@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "internet/internet.h"
-
 #include <array>
 #include <string>
+
+#include "internet/internet.h"
 
 namespace engine {
 namespace {

@@ -276,7 +276,8 @@ void ReadyDestination(Byte* destination, std::int32_t count) {
     if (count < kReadyPagesFromBytes) return;
     constexpr std::uintptr_t kPageMask = 4095;
     const auto first = (reinterpret_cast<std::uintptr_t>(destination) + kPageMask) & ~kPageMask;
-    const auto end = (reinterpret_cast<std::uintptr_t>(destination) + static_cast<std::uintptr_t>(count)) & ~kPageMask;
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(destination) + static_cast<std::uintptr_t>(count)) & ~kPageMask;
     // A hint: an older kernel refuses it, and then nothing changes.
     if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #else
