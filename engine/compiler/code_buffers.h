@@ -22,6 +22,9 @@ namespace engine::compiler {
 // need more than what is left of a buffer end the compile with code 1.
 constexpr int32_t kNodeRoomBytes = 4096;
 
+// Releases the program's code buffers and empties their fields.
+void ReleaseCodeBuffers(EngineState& s);
+
 // Opens the first node at the start of the first code buffer (set up by
 // the compile) and makes it the start node of the program.
 void StartLayout();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/compiler/code_buffers.h"
 #include "engine/compiler/declarations.h"
 #include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
@@ -66,7 +67,7 @@ void ReleaseCompileTables() {
     }
     ReleaseProcedureTable();
 
-    for (void* buffer : s.codeBuffers) FreeBlock(buffer);
+    ReleaseCodeBuffers(s);
     FreeBlock(s.mainLabels);
     FreeBlock(s.defines);
     FreeBlock(s.stringPool);

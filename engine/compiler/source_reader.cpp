@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "engine/compiler/compile_context.h"
@@ -438,9 +440,19 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
 
 LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
 
+// Zeroed by the allocator rather than by filling: fresh memory comes zeroed,
+// so the pages of a buffer sized for the longest line are only brought in as
+// lines reach them. Every compile pass opens one, so filling it would fault
+// in every page of it on each start of the player.
 LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
-    : bytes_(std::make_unique<char[]>(static_cast<size_t>(std::max({capacity, sizeBytes, 1})))),
-      capacity_(capacity) {}
+    : bytes_(static_cast<char*>(std::calloc(static_cast<size_t>(std::max({capacity, sizeBytes, 1})), 1))),
+      capacity_(capacity) {
+    if (bytes_ == nullptr) throw std::bad_alloc();
+}
+
+void LineBuffer::Release::operator()(char* bytes) const {
+    std::free(bytes);
+}
 
 int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags) {
     // Whatever ends this read, the next one clears at least as far as this

@@ -167,7 +167,10 @@ public:
 
 private:
     friend int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags);
-    std::unique_ptr<char[]> bytes_;
+    struct Release {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char[], Release> bytes_;
     int32_t capacity_;
     int32_t dirty_ = 0;  // bytes from the start that may not be zero
 };

@@ -147,8 +147,9 @@ TEST_F(EngineLifeCycle, ReleasingTheProgramFreesIncludeRecordsAndClearsTheFields
     s.commandLine = static_cast<char*>(AllocateOrRaise(8));
     s.stringPool = static_cast<char*>(AllocateOrRaise(64));
     s.stringPoolLength = 10;
+    // Buffer 1 is the block that holds the later buffers too.
     s.codeBuffers[0] = AllocateOrRaise(64);
-    s.codeBuffers[3] = AllocateOrRaise(64);
+    s.codeBuffers[1] = AllocateOrRaise(64);
     auto* record = static_cast<IncludeRecord*>(AllocateOrRaise(sizeof(IncludeRecord)));
     record->sourceText = static_cast<char*>(AllocateOrRaise(32));
     record->includeChain = static_cast<IncludeRecord*>(AllocateOrRaise(sizeof(IncludeRecord)));
@@ -168,7 +169,7 @@ TEST_F(EngineLifeCycle, ReleasingTheProgramFreesIncludeRecordsAndClearsTheFields
     EXPECT_EQ(s.stringPool, nullptr);
     EXPECT_EQ(s.stringPoolLength, 0);
     EXPECT_EQ(s.codeBuffers[0], nullptr);
-    EXPECT_EQ(s.codeBuffers[3], nullptr);
+    EXPECT_EQ(s.codeBuffers[1], nullptr);
     EXPECT_EQ(s.includeChain, nullptr);
     EXPECT_EQ(s.procedures, nullptr);
     EXPECT_STREQ(s.scriptFolder, "");

@@ -8,12 +8,12 @@
 #include "base/ascii.h"
 #include "engine/abi/production.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/outside_libraries.h"
 #include "engine/loading/life_cycle.h"
 #include "engine/loading/script_errors.h"
 #include "engine/loading/viewer_seam.h"
 #include "engine/support/support.h"
 #include "system/web_address.h"
-#include "internet/internet.h"
 #include "video/video.h"
 
 namespace engine::host {

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <memory>
 
-#include "dbase/dbase.h"
 #include "engine/abi/engine_exports.h"
 #include "engine/abi/error_lines.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/outside_libraries.h"
 #include "engine/loading/node_place.h"
 #include "engine/support/support.h"
 #include "manager/manager.h"

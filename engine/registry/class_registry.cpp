@@ -3,8 +3,11 @@
 // walk: one zeroed entry past the last (a null name ends it), classes sorted
 // by name with A to Z folded. Texts and handlers are kept by pointer; their
 // owners stay loaded until the registry is released.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
@@ -21,15 +24,40 @@ constexpr int32_t kTableGrowth = 32;
 // tables under the lists: late registrations are refused instead.
 bool linked = false;
 
-// A table of capacity + kTableGrowth entries and the zeroed one after them,
-// holding the count entries of the old one, which is freed. capacity changes
-// only once the new block is there, so a failed growth (error 1) leaves the
-// table as it was.
+// The block behind a table of capacity entries: capacity + 1 entries (the
+// zeroed one ends the table for its readers) rounded up to a power of two.
+// The capacity hosts read still grows by kTableGrowth, but most growths then
+// find their room already in the block, zeroed, and the table neither moves
+// nor is copied: a plug-in registers hundreds of instructions one at a time,
+// and copying the whole table at every 32nd cost more than the registering.
+// The instruction tables start with room for kFirstInstructionRows: the
+// block is then large enough to come as fresh memory, zeroed by the system,
+// whose pages are only brought in as rows are written, where growing
+// through every smaller block would copy the rows again at each step.
+constexpr int64_t kFirstInstructionRows = 1024;
+
+template <typename Entry>
+int64_t BlockEntries(int64_t capacity) {
+    if (capacity == 0) return 0;
+    const auto entries = static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(capacity) + 1));
+    constexpr bool kInstructionTable =
+        std::is_same_v<Entry, InstructionEntry> || std::is_same_v<Entry, NamedInstructionEntry>;
+    return kInstructionTable ? std::max(entries, kFirstInstructionRows) : entries;
+}
+
+// The table grown to capacity + kTableGrowth entries and the zeroed one
+// after them, holding the count entries of the old one, which is freed when
+// a new block was needed. capacity changes only once the room is there, so a
+// failed growth (error 1) leaves the table as it was.
 template <typename Entry>
 Entry* GrowTable(Entry* table, int32_t count, int32_t& capacity) {
     const int64_t newCapacity = int64_t{capacity} + kTableGrowth;
-    const int64_t sizeBytes = (newCapacity + 1) * static_cast<int64_t>(sizeof(Entry));
-    if (sizeBytes > INT32_MAX) RaiseError(kErrorOutOfMemory);
+    if (table != nullptr && BlockEntries<Entry>(newCapacity) == BlockEntries<Entry>(capacity)) {
+        capacity = static_cast<int32_t>(newCapacity);
+        return table;
+    }
+    const int64_t sizeBytes = BlockEntries<Entry>(newCapacity) * static_cast<int64_t>(sizeof(Entry));
+    if (newCapacity > INT32_MAX || sizeBytes > INT32_MAX) RaiseError(kErrorOutOfMemory);
     auto* grown = static_cast<Entry*>(AllocateOrRaise(static_cast<int32_t>(sizeBytes)));
     if (count > 0) std::memcpy(grown, table, static_cast<size_t>(count) * sizeof(Entry));
     FreeBlock(table);

@@ -210,6 +210,35 @@ TEST_F(InstructionTable, ListsHoldIndexesUntilTheLinkPassAndGrowBy32) {
     EXPECT_EQ(second->instructionList[32].entry, &State().instructions[33]);
 }
 
+// A plug-in registers hundreds of rows: the capacities still step by 32 as
+// hosts read them, while most steps find their room already in the table's
+// block. Every row must survive each step, and the entry after the capacity
+// must stay zero, whether or not the table moved.
+TEST_F(InstructionTable, HundredsOfRowsKeepEveryRowAndAZeroEndThroughEachGrowth) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back(std::string("row").append(std::to_string(i)));
+    ClassEntry* cls = NewClass("Mesh");
+    int moves = 0;
+    const InstructionEntry* table = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        const InstructionDef row = Row(names[static_cast<size_t>(i)].c_str(), "n");
+        ASSERT_EQ(AddInstruction(cls, &row), 1);
+        if (State().instructions != table) ++moves;
+        table = State().instructions;
+        const int32_t capacity = State().instructionCapacity;
+        ASSERT_EQ(capacity, (i / 32 + 1) * 32) << "after row " << i;
+        ASSERT_EQ(cls->listCapacity, capacity);
+        ASSERT_EQ(State().instructions[capacity].name, nullptr) << "after row " << i;
+        ASSERT_EQ(cls->instructionList[capacity].index, 0) << "after row " << i;
+    }
+    EXPECT_LT(moves, 10) << "a table copied at every step of 32";
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(State().instructions[i].name, names[static_cast<size_t>(i)]);
+        EXPECT_EQ(cls->instructionList[i].index, i);
+    }
+    for (int i = 300; i <= State().instructionCapacity; ++i) EXPECT_EQ(State().instructions[i].name, nullptr);
+}
+
 // A plug-in that registers from a callback, after the link pass, would grow
 // the tables under lists that hold addresses into them.
 TEST_F(InstructionTable, RefusesEveryRegistrationAfterTheLinkPassUntilTheRegistryIsReleased) {

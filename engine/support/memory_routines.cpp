@@ -15,6 +15,10 @@
 #include "engine/support/copy_variants.h"
 #include "engine/support/support.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #define ORBELIN_SUPPORT_SSE2 1
@@ -259,10 +263,36 @@ void WideFill(Byte* destination, Byte value, std::int32_t count) {
     for (; remaining > 0; --remaining) *destination++ = value;
 }
 
+namespace {
+
+// A large copy fills whole pages of its destination, most often a block
+// just allocated for a loaded file or text. Where the host can, those pages
+// are brought in by one call before the copy reaches them, rather than by a
+// fault each; elsewhere, and for a smaller copy, they come as written.
+constexpr std::int32_t kReadyPagesFromBytes = 65536;
+
+void ReadyDestination(Byte* destination, std::int32_t count) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (count < kReadyPagesFromBytes) return;
+    constexpr std::uintptr_t kPageMask = 4095;
+    const auto first = (reinterpret_cast<std::uintptr_t>(destination) + kPageMask) & ~kPageMask;
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(destination) + static_cast<std::uintptr_t>(count)) & ~kPageMask;
+    // A hint: an older kernel refuses it, and then nothing changes.
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)destination;
+    (void)count;
+#endif
+}
+
+}  // namespace
+
 void* CopyMemory(void* destination, const void* source, std::int32_t count) {
     if (destination == nullptr || source == nullptr || count <= 0) return nullptr;
     Byte* to = static_cast<Byte*>(destination);
     const Byte* from = static_cast<const Byte*>(source);
+    ReadyDestination(to, count);
     switch (ChooseCopyVariant(processorFeatures, count)) {
         case CopyVariant::kFast:
             FastCopy(to, from, count);

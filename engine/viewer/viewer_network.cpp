@@ -2,18 +2,17 @@
 
 #include <memory>
 
-#include "internet/internet.h"
+#include "engine/core/outside_libraries.h"
 #include "system/system.h"
 
 namespace viewer {
 
 std::string ServerBaseAddress() {
-    const char* base = NetworkGetBaseAddress();
-    return base != nullptr ? base : "";
+    return engine::NetworkGetBaseAddress();
 }
 
 bool LoadFromServer(const char* name, std::string& bytes) {
-    const LoadedBuffer loaded = NetworkFileLoad(name);
+    const LoadedBuffer loaded = engine::NetworkFileLoad(name);
     if (loaded.data == nullptr) return false;
     const std::unique_ptr<void, void (*)(void*)> release(loaded.data, FreeMemory);
     bytes.assign(static_cast<const char*>(loaded.data), static_cast<size_t>(loaded.length));

@@ -1,6 +1,7 @@
 #include "runtime/tarnwick/appended_bundle.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace tarnwick {
 
@@ -24,20 +25,54 @@ std::optional<BundlePlace> PlaceOfBundle(std::string_view trailer, uint64_t file
     return BundlePlace{fileSize - kTrailerBytes - length, length};
 }
 
+namespace {
+
+// Every player start asks its own file for a bundle. A C stream does it
+// without the C++ streams' locale, whose first set-up cost the start more
+// than the read; positions are 64-bit, as a program with a large bundle needs.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+bool SeekTo(std::FILE* file, uint64_t offset) {
+#if defined(_WIN32)
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+std::optional<uint64_t> SizeOf(std::FILE* file) {
+#if defined(_WIN32)
+    if (_fseeki64(file, 0, SEEK_END) != 0) return std::nullopt;
+    const long long size = _ftelli64(file);
+#else
+    if (fseeko(file, 0, SEEK_END) != 0) return std::nullopt;
+    const off_t size = ftello(file);
+#endif
+    if (size < 0) return std::nullopt;
+    return static_cast<uint64_t>(size);
+}
+
+bool ReadAt(std::FILE* file, uint64_t offset, std::string& bytes) {
+    return SeekTo(file, offset) && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace
+
 base::Result<std::optional<std::string>> ReadAppendedBundle(const std::string& programPath) {
-    std::ifstream file(programPath, std::ios::binary | std::ios::ate);
-    if (!file) return base::Status::Error(programPath + ": cannot open the program file");
-    const auto size = static_cast<uint64_t>(file.tellg());
-    if (size < kTrailerBytes) return std::optional<std::string>();
+    const OpenFile file(std::fopen(programPath.c_str(), "rb"));
+    const std::optional<uint64_t> size = file ? SizeOf(file.get()) : std::nullopt;
+    if (!size) return base::Status::Error(programPath + ": cannot open the program file");
+    if (*size < kTrailerBytes) return std::optional<std::string>();
     std::string trailer(kTrailerBytes, '\0');
-    file.seekg(static_cast<std::streamoff>(size - kTrailerBytes));
-    if (!file.read(trailer.data(), static_cast<std::streamsize>(kTrailerBytes)))
+    if (!ReadAt(file.get(), *size - kTrailerBytes, trailer))
         return base::Status::Error(programPath + ": cannot read the program file");
-    const std::optional<BundlePlace> place = PlaceOfBundle(trailer, size);
+    const std::optional<BundlePlace> place = PlaceOfBundle(trailer, *size);
     if (!place) return std::optional<std::string>();
     std::string bundle(static_cast<size_t>(place->length), '\0');
-    file.seekg(static_cast<std::streamoff>(place->offset));
-    if (!file.read(bundle.data(), static_cast<std::streamsize>(bundle.size())))
+    if (!ReadAt(file.get(), place->offset, bundle))
         return base::Status::Error(programPath + ": cannot read the production it carries");
     return std::optional<std::string>(std::move(bundle));
 }
