@@ -73,7 +73,7 @@ int RunEditor(const std::vector<std::string>& arguments) {
     window.FinishStart();
     later.AttachStarts(&settings, setup.fs, window.EditorFolder());
     later.FirstSamples();
-    later.FirstWizard();
+    window.FirstWizard();
     app.Run();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/shell/launcher_win.h"
 #include "editor/shell/prefs_record.h"
 #include "editor/shell/startup_rules.h"
 #include "editor/shell/testing/program_launch_win.h"
@@ -111,6 +112,13 @@ TEST_F(EditorProgram, ASecondStartHandsItsFilesOverAndEndsAndCloseWritesTheCount
     ASSERT_TRUE(first.Started());
     HWND window = WaitForWindow(first.Id(), "TForm_RXRA_2KY");
     ASSERT_NE(window, nullptr);
+    // A first start has the preferences' defaults, which open the launcher
+    // once the window is up; closing it leaves the editor as it was.
+    HWND launcher = WaitForWindow(first.Id(), std::string(kLauncherFormClass).c_str());
+    ASSERT_NE(launcher, nullptr);
+    PostMessageA(launcher, WM_CLOSE, 0, 0);
+    for (int waited = 0; waited < 10000 && IsWindow(launcher); waited += 50) Sleep(50);
+    EXPECT_FALSE(IsWindow(launcher));
     EXPECT_TRUE(harness::SaveScreenshot(window, std::string(ORBELIN_SCREENSHOT_DIR) + "/editor_program.png"));
 
     const std::string one = kWork + "\\one.pq";

@@ -64,7 +64,6 @@ void LaterParts::FirstSamples() {
                                          [this](const std::string& path) { return LoadFile(path, {}); });
     if (opened) ActivatePage(1);
 }
-void LaterParts::FirstWizard() {}
 bool LaterParts::CreateProject(const std::string&, const std::string&, bool) { return false; }
 void LaterParts::MenuCommand(std::string_view handler, int tag) {
     if (pages_ != nullptr) pages_->MenuCommand(handler, tag);

@@ -190,7 +190,6 @@ public:
     }
     virtual void ScanScriptTemplates();
     virtual void FirstSamples();
-    virtual void FirstWizard();
 
     // Any menu handler of those parts, by its published name.
     virtual void MenuCommand(std::string_view handler, int tag);

@@ -50,6 +50,10 @@ void MainWindow::NewClick(int tag) {
     NewCommand(mode == NewClickMode::kProjects ? kNewProjectKind : kNewFileKind, std::move(setup));
 }
 
+void MainWindow::FirstWizard() {
+    if (prefs_.wizardAtStart) Wizard1Click();
+}
+
 void MainWindow::Wizard1Click() {
     TNewPanelForm launcher(language_.CurrentLanguage());
     launcher.SetOpenOnStartup(prefs_.wizardAtStart);

@@ -147,6 +147,9 @@ public:
     int32_t RunErrorCount = 0;
     int64_t KeyCount = 0;
     std::string SavedCurrentDir;
+    // Once after start-up: the launcher, when the preferences ask for it.
+    void FirstWizard();
+
     std::string WindowTitle;
     EngineState* Engine = nullptr;
     bool EngineLoaded = false;
