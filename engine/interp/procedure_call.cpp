@@ -392,12 +392,24 @@ private:
     return s.runEntry;
 }
 
+// The handlers of the node a compiled body starts with, in both rows. It
+// does nothing, so a call starts the run at the node behind it.
+NodeHandler procedureStartHandlers[2] = {};
+
+[[gnu::always_inline]] inline ScriptNode* BodyStart(ScriptNode* start) {
+    if ((start->handler == procedureStartHandlers[0] || start->handler == procedureStartHandlers[1]) &&
+        start->next != nullptr) {
+        return start->next;
+    }
+    return start;
+}
+
 // Binds, runs the body from its start node and puts everything back.
 [[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
                                              SavedParameterProcedures& parameterProcedures) {
     const PqRunEntryFn run = RunEntryFor(procedure);
     frame.Bind();
-    run(procedure.startNode);
+    run(BodyStart(procedure.startNode));
     frame.Restore();
     parameterProcedures.Restore();
     return g_returnRegister;
@@ -544,7 +556,7 @@ private:
     const PqRunEntryFn run = RunEntryFor(procedure);
     LeanFrame frame(procedure.variableBlocks[0], count);
     frame.Bind(values);
-    run(procedure.startNode);
+    run(BodyStart(procedure.startNode));
     frame.Restore();
     return g_returnRegister;
 }
@@ -621,6 +633,8 @@ void PlanProcedureCalls(ProcedureEntry& procedure) {
 }
 
 void InstallInterpreter() {
+    procedureStartHandlers[0] = OperationHandler(kCallTable, Operation::ProcedureStart);
+    procedureStartHandlers[1] = OperationHandler(kThreadedTable, Operation::ProcedureStart);
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }
