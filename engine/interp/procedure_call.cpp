@@ -48,7 +48,7 @@ public:
     void Give(void* block, int32_t dimension1, int32_t dimension2) {
         if (block == nullptr) return;
         const int64_t bytes = int64_t{dimension1} * dimension2 * 4;
-        if (dimension1 > 0 && dimension2 > 0 && bytes < INT32_MAX && count_ < kBlocks &&
+        if (dimension1 > 0 && dimension2 > 0 && bytes <= kLargestBlock && count_ < kBlocks &&
             (count_ == 0 || bytes == bytes_)) {
             bytes_ = static_cast<int32_t>(bytes);
             blocks_[count_++] = block;
@@ -62,6 +62,9 @@ public:
 
 private:
     static constexpr int32_t kBlocks = 8;
+    // Larger arrays cost their zeroing more than the heap's work; they are
+    // not kept, so the pool never holds much memory.
+    static constexpr int64_t kLargestBlock = 64 * 1024;
     void* blocks_[kBlocks] = {};
     int32_t count_ = 0;
     int32_t bytes_ = 0;
