@@ -445,7 +445,8 @@ bool QualifiesForLeanFrame(const ProcedureEntry& procedure, int32_t count) {
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;
         if (kind == kPqParameterLabel) continue;
-        if (kind == kPqParameterProcedure || i >= count || procedure.parameters[i].variable != variables + i) {
+        if (kind == kPqParameterProcedure || i >= count ||
+            procedure.parameters[i].variable != variables + i) {
             return false;
         }
     }
@@ -470,7 +471,6 @@ uint32_t PlanWordFor(const ProcedureEntry& procedure) {
     count = VariableCount(procedure);
     return QualifiesForLeanFrame(procedure, count);
 }
-
 
 // The lean frame's records: what binding replaced, put back at return; on
 // an error the variables keep their bound values and the caller's array
@@ -528,7 +528,8 @@ private:
         const int64_t cells = int64_t{s.defaultDimension1 > 0 ? s.defaultDimension1 : 0} *
                               (s.defaultDimension2 > 0 ? s.defaultDimension2 : 0);
         if (cells * 4 >= INT32_MAX) RaiseError(kErrorOutOfMemory);
-        void* const block = cells > 0 ? arrayBlocks.Take(static_cast<int32_t>(cells * 4)) : AllocateOrRaise(0);
+        void* const block =
+            cells > 0 ? arrayBlocks.Take(static_cast<int32_t>(cells * 4)) : AllocateOrRaise(0);
         variable.origin1 = s.newVariableWord1;
         variable.origin2 = s.newVariableWord2;
         variable.dimension1 = s.defaultDimension1;

@@ -287,9 +287,11 @@ TEST_F(ProcedureCall, RecursionWithALocalArrayGetsZeroedStorageInEveryCall) {
         bool planned;
         int32_t defaultCount;
     };
-    for (const Case c : {Case{kCallTable, true, 32}, Case{kCallTable, false, 32}, Case{kThreadedTable, true, 32},
-                         Case{kCallTable, true, 4}, Case{kCallTable, true, 200}}) {
-        SCOPED_TRACE(::testing::Message() << c.row << " planned " << c.planned << " counts " << c.defaultCount);
+    for (const Case c :
+         {Case{kCallTable, true, 32}, Case{kCallTable, false, 32}, Case{kThreadedTable, true, 32},
+          Case{kCallTable, true, 4}, Case{kCallTable, true, 200}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.row << " planned " << c.planned << " counts " << c.defaultCount);
         State().interpreterMode = c.row;
         VariableEntry* n = nullptr;
         VariableEntry* cells = nullptr;
