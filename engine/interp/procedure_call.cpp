@@ -48,7 +48,7 @@ public:
     void Give(void* block, int32_t dimension1, int32_t dimension2) {
         if (block == nullptr) return;
         const int64_t bytes = int64_t{dimension1} * dimension2 * 4;
-        if (dimension1 > 0 && dimension2 > 0 && bytes < INT32_MAX && count_ < kBlocks &&
+        if (dimension1 > 0 && dimension2 > 0 && bytes <= kLargestBlock && count_ < kBlocks &&
             (count_ == 0 || bytes == bytes_)) {
             bytes_ = static_cast<int32_t>(bytes);
             blocks_[count_++] = block;
@@ -62,6 +62,9 @@ public:
 
 private:
     static constexpr int32_t kBlocks = 8;
+    // Larger arrays cost their zeroing more than the heap's work; they are
+    // not kept, so the pool never holds much memory.
+    static constexpr int64_t kLargestBlock = 64 * 1024;
     void* blocks_[kBlocks] = {};
     int32_t count_ = 0;
     int32_t bytes_ = 0;
@@ -392,12 +395,24 @@ private:
     return s.runEntry;
 }
 
+// The handlers of the node a compiled body starts with, in both rows. It
+// does nothing, so a call starts the run at the node behind it.
+NodeHandler procedureStartHandlers[2] = {};
+
+[[gnu::always_inline]] inline ScriptNode* BodyStart(ScriptNode* start) {
+    if ((start->handler == procedureStartHandlers[0] || start->handler == procedureStartHandlers[1]) &&
+        start->next != nullptr) {
+        return start->next;
+    }
+    return start;
+}
+
 // Binds, runs the body from its start node and puts everything back.
 [[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
                                              SavedParameterProcedures& parameterProcedures) {
     const PqRunEntryFn run = RunEntryFor(procedure);
     frame.Bind();
-    run(procedure.startNode);
+    run(BodyStart(procedure.startNode));
     frame.Restore();
     parameterProcedures.Restore();
     return g_returnRegister;
@@ -430,7 +445,8 @@ bool QualifiesForLeanFrame(const ProcedureEntry& procedure, int32_t count) {
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;
         if (kind == kPqParameterLabel) continue;
-        if (kind == kPqParameterProcedure || i >= count || procedure.parameters[i].variable != variables + i) {
+        if (kind == kPqParameterProcedure || i >= count ||
+            procedure.parameters[i].variable != variables + i) {
             return false;
         }
     }
@@ -455,7 +471,6 @@ uint32_t PlanWordFor(const ProcedureEntry& procedure) {
     count = VariableCount(procedure);
     return QualifiesForLeanFrame(procedure, count);
 }
-
 
 // The lean frame's records: what binding replaced, put back at return; on
 // an error the variables keep their bound values and the caller's array
@@ -513,7 +528,8 @@ private:
         const int64_t cells = int64_t{s.defaultDimension1 > 0 ? s.defaultDimension1 : 0} *
                               (s.defaultDimension2 > 0 ? s.defaultDimension2 : 0);
         if (cells * 4 >= INT32_MAX) RaiseError(kErrorOutOfMemory);
-        void* const block = cells > 0 ? arrayBlocks.Take(static_cast<int32_t>(cells * 4)) : AllocateOrRaise(0);
+        void* const block =
+            cells > 0 ? arrayBlocks.Take(static_cast<int32_t>(cells * 4)) : AllocateOrRaise(0);
         variable.origin1 = s.newVariableWord1;
         variable.origin2 = s.newVariableWord2;
         variable.dimension1 = s.defaultDimension1;
@@ -544,7 +560,7 @@ private:
     const PqRunEntryFn run = RunEntryFor(procedure);
     LeanFrame frame(procedure.variableBlocks[0], count);
     frame.Bind(values);
-    run(procedure.startNode);
+    run(BodyStart(procedure.startNode));
     frame.Restore();
     return g_returnRegister;
 }
@@ -621,6 +637,8 @@ void PlanProcedureCalls(ProcedureEntry& procedure) {
 }
 
 void InstallInterpreter() {
+    procedureStartHandlers[0] = OperationHandler(kCallTable, Operation::ProcedureStart);
+    procedureStartHandlers[1] = OperationHandler(kThreadedTable, Operation::ProcedureStart);
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }

@@ -279,16 +279,19 @@ TEST_F(ProcedureCall, PlainNumbersAreBoundAndPutBackLikeAnyOther) {
 // array of the default counts (also when its storage was a caller's before)
 // and its own cells again after each inner call; the caller's array and
 // values come back, and nothing stays allocated. Planned and unplanned
-// entries, in both tables, and a change of the default counts between calls.
+// entries, in both tables, and other default counts (small, and too large
+// for storage to be kept between calls).
 TEST_F(ProcedureCall, RecursionWithALocalArrayGetsZeroedStorageInEveryCall) {
     struct Case {
         int32_t row;
         bool planned;
         int32_t defaultCount;
     };
-    for (const Case c : {Case{kCallTable, true, 32}, Case{kCallTable, false, 32}, Case{kThreadedTable, true, 32},
-                         Case{kCallTable, true, 4}}) {
-        SCOPED_TRACE(::testing::Message() << c.row << " planned " << c.planned << " counts " << c.defaultCount);
+    for (const Case c :
+         {Case{kCallTable, true, 32}, Case{kCallTable, false, 32}, Case{kThreadedTable, true, 32},
+          Case{kCallTable, true, 4}, Case{kCallTable, true, 200}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.row << " planned " << c.planned << " counts " << c.defaultCount);
         State().interpreterMode = c.row;
         VariableEntry* n = nullptr;
         VariableEntry* cells = nullptr;
