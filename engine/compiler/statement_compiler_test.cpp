@@ -254,47 +254,46 @@ TEST_F(StatementTest, CallTableStepsKeepWhatTheExpressionDoes) {
 
 // ---- Compare-and-branch tests ----------------------------------------------------
 
-// A test of one integer variable against a constant or another variable
-// gets a node that compares without the evaluator; the same test written
-// in parentheses keeps the table's node and runs the evaluator. Both must
-// decide alike (signed, at the extremes too) and leave the same count of
-// open ifs, which a break out of an if leaves raised in the call table.
+// A test of one integer variable (perhaps with a constant added,
+// subtracted, masked or taken as remainder) against a constant or another
+// variable gets a node that compares without the evaluator; the same test
+// written in parentheses keeps the table's node and runs the evaluator.
+// Both must decide alike (signed, wrapping, at the extremes too) and leave
+// the same count of open ifs, which a break out of an if leaves raised in
+// the call table.
 TEST_F(StatementTest, CompareAndBranchTestsDecideAsTheEvaluatorDoes) {
-    const char* const operators[] = {"==", "!=", "<", "<=", ">", ">="};
-    struct Operands {
-        const char* left;
-        const char* right;
+    // What a script testing condition in an if and an until ends with.
+    const auto decide = [this](int32_t row, const std::string& setup, const std::string& condition,
+                               bool compared) {
+        const Outcome outcome =
+            CompileAndRun(setup + "if(" + condition +
+                              ")\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n"
+                              "repeat()\r\n%n+=1\r\nif(%n>=3)\r\nbreak()\r\nendif()\r\nuntil(" +
+                              condition + ")\r\n",
+                          row);
+        EXPECT_FALSE(outcome.code.has_value()) << *outcome.code << " at line " << outcome.lineNo;
+        const ScriptNode* const ifNode = State().startNode->next->next;
+        EXPECT_EQ(interp::OperationOf(ifNode), interp::Operation::IfNumber);
+        EXPECT_EQ(ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber), compared);
+        return std::vector<std::optional<int32_t>>{Number("r"), Number("n"), State().openIfCount};
     };
-    // The constant or %b on the right; %b holds what the constant says.
-    const Operands operands[] = {{"1", "2"},          {"2", "2"},          {"3", "2"},
-                                 {"-1", "0"},         {"-2147483647-1", "2147483647"},
-                                 {"2147483647", "0"}};
+    const char* const operators[] = {"==", "!=", "<", "<=", ">", ">="};
+    const char* const lefts[] = {"%a", "%a+1", "%a-1", "%a MOD 3", "%a & 6"};
+    // %a, and the constant on the right, which %b holds too.
+    const std::pair<const char*, const char*> values[] = {
+        {"1", "2"},         {"2", "2"}, {"3", "2"}, {"-1", "0"}, {"-2147483647-1", "2147483647"},
+        {"2147483647", "0"}};
     for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
-        for (const char* op : operators) {
-            for (const Operands& values : operands) {
-                for (const bool fromVariable : {false, true}) {
-                    const std::string test = std::string("%a") + op + (fromVariable ? "%b" : values.right);
-                    SCOPED_TRACE(test + " with %a=" + values.left + " %b=" + values.right + " row " +
-                                 std::to_string(row));
-                    std::vector<std::vector<std::optional<int32_t>>> seen;
-                    for (const bool grouped : {false, true}) {
-                        const std::string condition = grouped ? "(" + test + ")" : test;
-                        const std::string script = std::string("%a=") + values.left + "\r\n%b=" + values.right +
-                                                   "\r\nif(" + condition +
-                                                   ")\r\n%r=1\r\nelse()\r\n%r=2\r\nendif()\r\n"
-                                                   "repeat()\r\n%n+=1\r\nif(%n>=3)\r\nbreak()\r\nendif()\r\n"
-                                                   "until(" +
-                                                   condition + ")\r\n";
-                        const Outcome outcome = CompileAndRun(script, row);
-                        ASSERT_FALSE(outcome.code.has_value()) << *outcome.code << " at line " << outcome.lineNo;
-                        seen.push_back({outcome.code, Number("r"), Number("n"), State().openIfCount});
-                        const ScriptNode* const ifNode = State().startNode->next->next;
-                        ASSERT_EQ(interp::OperationOf(ifNode), interp::Operation::IfNumber);
-                        const bool compared =
-                            ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber);
-                        EXPECT_EQ(compared, !grouped);
+        for (const auto& [a, b] : values) {
+            const std::string setup = std::string("%a=") + a + "\r\n%b=" + b + "\r\n";
+            for (const char* op : operators) {
+                for (const char* left : lefts) {
+                    for (const std::string& right : {std::string(b), std::string("%b")}) {
+                        const std::string test = left + std::string(op) + right;
+                        SCOPED_TRACE(test + " with %a=" + a + " %b=" + b + " row " + std::to_string(row));
+                        EXPECT_EQ(decide(row, setup, test, true),
+                                  decide(row, setup, "(" + test + ")", false));
                     }
-                    EXPECT_EQ(seen[0], seen[1]);
                 }
             }
         }
@@ -310,17 +309,18 @@ TEST_F(StatementTest, OtherConditionsKeepTheTablesNodes) {
         bool untilCompared;
     };
     const Case cases[] = {
-        {"%a>5", true, true},      {"%a<%b", true, true},     {"0", false, true},
-        {"%a", false, false},      {"%a+1>5", false, false},  {"5<%a", false, false},
-        {"!f>1.5", false, false},  {"%a>5 AND %b", false, false}, {"%a>Two()", false, false},
+        {"%a>5", true, true},        {"%a<%b", true, true},         {"0", false, true},
+        {"%a", false, false},        {"%a+1>5", true, true},        {"5<%a", false, false},
+        {"!f>1.5", false, false},    {"%a>5 AND %b", false, false}, {"%a>Two()", false, false},
+        {"%a MOD 4==1", true, true}, {"%a*2>5", false, false},      {"%a+%b>5", false, false},
     };
     for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.condition) + " row " + std::to_string(row));
-            const Outcome outcome =
-                CompileAndRun(std::string("if(") + c.condition + ")\r\nendif()\r\nrepeat()\r\nbreak()\r\nuntil(" +
-                                  c.condition + ")\r\nfunction Two():numeric\r\nreturn(2)\r\nendfunction\r\n",
-                              row);
+            const Outcome outcome = CompileAndRun(
+                std::string("if(") + c.condition + ")\r\nendif()\r\nrepeat()\r\nbreak()\r\nuntil(" +
+                    c.condition + ")\r\nfunction Two():numeric\r\nreturn(2)\r\nendfunction\r\n",
+                row);
             if (outcome.code != kStopQuit || row != interp::kThreadedTable) {
                 ASSERT_FALSE(outcome.code.has_value()) << *outcome.code;
             }
@@ -333,10 +333,22 @@ TEST_F(StatementTest, OtherConditionsKeepTheTablesNodes) {
                 if (kind == interp::Operation::Until) untilNode = node;
             }
             ASSERT_NE(ifNode, nullptr);
-            EXPECT_EQ(ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber), c.ifCompared);
+            EXPECT_EQ(ifNode->handler != interp::OperationHandler(row, interp::Operation::IfNumber),
+                      c.ifCompared);
             EXPECT_EQ(untilNode->handler != interp::OperationHandler(row, interp::Operation::Until),
                       c.untilCompared);
         }
+    }
+}
+
+// A remainder by 0 raises 60 as the evaluator does: such a test keeps it.
+TEST_F(StatementTest, ARemainderByZeroKeepsTheEvaluatorsError) {
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        SCOPED_TRACE(row);
+        const Outcome outcome = CompileAndRun("%a=5\r\nif(%a MOD 0==1)\r\n%r=1\r\nendif()\r\n", row);
+        EXPECT_EQ(outcome.code, 60);
+        EXPECT_EQ(State().startNode->next->handler,
+                  interp::OperationHandler(row, interp::Operation::IfNumber));
     }
 }
 

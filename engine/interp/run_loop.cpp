@@ -15,14 +15,15 @@
 // per-frame work of the loaded classes runs once per loop iteration.
 #include "engine/interp/run_loop.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/variable_records.h"
 #include "engine/interp/array_storage.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/procedure_call.h"
@@ -366,17 +367,25 @@ template <int32_t Row>
 
 // ---- Compare-and-branch -------------------------------------------------------
 
-// The tests of loops and ifs are mostly one integer variable compared with
-// a limit. Such a node reads the condition's lean cells (PushVar, a
-// comparison whose right operand is the cell's constant or variable, Return)
-// itself: the same reads, the same room check, and no evaluator entered.
+// The tests of loops, ifs and switch cases are mostly one integer variable,
+// perhaps with a constant added, subtracted, taken modulo or masked,
+// compared with a limit. Such a node reads the condition's lean cells
+// (PushVar, the arithmetic cell, a comparison whose right operand is the
+// cell's constant or variable, Return) itself: the same reads, the same
+// room check, and no evaluator entered.
 enum class Comparison : int32_t { Eq, Ne, Lt, Le, Gt, Ge, Count };
+enum class TestArithmetic : int32_t { None, Add, Sub, Mod, And, Count };
 
-// A kind is a comparison and where its right operand comes from.
-constexpr int32_t kComparisonKinds = 2 * static_cast<int32_t>(Comparison::Count);
+constexpr int32_t kComparisonCount = static_cast<int32_t>(Comparison::Count);
+// A kind is the arithmetic, the comparison and where the comparison's right
+// operand comes from.
+constexpr int32_t kComparisonKinds = static_cast<int32_t>(TestArithmetic::Count) * kComparisonCount * 2;
 
+constexpr TestArithmetic TestArithmeticOf(int32_t kind) {
+    return static_cast<TestArithmetic>(kind / (kComparisonCount * 2));
+}
 constexpr Comparison ComparisonOf(int32_t kind) {
-    return static_cast<Comparison>(kind / 2);
+    return static_cast<Comparison>(kind / 2 % kComparisonCount);
 }
 constexpr bool RightFromVariable(int32_t kind) {
     return kind % 2 == 1;
@@ -405,15 +414,40 @@ template <Comparison C>
     return false;
 }
 
+// A remainder's constant is never 0 or -1 here (the node is not made for
+// them), so the machine's remainder is the script's.
+template <TestArithmetic A>
+[[gnu::always_inline]] inline uint32_t Apply(uint32_t left, uint32_t constant) {
+    switch (A) {
+        case TestArithmetic::Add:
+            return left + constant;
+        case TestArithmetic::Sub:
+            return left - constant;
+        case TestArithmetic::Mod:
+            return static_cast<uint32_t>(static_cast<int32_t>(left) % static_cast<int32_t>(constant));
+        case TestArithmetic::And:
+            return left & constant;
+        case TestArithmetic::None:
+        case TestArithmetic::Count:
+            break;
+    }
+    return left;
+}
+
 template <int32_t Kind>
-[[gnu::always_inline]] inline bool ComparisonHolds(const OperandCell* cells) {
-    CheckLeanRoom(cells[3].value);
-    const uint32_t left = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
+[[gnu::always_inline]] inline bool ConditionHolds(const OperandCell* cells) {
+    constexpr TestArithmetic kTestArithmetic = TestArithmeticOf(Kind);
+    constexpr int32_t kComparisonCell = kTestArithmetic == TestArithmetic::None ? 2 : 3;
+    CheckLeanRoom(cells[kComparisonCell + 1].value);
+    uint32_t left = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
+    if constexpr (kTestArithmetic != TestArithmetic::None)
+        left = Apply<kTestArithmetic>(left, LowWord(cells[2].value));
+    const PqWord operand = cells[kComparisonCell].value;
     uint32_t right = 0;
     if constexpr (RightFromVariable(Kind)) {
-        right = reinterpret_cast<const VariableEntry*>(cells[2].value)->value;
+        right = reinterpret_cast<const VariableEntry*>(operand)->value;
     } else {
-        right = LowWord(cells[2].value);
+        right = LowWord(operand);
     }
     return Compare<ComparisonOf(Kind)>(left, right);
 }
@@ -433,14 +467,14 @@ template <int32_t Row>
 template <int32_t Row, int32_t Kind>
 ScriptNode* IfComparison(ScriptNode* node) {
     if constexpr (!IsThreaded(Row)) ++State().openIfCount;
-    if (ComparisonHolds<Kind>(Cells(node->operandB))) return node->next;
+    if (ConditionHolds<Kind>(Cells(node->operandB))) return node->next;
     return GoOnAfterFailedTest<Row>(reinterpret_cast<ScriptNode*>(node->operandC));
 }
 
 template <int32_t Row, int32_t Kind>
 ScriptNode* UntilComparison(ScriptNode* node) {
     PumpUnlessBusy<Row>();
-    if (ComparisonHolds<Kind>(Cells(node->operandB))) return node->next;
+    if (ConditionHolds<Kind>(Cells(node->operandB))) return node->next;
     return reinterpret_cast<ScriptNode*>(node->operandC);
 }
 
@@ -475,26 +509,72 @@ constexpr PqWord kCellBytes = sizeof(OperandCell);
 int32_t ConditionKind(const OperandCell* cells) {
     const OperandCell* const last = ReturnCellOf(cells);
     if (last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0) return -1;
-    if (cells->value == 3 * kCellBytes) {
-        return cells[1].type == LeanMicroOpWord(MicroOp::PushConst) ? kConstantCondition : -1;
+    const PqWord codeCells = cells->value / kCellBytes - 1;
+    if (codeCells == 2) return cells[1].type == LeanMicroOpWord(MicroOp::PushConst) ? kConstantCondition : -1;
+    if ((codeCells != 3 && codeCells != 4) || cells[1].type != LeanMicroOpWord(MicroOp::PushVar)) return -1;
+    auto arithmetic = TestArithmetic::None;
+    if (codeCells == 4) {
+        constexpr MicroOp kArithmeticOps[] = {MicroOp::IntAddConst, MicroOp::IntSubConst,
+                                              MicroOp::IntModConst, MicroOp::BitAndConst};
+        for (int32_t i = 0; i < 4; ++i) {
+            if (cells[2].type == LeanMicroOpWord(kArithmeticOps[i]))
+                arithmetic = static_cast<TestArithmetic>(i + 1);
+        }
+        const auto constant = static_cast<int32_t>(LowWord(cells[2].value));
+        if (arithmetic == TestArithmetic::None ||
+            (arithmetic == TestArithmetic::Mod && (constant == 0 || constant == -1))) {
+            return -1;
+        }
     }
-    if (cells->value != 4 * kCellBytes || cells[1].type != LeanMicroOpWord(MicroOp::PushVar)) return -1;
-    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
-        const auto comparison = static_cast<MicroOp>(static_cast<int32_t>(MicroOp::IntEq) + kind / 2);
-        const MicroOp op = RightFromVariable(kind) ? WithVarOperand(comparison) : WithConstOperand(comparison);
-        if (cells[2].type == LeanMicroOpWord(op)) return kind;
+    const OperandCell& comparison = cells[codeCells - 1];
+    for (int32_t i = 0; i < kComparisonCount * 2; ++i) {
+        const auto op = static_cast<MicroOp>(static_cast<int32_t>(MicroOp::IntEq) + i / 2);
+        if (comparison.type == LeanMicroOpWord(i % 2 == 1 ? WithVarOperand(op) : WithConstOperand(op))) {
+            return static_cast<int32_t>(arithmetic) * kComparisonCount * 2 + i;
+        }
     }
     return -1;
 }
 
-template <int32_t Row>
+// Every compare-and-branch handler with the kind it stands for, in address
+// order, for OperationOf.
+struct ComparisonHandler {
+    NodeHandler handler;
+    Operation operation;
+};
+constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1);
+
+bool HandlerBefore(NodeHandler a, NodeHandler b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+}
+
+const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers() {
+    static const auto table = [] {
+        std::array<ComparisonHandler, kComparisonHandlerCount> all{};
+        size_t at = 0;
+        for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+            all[at++] = {kIfComparison<kCallTable>[kind], Operation::IfNumber};
+            all[at++] = {kIfComparison<kThreadedTable>[kind], Operation::IfNumber};
+            all[at++] = {kUntilComparison<kCallTable>[kind], Operation::Until};
+            all[at++] = {kUntilComparison<kThreadedTable>[kind], Operation::Until};
+        }
+        all[at++] = {UntilConstant<kCallTable>, Operation::Until};
+        all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
+        std::sort(all.begin(), all.end(), [](const ComparisonHandler& a, const ComparisonHandler& b) {
+            return HandlerBefore(a.handler, b.handler);
+        });
+        return all;
+    }();
+    return table;
+}
+
 Operation ComparisonOperation(NodeHandler handler) {
-    if (handler == UntilConstant<Row>) return Operation::Until;
-    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
-        if (handler == kIfComparison<Row>[kind]) return Operation::IfNumber;
-        if (handler == kUntilComparison<Row>[kind]) return Operation::Until;
-    }
-    return Operation::Count;
+    const auto& all = ComparisonHandlers();
+    const auto* found = std::lower_bound(all.begin(), all.end(), handler,
+                                         [](const ComparisonHandler& entry, NodeHandler wanted) {
+                                             return HandlerBefore(entry.handler, wanted);
+                                         });
+    return found != all.end() && found->handler == handler ? found->operation : Operation::Count;
 }
 
 template <int32_t Row>
@@ -768,8 +848,7 @@ Operation OperationOf(const ScriptNode* node) {
             return static_cast<Operation>(slot);
         }
     }
-    const Operation compared = ComparisonOperation<kCallTable>(node->handler);
-    return compared != Operation::Count ? compared : ComparisonOperation<kThreadedTable>(node->handler);
+    return ComparisonOperation(node->handler);
 }
 
 NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord condition) {

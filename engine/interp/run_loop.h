@@ -32,10 +32,12 @@ Operation OperationOf(const ScriptNode* node);
 
 // The compare-and-branch handler for an IfNumber or Until node of a row
 // whose condition cells (a generated expression) are one plain integer
-// variable compared with another or with a constant, or (Until only) a
-// constant alone: it tests the condition without the evaluator, with the
-// same check of the value stack's room, and otherwise does what the table's
-// handler does. Null for any other condition, operation or row.
+// variable, perhaps with a constant added, subtracted, masked (AND) or
+// taken as remainder (MOD), compared with another variable or with a
+// constant, or (Until only) a constant alone: it tests the condition without
+// the evaluator, with the same check of the value stack's room, and
+// otherwise does what the table's handler does. Null for any other
+// condition, operation or row.
 NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord condition);
 
 // A call-table AssignNumber node whose target is a plain integer variable
