@@ -46,7 +46,7 @@ bool ParseAddress(std::string_view url, Address& out) {
     std::string_view authority = url.substr(0, pathStart);
     if (pathStart != std::string_view::npos) {
         out.target = std::string(url.substr(pathStart, url.find('#', pathStart) - pathStart));
-        if (out.target.front() != '/') out.target.insert(0, "/");
+        if (out.target.front() != '/') out.target.insert(out.target.begin(), '/');
     }
     if (authority.find('@') != std::string_view::npos) return false;  // no credentials in addresses
     const size_t colon = authority.rfind(':');
