@@ -173,8 +173,9 @@ TEST(ConfigCommands, TheExportWritesTheIniFirstSoTheFileCarriesTheListsAsTheySta
         EXPECT_EQ(onDisk.recentFiles, lists.recentFiles);
         EXPECT_EQ(onDisk.tools, lists.tools);
         EXPECT_EQ(onDisk.browser, lists.browser);
-        if (c.iniBefore && c.iniBefore->find("BugReport") != std::string::npos)
+        if (c.iniBefore && c.iniBefore->find("BugReport") != std::string::npos) {
             EXPECT_NE(ini->find("[BugReport]\r\nname=me\r\n"), std::string::npos);  // others' sections stay
+        }
 
         base::Result<ExportedConfig> exported = DecodeExportedConfig(*mine.fs.Get("C:/x.cfg"));
         ASSERT_TRUE(exported);
