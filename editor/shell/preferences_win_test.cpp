@@ -258,10 +258,10 @@ TEST(TPrefsWin, CancelLeavesTheRecordAlone) {
     EXPECT_EQ(prefs, before);
 }
 
-TEST(TPrefsWin, ALanguageLibraryTranslatesItsTextsAndEnglishFillsTheGaps) {
-    // The Deutsch library the build ships lies in "locale" beside this test;
-    // its "Globalprefs" section has no entry 19, and the dialog's own texts
-    // outside the table ("Get custom from :") stay English.
+TEST(TPrefsWin, ALanguageLibraryTranslatesEveryTextOfItsTable) {
+    // The Deutsch library the build ships lies in "locale" beside this test.
+    // The dialog's texts outside its table ("Get custom from :") stay
+    // English in every language.
     TPrefsWin form;
     form.Localize("Deutsch");
     form.SetState(Given());
