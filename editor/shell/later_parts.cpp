@@ -3,6 +3,7 @@
 // operations go to the main window's pages once they are there.
 #include "editor/shell/later_parts.h"
 
+#include "editor/shell/code_template_defaults.h"
 #include "editor/shell/engine_vocabulary.h"
 #include "editor/shell/launcher.h"
 
@@ -53,7 +54,7 @@ std::vector<ListedTool> LaterParts::EditorPlugins() { return {}; }
 void LaterParts::InitSkins() {}
 void LaterParts::LoadParserSettings() {}
 void LaterParts::Style1Click() {}
-std::vector<std::string> LaterParts::DefaultCodeTemplates() { return {}; }
+std::vector<std::string> LaterParts::DefaultCodeTemplates() { return shell::DefaultCodeTemplates(); }
 void LaterParts::DoTemplate(const std::string& path, int headerLines) {
     if (templates_) templates_(path, headerLines);
 }

@@ -55,7 +55,7 @@ void MainWindow::Global1Click() {
     if (screen != nullptr) ReleaseDC(nullptr, screen);
     errorFont.height = MulDiv(std::max(1, look.fontSize), dpi, 72);
     std::optional<PrefsConfirmed> done =
-        EditPreferences(prefs_, allowMultiple, externalTools_, callbacks, errorFont);
+        EditPreferences(prefs_, allowMultiple, externalTools_, callbacks, errorFont, language_.CurrentLanguage());
     if (!done) return;
     pages_->PrefsChanged();
     if (prefs_.templatesEnabled) pages_->LoadTemplates();

@@ -542,6 +542,9 @@ bool MainWindow::LoadConfigFrom(const std::string& path) {
         return false;
     }
     custom.SetStyle(read->custom);
+    // The imported templates are the list the preset switch below hands to
+    // the first script page.
+    templates_ = read->templates;
     if (read->prefs) {
         prefs_ = *read->prefs;
         prefs_.editorFolder = editorFolder_;
@@ -551,7 +554,9 @@ bool MainWindow::LoadConfigFrom(const std::string& path) {
             for (size_t i = 0; i < skins->Count(); ++i) skins->At(i).SetChecked(skins->At(i).Name() == skinName_);
         }
     }
-    templates_ = read->templates;
+    // Every script page takes the record's preset with the options of a
+    // preset switch, the column marker and show-all-characters.
+    PresetSelect(prefs_.preset);
     pages_->LoadTemplates();
     LoadINI();
     return true;

@@ -20,6 +20,8 @@ namespace shell {
 // The dialog's English texts by entry (0 to 57); unused entries are empty.
 std::string_view PrefsText(int entry);
 constexpr int kPrefsTextCount = 58;
+// The section of the dialog's texts in a language library.
+constexpr std::string_view kPrefsSection = "Globalprefs";
 
 enum class ParamHintMode { kNever, kAuto, kAlways };
 

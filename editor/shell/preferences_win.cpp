@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/dialogs/message_dialog_win.h"
+#include "ui/locale/locale.h"
 #include "ui/win/application_win.h"
 #include "ui/win/common_dialogs_win.h"
 
@@ -70,23 +71,29 @@ void FrameBox(HDC dc, const RECT& box, COLORREF colour) {
     DeleteObject(brush);
 }
 
-ui::GroupBox& Group(ui::Control& parent, int captionEntry, ui::Rect bounds) {
-    ui::GroupBox::CreateArgs args;
-    args.bounds = bounds;
-    args.text = Text(captionEntry);
-    return parent.Add<ui::GroupBox>(args);
+std::vector<std::string_view> EnglishTexts() {
+    std::vector<std::string_view> texts;
+    for (int entry = 0; entry < kPrefsTextCount; ++entry) texts.push_back(PrefsText(entry));
+    return texts;
 }
 
 }  // namespace
 
-TPrefsWin::TPrefsWin() : form_(FormArgs()) {
+ui::GroupBox& TPrefsWin::Group(ui::Control& parent, int captionEntry, ui::Rect bounds) {
+    ui::GroupBox::CreateArgs args;
+    args.bounds = bounds;
+    args.text = Text(captionEntry);
+    return Bind(parent.Add<ui::GroupBox>(args), captionEntry);
+}
+
+TPrefsWin::TPrefsWin() : form_(FormArgs()), texts_(kPrefsSection, EnglishTexts()) {
     ui::PageControl::CreateArgs pageArgs;
     pageArgs.name = "PageControl1";
     pageArgs.bounds = {kMargin, kMargin, kPageWidth, kPageHeight};
     pages_ = &form_.Add<ui::PageControl>(pageArgs);
-    ui::TabSheet& editing = pages_->AddPage(PrefsText(26));
-    ui::TabSheet& assist = pages_->AddPage(PrefsText(46));
-    ui::TabSheet& tools = pages_->AddPage(PrefsText(27));
+    ui::TabSheet& editing = pages_->AddPage(Text(26));
+    ui::TabSheet& assist = pages_->AddPage(Text(46));
+    ui::TabSheet& tools = pages_->AddPage(Text(27));
     const int inner = kPageWidth - 2 * kMargin - 8;
 
     // The check boxes of the first two pages, in table order.
@@ -102,13 +109,17 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
             args.bounds.top = box.field == &PrefsDialogState::memberListOn ? kMargin : kMargin + 7 * kRow;
             checks_.push_back(&assist.Add<ui::CheckBox>(args));
         }
+        if (box.captionEntry >= 0) Bind(*checks_.back(), box.captionEntry);
     }
 
-    auto label = [](ui::Control& parent, std::string text, int left, int top, int width) {
+    // entry -1: a text of its own, which no language changes.
+    auto label = [this](ui::Control& parent, int entry, int left, int top, int width, std::string own = {}) {
         auto args = At<ui::Label>(left, top + 3, width, 18);
-        args.text = std::move(text);
+        args.text = entry >= 0 ? Text(entry) : std::move(own);
         args.autoSize = false;
-        return &parent.Add<ui::Label>(args);
+        ui::Label& made = parent.Add<ui::Label>(args);
+        if (entry >= 0) Bind(made, entry);
+        return &made;
     };
     auto track = [](ui::Control& parent, int top) {
         auto args = At<ui::TrackBar>(kMargin + 80, top, 300, 30);
@@ -116,26 +127,26 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
         args.frequency = kTrackBarStep;
         return &parent.Add<ui::TrackBar>(args);
     };
-    label(assist, Text(44), kMargin, kMargin + kRow + 4, 80);
+    label(assist, 44, kMargin, kMargin + kRow + 4, 80);
     memberDelay_ = track(assist, kMargin + kRow);
-    label(assist, Text(40), kMargin, kMargin + 3 * kRow, inner);
+    label(assist, 40, kMargin, kMargin + 3 * kRow, inner);
     for (int i = 0; i < 3; ++i) {
         auto args = At<ui::RadioButton>(kMargin + 20 + i * 110, kMargin + 4 * kRow, 100, 20);
         args.text = Text(41 + i);
-        hintRadios_[i] = &assist.Add<ui::RadioButton>(args);
+        hintRadios_[i] = &Bind(assist.Add<ui::RadioButton>(args), 41 + i);
     }
-    label(assist, Text(44), kMargin, kMargin + 5 * kRow + 10, 80);
+    label(assist, 44, kMargin, kMargin + 5 * kRow + 10, 80);
     hintDelay_ = track(assist, kMargin + 5 * kRow + 6);
     auto templatesArgs = At<ui::Button>(kMargin + 230, kMargin + 7 * kRow - 2, 130, kButtonHeight - 2);
     templatesArgs.name = "ModifyTemplates";
     templatesArgs.text = Text(57);
-    assist.Add<ui::Button>(templatesArgs).onClick = [this] {
+    Bind(assist.Add<ui::Button>(templatesArgs), 57).onClick = [this] {
         if (onModifyTemplates) onModifyTemplates();
     };
     BuildAssistColours(assist, kMargin + 8 * kRow + 10);
 
     // "Tools and colors": the tool list and its edits, then the syntax choice.
-    label(tools, Text(2), kMargin, kMargin, inner);
+    label(tools, 2, kMargin, kMargin, inner);
     auto listArgs = At<ui::ListBox>(kMargin, kMargin + kRow, 200, 110);
     listArgs.name = "ToolList";
     toolList_ = &tools.Add<ui::ListBox>(listArgs);
@@ -145,11 +156,11 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     };
     const int editLeft = kMargin + 210;
     const int editWidth = inner - 210;
-    label(tools, Text(3), editLeft, kMargin + kRow - 4, editWidth);
+    label(tools, 3, editLeft, kMargin + kRow - 4, editWidth);
     auto nameArgs = At<ui::Edit>(editLeft, kMargin + 2 * kRow - 6, editWidth, 21);
     nameArgs.name = "ToolName";
     toolName_ = &tools.Add<ui::Edit>(nameArgs);
-    label(tools, Text(4), editLeft, kMargin + 3 * kRow - 4, editWidth);
+    label(tools, 4, editLeft, kMargin + 3 * kRow - 4, editWidth);
     auto commandArgs = At<ui::Edit>(editLeft, kMargin + 4 * kRow - 6, editWidth - 28, 21);
     commandArgs.name = "ToolCommand";
     toolCommand_ = &tools.Add<ui::Edit>(commandArgs);
@@ -181,7 +192,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
         buttonLeft += 47;
     }
     const int syntaxTop = kMargin + kRow + 126;
-    label(tools, Text(24), kMargin, syntaxTop, 200);
+    label(tools, 24, kMargin, syntaxTop, 200);
     auto syntaxArgs = At<ui::ComboBox>(kMargin, syntaxTop + kRow, 200, 120);
     syntaxArgs.name = "SyntaxPreset";
     syntaxArgs.items = {"Default", "Soft", "Dark", "Custom"};
@@ -193,12 +204,12 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     auto customArgs = At<ui::Button>(kMargin, syntaxTop + 2 * kRow + 4, 200, kButtonHeight - 2);
     customArgs.name = "CustomOptions";
     customArgs.text = Text(25);
-    ui::Button& customOptions = tools.Add<ui::Button>(customArgs);
+    ui::Button& customOptions = Bind(tools.Add<ui::Button>(customArgs), 25);
     customOptions.onClick = [this] {
         if (onCustomOptions) onCustomOptions();
     };
     customControls_.push_back(&customOptions);
-    customControls_.push_back(label(tools, "Get custom from :", editLeft, syntaxTop, editWidth));
+    customControls_.push_back(label(tools, -1, editLeft, syntaxTop, editWidth, "Get custom from :"));
     auto fromArgs = At<ui::ComboBox>(editLeft, syntaxTop + kRow, editWidth - 50, 120);
     fromArgs.name = "CustomFrom";
     fromArgs.items = {"Default", "Soft", "Dark", "Old Custom"};
@@ -207,7 +218,7 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     auto fromOkArgs = At<ui::Button>(editLeft + editWidth - 44, syntaxTop + kRow, 44, kButtonHeight - 2);
     fromOkArgs.name = "GetCustomFrom";
     fromOkArgs.text = Text(14);
-    ui::Button& fromOk = tools.Add<ui::Button>(fromOkArgs);
+    ui::Button& fromOk = Bind(tools.Add<ui::Button>(fromOkArgs), 14);
     fromOk.onClick = [this] {
         const int entry = customFrom_->ItemIndex();
         if (entry < 0 || !onGetCustomFrom) return;
@@ -226,14 +237,23 @@ TPrefsWin::TPrefsWin() : form_(FormArgs()) {
     ok.text = Text(14);
     ok.modalResult = ui::ModalResult::Ok;
     ok.isDefault = true;
-    form_.Add<ui::Button>(ok);
+    Bind(form_.Add<ui::Button>(ok), 14);
     auto cancel = At<ui::Button>(kPageWidth + kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
     cancel.name = "CANCEL";
     cancel.text = Text(15);
     cancel.modalResult = ui::ModalResult::Cancel;
     cancel.isCancel = true;
-    form_.Add<ui::Button>(cancel);
+    Bind(form_.Add<ui::Button>(cancel), 15);
     pages_->SetActivePage(0);
+}
+
+void TPrefsWin::Localize(const std::string& language) {
+    texts_.Localize(locale::ProcessLocale(), language);
+    form_.SetCaption(Text(48));
+    const int pageEntries[] = {26, 46, 27};
+    for (int page = 0; page < 3; ++page) pages_->SetPageCaption(page, Text(pageEntries[page]));
+    for (const auto& [control, entry] : bound_) control->SetText(Text(entry));
+    RepaintColours();
 }
 
 ui::Panel& TPrefsWin::ColourSquare(ui::Control& parent, PrefsColour colour, ui::Rect bounds) {
@@ -253,15 +273,16 @@ ui::Panel& TPrefsWin::ColourSquare(ui::Control& parent, PrefsColour colour, ui::
     return square;
 }
 
-ui::Panel& TPrefsWin::Sample(ui::Control& parent, std::string text, ui::Rect bounds, PrefsColour background,
+ui::Panel& TPrefsWin::Sample(ui::Control& parent, int textEntry, ui::Rect bounds, PrefsColour background,
                              PrefsColour textColour, std::function<ui::Font()> font,
                              std::optional<PrefsColour> frame) {
     ui::Panel::CreateArgs args;
     args.bounds = bounds;
     args.outerBevel = ui::Bevel::None;
     ui::Panel& sample = parent.Add<ui::Panel>(args);
-    sample.onPaint = [this, text = std::move(text), background, textColour, font = std::move(font), frame](
-                         HDC dc, const ui::Rect& r) {
+    sample.onPaint = [this, textEntry, background, textColour, font = std::move(font), frame](HDC dc,
+                                                                                                 const ui::Rect& r) {
+        const std::string& text = Text(textEntry);
         RECT box{0, 0, r.width, r.height};
         FillBox(dc, box, static_cast<COLORREF>(WorkingColour(held_, background)));
         FrameBox(dc, box,
@@ -281,16 +302,16 @@ void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
     const int width = (kPageWidth - 3 * kMargin - 8) / 2;
     const int height = 4 * kRow + 26;
     auto dialogFont = [this] { return form_.GetFont(); };
-    auto label = [](ui::Control& group, int entry, int y) {
+    auto label = [this](ui::Control& group, int entry, int y) {
         auto args = At<ui::Label>(10, y + 3, 100, 18);
         args.text = Text(entry);
         args.autoSize = false;
-        group.Add<ui::Label>(args);
+        Bind(group.Add<ui::Label>(args), entry);
     };
     auto defaults = [this](ui::Control& group, int x, int y, void (*reset)(PrefsDialogState&)) {
         auto args = At<ui::Button>(x, y, kButtonWidth, kButtonHeight - 2);
         args.text = Text(51);
-        group.Add<ui::Button>(args).onClick = [this, reset] {
+        Bind(group.Add<ui::Button>(args), 51).onClick = [this, reset] {
             reset(held_);
             RepaintColours();
         };
@@ -301,11 +322,11 @@ void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
     // The member list: its two samples, each with its background and text
     // squares, then the frame.
     ui::Control& list = Group(page, 49, {kMargin, top, width, height});
-    Sample(list, Text(52), {10, rows[0], 100, 20}, PrefsColour::kListNormalBackground,
+    Sample(list, 52, {10, rows[0], 100, 20}, PrefsColour::kListNormalBackground,
            PrefsColour::kListNormalText, dialogFont, PrefsColour::kListFrame);
     ColourSquare(list, PrefsColour::kListNormalBackground, {squares, rows[0], 20, 20});
     ColourSquare(list, PrefsColour::kListNormalText, {squares + 26, rows[0], 20, 20});
-    Sample(list, Text(53), {10, rows[1], 100, 20}, PrefsColour::kListSelectedBackground,
+    Sample(list, 53, {10, rows[1], 100, 20}, PrefsColour::kListSelectedBackground,
            PrefsColour::kListSelectedText, dialogFont, PrefsColour::kListFrame);
     ColourSquare(list, PrefsColour::kListSelectedBackground, {squares, rows[1], 20, 20});
     ColourSquare(list, PrefsColour::kListSelectedText, {squares + 26, rows[1], 20, 20});
@@ -316,7 +337,7 @@ void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
     // The parameter hint: its sample with background and text squares, the
     // frame and the line.
     ui::Control& hint = Group(page, 50, {kMargin + width + kMargin, top, width, height});
-    Sample(hint, Text(54), {10, rows[0], 100, 20}, PrefsColour::kHintBackground, PrefsColour::kHintText,
+    Sample(hint, 54, {10, rows[0], 100, 20}, PrefsColour::kHintBackground, PrefsColour::kHintText,
            dialogFont, PrefsColour::kHintFrame);
     ColourSquare(hint, PrefsColour::kHintBackground, {squares, rows[0], 20, 20});
     ColourSquare(hint, PrefsColour::kHintText, {squares + 26, rows[0], 20, 20});
@@ -330,11 +351,11 @@ void TPrefsWin::BuildAssistColours(ui::Control& page, int top) {
 void TPrefsWin::BuildOutputColours(ui::Control& page, int top) {
     const int width = (kPageWidth - 3 * kMargin - 8) / 2;
     const int height = 3 * kRow + 34;
-    auto label = [](ui::Control& group, int entry, int y, int w) {
+    auto label = [this](ui::Control& group, int entry, int y, int w) {
         auto args = At<ui::Label>(10, y + 3, w, 18);
         args.text = Text(entry);
         args.autoSize = false;
-        group.Add<ui::Label>(args);
+        Bind(group.Add<ui::Label>(args), entry);
     };
     const int rows[3] = {20, 20 + kRow, 20 + 2 * kRow};
 
@@ -348,7 +369,7 @@ void TPrefsWin::BuildOutputColours(ui::Control& page, int top) {
     fontArgs.name = "OutputFont";
     fontArgs.text = "...";
     output.Add<ui::Button>(fontArgs).onClick = [this] { ChooseOutputFont(); };
-    Sample(output, Text(9), {90, rows[2] - 3, width - 100, 28}, PrefsColour::kOutputBackground,
+    Sample(output, 9, {90, rows[2] - 3, width - 100, 28}, PrefsColour::kOutputBackground,
            PrefsColour::kOutputText, [this] { return OutputFont(held_); });
 
     ui::Control& error = Group(page, 17, {kMargin + width + kMargin, top, width, height});
@@ -356,7 +377,7 @@ void TPrefsWin::BuildOutputColours(ui::Control& page, int top) {
     ColourSquare(error, PrefsColour::kErrorBackground, {125, rows[0], 20, 20});
     label(error, 8, rows[1], 110);
     ColourSquare(error, PrefsColour::kErrorText, {125, rows[1], 20, 20});
-    Sample(error, Text(9), {10, rows[2] - 3, width - 20, 28}, PrefsColour::kErrorBackground,
+    Sample(error, 9, {10, rows[2] - 3, width - 20, 28}, PrefsColour::kErrorBackground,
            PrefsColour::kErrorText, [this] { return errorFont_ ? *errorFont_ : form_.GetFont(); });
 }
 
@@ -439,8 +460,10 @@ bool TPrefsWin::Execute() { return form_.ShowModal() == ui::ModalResult::Ok; }
 std::optional<PrefsConfirmed> EditPreferences(Prefs& prefs, bool allowMultipleInstances,
                                               const std::vector<ExternalTool>& tools,
                                               const PrefsCallbacks& callbacks,
-                                              const std::optional<ui::Font>& errorSampleFont) {
+                                              const std::optional<ui::Font>& errorSampleFont,
+                                              const std::string& language) {
     TPrefsWin form;
+    form.Localize(language);
     if (errorSampleFont) form.SetErrorSampleFont(*errorSampleFont);
     form.onCustomOptions = callbacks.customOptions;
     form.onModifyTemplates = callbacks.modifyTemplates;

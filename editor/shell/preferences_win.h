@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/shell/preferences.h"
+#include "ui/locale/form_texts.h"
 #include "ui/win/bars_win.h"
 #include "ui/win/button_win.h"
 #include "ui/win/edit_win.h"
@@ -28,6 +30,10 @@ constexpr std::string_view kPrefsFormClass = "TPrefsWin";
 class TPrefsWin {
 public:
     TPrefsWin();
+
+    // Every text of the dialog in the language (English, or the section
+    // "Globalprefs" of its library with English where it has none).
+    void Localize(const std::string& language);
 
     void SetState(const PrefsDialogState& state);
     // The state as the controls show it now.
@@ -47,6 +53,14 @@ public:
     std::function<bool(int entry)> onGetCustomFrom;
 
 private:
+    std::string Text(int entry) const { return texts_.Text(entry); }
+    // Remembers which entry the control shows, so Localize can change it.
+    template <class T>
+    T& Bind(T& control, int entry) {
+        bound_.emplace_back(&control, entry);
+        return control;
+    }
+    ui::GroupBox& Group(ui::Control& parent, int captionEntry, ui::Rect bounds);
     void ShowTools();
     void ShowCustomControls();
     ExternalTool TypedTool() const;
@@ -55,7 +69,7 @@ private:
     ui::Panel& ColourSquare(ui::Control& parent, PrefsColour colour, ui::Rect bounds);
     // A sample drawn in working colours: the text on the background, framed
     // when a frame colour is given.
-    ui::Panel& Sample(ui::Control& parent, std::string text, ui::Rect bounds, PrefsColour background,
+    ui::Panel& Sample(ui::Control& parent, int textEntry, ui::Rect bounds, PrefsColour background,
                       PrefsColour textColour, std::function<ui::Font()> font,
                       std::optional<PrefsColour> frame = {});
     void ChooseColour(PrefsColour colour);
@@ -65,6 +79,8 @@ private:
     void RepaintColours();
 
     ui::Form form_;
+    locale::FormTexts texts_;
+    std::vector<std::pair<ui::Control*, int>> bound_;
     ui::PageControl* pages_ = nullptr;
     std::vector<ui::CheckBox*> checks_;
     ui::TrackBar* memberDelay_ = nullptr;
@@ -94,7 +110,8 @@ struct PrefsCallbacks {
 std::optional<PrefsConfirmed> EditPreferences(Prefs& prefs, bool allowMultipleInstances,
                                               const std::vector<ExternalTool>& tools,
                                               const PrefsCallbacks& callbacks = {},
-                                              const std::optional<ui::Font>& errorSampleFont = {});
+                                              const std::optional<ui::Font>& errorSampleFont = {},
+                                              const std::string& language = std::string(locale::kEnglish));
 
 }  // namespace shell
 

@@ -258,5 +258,43 @@ TEST(TPrefsWin, CancelLeavesTheRecordAlone) {
     EXPECT_EQ(prefs, before);
 }
 
+TEST(TPrefsWin, ALanguageLibraryTranslatesEveryTextOfItsTable) {
+    // The Deutsch library the build ships lies in "locale" beside this test.
+    // The dialog's texts outside its table ("Get custom from :") stay
+    // English in every language.
+    TPrefsWin form;
+    form.Localize("Deutsch");
+    form.SetState(Given());
+    harness::WhenWindowShown(std::string(kPrefsFormClass), [&](HWND dialog) {
+        EXPECT_EQ(harness::WindowText(dialog), "Globale Einstellungen");
+        EXPECT_NE(harness::FindChildWindow(dialog, "Button", "Alle Zeichen zeigen"), nullptr);
+        EXPECT_EQ(harness::FindChildWindow(dialog, "Button", "Show all chars"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Button", "ABBRECHEN"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Button", "Immer"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Button", "Vorlagen bearbeiten"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Button", "Farben der Befehlsliste"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Static", "Verz\xF6gerung (s)"), nullptr);
+        EXPECT_NE(harness::FindChildWindow(dialog, "Static", "Get custom from :"), nullptr);
+        HWND tabs = harness::FindChildWindow(dialog, WC_TABCONTROLA, "");
+        if (tabs != nullptr) {
+            char caption[64] = {};
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = caption;
+            item.cchTextMax = sizeof caption;
+            SendMessageA(tabs, TCM_GETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+            EXPECT_STREQ(caption, "Code-Assistent");
+        }
+        form.ShowPage(2);
+        harness::PumpUntilIdle(200);
+        EXPECT_TRUE(harness::SaveScreenshot(dialog, Screenshot("prefs_tools_deutsch.png")));
+        form.ShowPage(1);
+        harness::PumpUntilIdle(200);
+        EXPECT_TRUE(harness::SaveScreenshot(dialog, Screenshot("prefs_code_assist_deutsch.png")));
+        harness::PressKey(dialog, VK_ESCAPE);
+    });
+    EXPECT_FALSE(form.Execute());
+}
+
 }  // namespace
 }  // namespace shell

@@ -12,10 +12,13 @@
 
 #include "base/settings_store_win.h"
 #include "base/testing/scratch_folder.h"
+#include "editor/shell/config_files.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/preferences_win.h"
+#include "editor/shell/prefs_record.h"
 #include "ui/harness/harness_win.h"
+#include "ui/textedit/parser_style.h"
 #include "ui/textedit/view_win.h"
 #include "ui/win/registry_win.h"
 
@@ -116,6 +119,42 @@ TEST_F(PresetsTest, EachPresetRecoloursTheScriptPage) {
         shot.append("/editor_preset_").append(names[preset - 1]).append(".png");
         EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(), shot));
     }
+}
+
+TEST_F(PresetsTest, AnImportedConfigurationGivesEveryScriptPageItsPreset) {
+    window_->Pages().NewFile(false);
+    harness::PumpUntilIdle();
+    textedit::Page& second = *window_->Pages().Pages().At(2).Memo;
+    ASSERT_EQ(ScriptPage().parser(), &window_->Pages().PresetParser(1));
+    // A new page starts without tab to column; only a preset switch sets it.
+    ASSERT_EQ(second.Options().options & textedit::kOptTabToColumn, 0u);
+
+    Prefs record = NewPrefs(setup_.editorFolder);
+    record.preset = 2;
+    record.markerShown = true;
+    record.markerColumn = 40;
+    record.showAllChars = true;
+    ExportedConfig config;
+    config.presetSettings = textedit::ToSettingsString(window_->Pages().PresetParser(4).Style());
+    config.prefs = EncodePrefs(record);
+    config.templatesText = "[abs | absolute value]\r\nabs (|)\r\n";
+    const base::Result<std::string> bytes = EncodeExportedConfig(config);
+    ASSERT_TRUE(bytes);
+    const std::string path = scratch_.Write("soft.cfg", *bytes);
+    ASSERT_TRUE(window_->LoadConfigFrom(path));
+    harness::PumpUntilIdle();
+
+    EXPECT_EQ(window_->Preferences().preset, 2);
+    for (textedit::Page* page : {&ScriptPage(), &second}) {
+        EXPECT_EQ(page->parser(), &window_->Pages().PresetParser(2));
+        EXPECT_NE(page->Options().options & textedit::kOptTabToColumn, 0u);
+        EXPECT_NE(page->Options().options & textedit::kOptShowAllCharacters, 0u);
+        EXPECT_EQ(page->Options().rightMargin, 40);
+    }
+    const char* items[] = {"Preset11", "Preset21", "Preset31", "Custom1"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window_->MainMenu().Find(items[i])->Checked(), i == 1);
+    // The first script page expands the imported templates.
+    ASSERT_NE(ScriptPage().parser()->Templates().Find("abs"), nullptr);
 }
 
 TEST_F(PresetsTest, ConfirmedPreferencesReachThePagesAndTheRegistry) {

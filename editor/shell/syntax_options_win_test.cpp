@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/testing/memory_settings_store.h"
 #include "base/testing/scratch_folder.h"
+#include "editor/shell/code_template_defaults.h"
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/preferences_win.h"
@@ -96,6 +101,21 @@ protected:
     MainWindowSetup setup_;
     std::unique_ptr<MainWindow> window_;
 };
+
+TEST_F(SyntaxOptionsTest, WithoutTemplatesCfgTheBuiltInTemplatesExpandAndAreWrittenAtShutdown) {
+    Stop();
+    std::filesystem::remove(scratch_.Path() / "templates.cfg");
+    Start();
+    EXPECT_EQ(Expanded("abs"), "abs ()");
+    EXPECT_EQ(Expanded("for"), "for(%i = 1 TO 10)\r\n\t\r\nnext()");
+    EXPECT_EQ(ScriptPage().editor().Caret(), (textedit::Position{0, 4}));
+    Stop();
+    const std::vector<std::string> lines = DefaultCodeTemplates();
+    std::string written;
+    for (const std::string& line : lines) written.append(line).append("\r\n");
+    std::ifstream file(scratch_.Path() / "templates.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), written);
+}
 
 TEST_F(SyntaxOptionsTest, TheTemplatesFollowThePresetAndTheTemplateEditor) {
     EXPECT_EQ(Expanded("abs"), "abs ()");
