@@ -155,7 +155,8 @@ TEST_F(EditorMenus, TheProjectCommandsShowOnlyWhileAProjectIsOpen) {
     SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&item));
     window_->BrowserMenuAt({item.left + 3, (item.top + item.bottom) / 2});
     harness::PumpUntilIdle();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Open", "Add to project", "&Delete"}));
+    // "&Delete" stays hidden: the Delete key is the browser's way to delete.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Open", "Add to project"}));
 
     ASSERT_TRUE(parts_->Close1Click());
     EXPECT_EQ(ShownProjectCommands(window_->MainMenu()), (std::vector<std::string>{"New1", "Open2"}));
