@@ -377,8 +377,8 @@ bool Control::TrackDrag(UINT msg, LPARAM lParam) {
     if (GetCapture() == hwnd_) ReleaseCapture();
     HWND hwnd = hwnd_;
     if (target != nullptr && target->onDragDrop) target->onDragDrop(*this, at);
-    // The drop may have ended the source itself (a project file dropped from
-    // the project tree opens, which closes the project and its tree).
+    // The drop may have destroyed the source itself (what it opened closed
+    // the source's window): nothing of this control is touched then.
     if (!IsWindow(hwnd) || FromHandle(hwnd) != this) return true;
     if (onEndDrag) onEndDrag(target);
     return true;
