@@ -3,7 +3,9 @@
 // it); the browser menu's Delete; a file dragged onto a script page lands at
 // the caret, onto a plug-in page it arrives as WM_COPYDATA, onto a browser
 // folder it is copied there, onto the empty page control it opens; files
-// dropped from the shell open in pages.
+// dropped from the shell open in pages. A project-tree node dragged onto a
+// page brings its file's full path and, dropped elsewhere, opens as its
+// double click would.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,6 +27,7 @@
 #include "editor/shell/main_window_win.h"
 #include "editor/shell/pages_win.h"
 #include "editor/shell/plugin_host_win.h"
+#include "editor/shell/project_host_win.h"
 #include "editor/shell/testing/answer_boxes_win.h"
 #include "editor/shell/testing/join_text.h"
 #include "ui/harness/harness_win.h"
@@ -212,6 +215,32 @@ protected:
     std::string File(const std::string& name) const { return shell_testing::Cat(folder_, "\\", name); }
     ui::TreeView& Tree() { return window_->BrowserTreeView(); }
     ui::TreeNode Node(const std::string& name) { return window_->Browser().ItemOf(File(name)); }
+    // The main window's page control, beside the left panel's.
+    HWND PageControlWindow() {
+        HWND leftPanel = GetParent(GetParent(Tree().Handle()));
+        HWND pageControl = nullptr;
+        for (HWND child = FindWindowExA(window_->Handle(), nullptr, WC_TABCONTROLA, nullptr); child != nullptr;
+             child = FindWindowExA(window_->Handle(), child, WC_TABCONTROLA, nullptr)) {
+            if (child != leftPanel) pageControl = child;
+        }
+        return pageControl;
+    }
+    // The project "Demo" in the prepared folder, holding the named files
+    // (written there first); its tree becomes the left panel's tab.
+    void OpenDemoProject(const std::vector<std::string>& names) {
+        ASSERT_TRUE(parts_.CreateProject("Demo", File("Demo\\"), false));
+        for (const std::string& name : names) {
+            std::string path = File("Demo\\" + name);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream(path) << "lines";
+            parts_.AddToProject(path);
+        }
+        harness::PumpUntilIdle();
+        ASSERT_NE(parts_.ProjectTree(), nullptr);
+    }
+    ui::TreeNode ProjectNode(const std::string& path) {
+        return parts_.SelectFile(path) ? parts_.ProjectTree()->Selected() : nullptr;
+    }
     std::vector<std::string> PluginDrops() const {
         std::istringstream text(FileText(log_));
         std::vector<std::string> drops;
@@ -224,7 +253,7 @@ protected:
     base::testing::ScratchFolder scratch_;
     std::string folder_;
     std::string log_;
-    PluginHostParts parts_{base::RealFileSystem(), WindowsLibraryLoader()};
+    EditorParts parts_{base::RealFileSystem(), WindowsLibraryLoader()};
     base::RegistrySettingsStore settings_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -317,17 +346,74 @@ TEST_F(BrowserInEditor, ADraggedFileGoesToAPluginPageAsCopyDataAndIntoAFolderAsA
 TEST_F(BrowserInEditor, ANodeDroppedOnTheEmptyPageControlOpensAsADoubleClickWould) {
     const ui::TreeNode demo = Node("demo.pq");
     ASSERT_NE(demo, nullptr);
-    // The main window's other page control, beside the left panel's.
-    HWND leftPanel = GetParent(GetParent(Tree().Handle()));
-    HWND pageControl = nullptr;
-    for (HWND child = FindWindowExA(window_->Handle(), nullptr, WC_TABCONTROLA, nullptr); child != nullptr;
-         child = FindWindowExA(window_->Handle(), child, WC_TABCONTROLA, nullptr)) {
-        if (child != leftPanel) pageControl = child;
-    }
+    HWND pageControl = PageControlWindow();
     ASSERT_NE(pageControl, nullptr);
     DragNodeTo(Tree(), demo, pageControl, CentreOf(pageControl));
     ASSERT_EQ(window_->Pages().Pages().Count(), 1);
     EXPECT_EQ(window_->Pages().Pages().At(1).FileName, File("demo.pq"));
+}
+
+TEST_F(BrowserInEditor, AProjectNodeBringsItsFullPathToAPageAndOpensWhenDroppedElsewhere) {
+    HWND pageControl = PageControlWindow();
+    ASSERT_NE(pageControl, nullptr);
+    OpenDemoProject({"scene.pq", "art.skt", "AVO\\notes.txt"});
+    ui::TreeView& tree = *parts_.ProjectTree();
+    const std::string scene = File("Demo\\scene.pq");
+    const std::string art = File("Demo\\art.skt");
+    const std::string notes = File("Demo\\AVO\\notes.txt");
+    PageList& pages = window_->Pages().Pages();
+
+    // On the empty page control: a group node opens nothing, a file node
+    // opens its file as a double click would.
+    // The group "Sources" (the tree is filled again whenever the project
+    // changes, so its nodes are looked up afresh).
+    const auto sources = [&tree] { return tree.FirstChild(nullptr); };
+    DragNodeTo(tree, sources(), pageControl, CentreOf(pageControl));
+    EXPECT_EQ(pages.Count(), 0);
+    DragNodeTo(tree, ProjectNode(scene), pageControl, CentreOf(pageControl));
+    ASSERT_EQ(pages.Count(), 1);
+    EXPECT_EQ(pages.At(1).FileName, scene);
+
+    // On a script page: the node's full path replaces the selection.
+    textedit::View* view = window_->Pages().CurrentView();
+    ASSERT_NE(view, nullptr);
+    view->document().SetText("aXb");
+    view->editor().SetSelectionOffsets(1, 1);
+    DragNodeTo(tree, ProjectNode(notes), view->Handle(), CentreOf(view->Handle()));
+    EXPECT_EQ(view->document().Text(), shell_testing::Cat("a", notes, "b"));
+    EXPECT_TRUE(harness::SaveScreenshot(window_->Handle(),
+                                        shell_testing::Cat(ORBELIN_SCREENSHOT_DIR, "/project_node_dropped.png")));
+    view->document().SetModified(false);
+
+    // Onto the tree itself nothing is dropped: the file does not open.
+    DragNodeTo(tree, ProjectNode(notes), tree.Handle(), CentreOf(tree, ProjectNode(art)));
+    EXPECT_EQ(pages.Count(), 1);
+
+    // On a plug-in page: WM_COPYDATA with the node's path, or an empty text
+    // for a group node, which has none.
+    ASSERT_TRUE(window_->Pages().LoadFile(art, "") || pages.Count() == 2);
+    harness::PumpUntilIdle();
+    ASSERT_EQ(pages.Count(), 2);
+    const auto pluginWindow = static_cast<HWND>(pages.At(2).Handle);
+    ASSERT_NE(pluginWindow, nullptr);
+    DragNodeTo(tree, ProjectNode(scene), pluginWindow, CentreOf(pluginWindow));
+    DragNodeTo(tree, sources(), pluginWindow, CentreOf(pluginWindow));
+    EXPECT_EQ(PluginDrops(), (std::vector<std::string>{shell_testing::Cat("drop 0 ", scene), "drop 0 "}));
+    EXPECT_EQ(ui::Control::DragSource(), nullptr);
+}
+
+TEST_F(BrowserInEditor, AProjectFileDroppedFromTheProjectTreeOpensThatProject) {
+    HWND pageControl = PageControlWindow();
+    ASSERT_NE(pageControl, nullptr);
+    OpenDemoProject({"Other\\Other.pqp"});
+    std::ofstream(File("Demo\\Other\\Other.pqp"), std::ios::binary | std::ios::trunc) << "[SRC]\r\nlone.pq\r\n";
+    // Opening it closes the project whose tree the drag came from.
+    DragNodeTo(*parts_.ProjectTree(), ProjectNode(File("Demo\\Other\\Other.pqp")), pageControl,
+               CentreOf(pageControl));
+    ASSERT_TRUE(parts_.ProjectOpen());
+    EXPECT_EQ(parts_.CurrentProject().Name(), "Other");
+    EXPECT_TRUE(parts_.SelectFile(File("Demo\\Other\\lone.pq")));
+    EXPECT_EQ(ui::Control::DragSource(), nullptr);
 }
 
 // What the shell hands a window when files are dropped on it.

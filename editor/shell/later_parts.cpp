@@ -37,6 +37,8 @@ std::optional<std::string> LaterParts::OpenProjectPath() const { return std::nul
 void LaterParts::AddToProject(std::string&) {}
 void LaterParts::Save1Click() {}
 void LaterParts::TogglePMenu(bool) {}
+std::optional<std::string> LaterParts::ProjectTreeDragPath(const ui::Control&) const { return std::nullopt; }
+void LaterParts::OpenProjectTreeSelection() {}
 void LaterParts::ExpandNodes(const std::vector<BrowserNode>&) {}
 std::vector<BrowserNode> LaterParts::BrowserState() { return {}; }
 void LaterParts::AttachWindow(const ShellWindowParts&) {}

@@ -23,6 +23,7 @@
 #include "ui/textedit/keywords.h"
 
 namespace ui {
+class Control;
 class Form;
 class Memo;
 class MenuModel;
@@ -128,6 +129,12 @@ public:
     // Opens a new project named name in folder, with a new main script or
     // without; false when none was made.
     virtual bool CreateProject(const std::string& name, const std::string& folder, bool withMainScript);
+    // The project tree as the source of a drag between the window's
+    // controls: the full path of its selected node when source is that tree
+    // (empty for a group node), nothing for any other source; and its
+    // double click's opening of the selected node.
+    virtual std::optional<std::string> ProjectTreeDragPath(const ui::Control& source) const;
+    virtual void OpenProjectTreeSelection();
 
     // The file browser: restores expanded folders, and gives back the top
     // node and the expanded ones.

@@ -2,9 +2,10 @@
 // (double click, Enter, the browser menu's "&Open"), deleting it (the Delete
 // key; the menu's "&Delete" stays hidden but runs the same command), the
 // right-click menus with "Add to project" and "Open with", and their entries;
-// and what the window does with drops: a browser node dropped on a browser
-// folder, on a tool or plug-in page or elsewhere on the page control, and
-// files dropped from the shell.
+// and what the window does with drops: a node of the browser or of the
+// project tree dropped on a tool or plug-in page, a script page or elsewhere
+// on the window, a browser node dropped on a browser folder, and files
+// dropped from the shell.
 #include <windows.h>
 
 #include <string>
@@ -93,17 +94,28 @@ void MainWindow::WireDrops() {
     const auto acceptAll = [](ui::Control&, ui::Point, bool& accept) { accept = true; };
     browseTreeView1_->onDragOver = acceptAll;
     browseTreeView1_->onDragDrop = [this](ui::Control& source, ui::Point at) { BrowserDropAt(source, at); };
-    // Dropped anywhere else on the window, a browser node opens as its
-    // double click would.
-    const auto openDropped = [this](ui::Control& source, ui::Point) {
-        if (&source == browseTreeView1_) BrowserOpen();
-    };
+    // Dropped anywhere else on the window, a node opens as its double click
+    // would.
+    const auto openDropped = [this](ui::Control& source, ui::Point) { OpenDraggedNode(source); };
     pageControl1_->onDragOver = acceptAll;
     pageControl1_->onDragDrop = openDropped;
     onDragOver = acceptAll;
     onDragDrop = openDropped;
     AcceptFiles(true);
     onDropFiles = [this](const std::vector<std::string>& files, ui::Point) { OpenDroppedFiles(files); };
+}
+
+std::optional<std::string> MainWindow::DraggedPath(ui::Control& source) const {
+    if (&source == browseTreeView1_) return browserView_->Path();
+    return later_.ProjectTreeDragPath(source);
+}
+
+void MainWindow::OpenDraggedNode(ui::Control& source) {
+    if (&source == browseTreeView1_) {
+        BrowserOpen();
+    } else if (later_.ProjectTreeDragPath(source)) {
+        later_.OpenProjectTreeSelection();
+    }
 }
 
 void MainWindow::BrowserDropAt(ui::Control& source, ui::Point at) {

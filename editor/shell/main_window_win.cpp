@@ -231,9 +231,7 @@ void MainWindow::BuildComponents() {
     app.onDeactivate = [this] { ApplicationEvents1Deactivate(); };
 
     PageHostSetup host;
-    host.droppedText = [this](ui::Control& source) {
-        return &source == browseTreeView1_ ? browserView_->Path() : std::string();
-    };
+    host.droppedText = [this](ui::Control& source) { return DraggedPath(source).value_or(std::string()); };
     host.window = this;
     host.pageControl = pageControl1_;
     host.menu = &menu_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,6 +202,12 @@ private:
     // Drops: the browser, the page control and the window take every drag
     // of the program; files dropped from the shell open in pages.
     void WireDrops();
+    // What a node dragged from the browser or the project tree carries: its
+    // full path (empty for a node without one); nothing for any other source.
+    std::optional<std::string> DraggedPath(ui::Control& source) const;
+    // A node dropped elsewhere on the window opens as a double click on its
+    // tree would.
+    void OpenDraggedNode(ui::Control& source);
     void BrowserDropAt(ui::Control& source, ui::Point at);
     void OpenDroppedFiles(const std::vector<std::string>& files);
     void PlaceFromPrefs();

@@ -71,10 +71,12 @@ void EditorParts::ShowTree() {
     tree_ = &sheet_->Add<ui::TreeView>(args);
     tree_->onNodeDblClick = [this](ui::TreeNode node) {
         const auto* path = reinterpret_cast<const std::string*>(tree_->NodeData(node));
-        if (path == nullptr || !fs_.IsFile(*path) || parts_.pages == nullptr) return;
-        SetCurrentDirectoryA(project_.Folder().c_str());
-        if (parts_.pages->LoadFile(*path, {})) UpdatePqnet();
+        if (path != nullptr) OpenTreeFile(*path);
     };
+    // Its nodes are dragged onto pages and the window (main_window_browser_win.cpp
+    // takes them there); the tree itself is no place to drop anything.
+    tree_->onBeginDrag = [this](ui::TreeNode) { tree_->BeginDrag(); };
+    tree_->onDragOver = [](ui::Control&, ui::Point, bool& accept) { accept = false; };
     tree_->onMouseUp = [this](ui::MouseButton button, ui::ShiftState, ui::Point at) {
         if (button == ui::MouseButton::Right) ShowTreeMenu(at);
     };
@@ -176,10 +178,24 @@ void EditorParts::TreeKey(uint16_t& key) {
         }
     } else if (key == VK_RETURN) {
         key = 0;
-        if (!fs_.IsFile(path) || parts_.pages == nullptr) return;
-        SetCurrentDirectoryA(project_.Folder().c_str());
-        if (parts_.pages->LoadFile(path, {})) UpdatePqnet();
+        OpenTreeFile(path);
     }
+}
+
+void EditorParts::OpenTreeFile(const std::string& path) {
+    if (!fs_.IsFile(path) || parts_.pages == nullptr) return;
+    SetCurrentDirectoryA(project_.Folder().c_str());
+    if (parts_.pages->LoadFile(path, {})) UpdatePqnet();
+}
+
+std::optional<std::string> EditorParts::ProjectTreeDragPath(const ui::Control& source) const {
+    if (tree_ == nullptr || &source != tree_) return std::nullopt;
+    return SelectedPath();
+}
+
+void EditorParts::OpenProjectTreeSelection() {
+    const std::string path = SelectedPath();
+    if (!path.empty()) OpenTreeFile(path);
 }
 
 void EditorParts::Setasmainfile1Click() {

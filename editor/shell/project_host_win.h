@@ -38,6 +38,8 @@ public:
     void AddToProject(std::string& path) override;
     void Save1Click() override;
     void TogglePMenu(bool projectOpen) override;
+    std::optional<std::string> ProjectTreeDragPath(const ui::Control& source) const override;
+    void OpenProjectTreeSelection() override;
     void MenuCommand(std::string_view handler, int tag) override;
     void LanguageChanged() override;
 
@@ -73,6 +75,8 @@ private:
     void FillTree();
     void FillMainFileMenu();
     std::string SelectedPath() const;
+    // What a double click or Enter does with a file node of the tree.
+    void OpenTreeFile(const std::string& path);
     void ShowTreeMenu(ui::Point at);
     void TreeKey(uint16_t& key);
     void New1Click();

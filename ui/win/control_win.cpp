@@ -375,7 +375,11 @@ bool Control::TrackDrag(UINT msg, LPARAM lParam) {
     dragSource = nullptr;
     Control* target = msg == WM_LBUTTONUP ? DropTargetAt(screen, *this, at) : nullptr;
     if (GetCapture() == hwnd_) ReleaseCapture();
+    HWND hwnd = hwnd_;
     if (target != nullptr && target->onDragDrop) target->onDragDrop(*this, at);
+    // The drop may have destroyed the source itself (what it opened closed
+    // the source's window): nothing of this control is touched then.
+    if (!IsWindow(hwnd) || FromHandle(hwnd) != this) return true;
     if (onEndDrag) onEndDrag(target);
     return true;
 }
