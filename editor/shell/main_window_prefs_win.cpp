@@ -50,10 +50,7 @@ void MainWindow::Global1Click() {
     const textedit::ParserStyle& look = pages_->PresetParser(std::clamp(prefs_.preset, 1, 4)).Style();
     ui::Font errorFont;
     errorFont.name = look.fontName;
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    errorFont.height = MulDiv(std::max(1, look.fontSize), dpi, 72);
+    errorFont.height = MulDiv(std::max(1, look.fontSize), ui::ScreenDpi(), 72);
     std::optional<PrefsConfirmed> done =
         EditPreferences(prefs_, allowMultiple, externalTools_, callbacks, errorFont, language_.CurrentLanguage());
     if (!done) return;

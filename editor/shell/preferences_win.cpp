@@ -42,17 +42,10 @@ typename T::CreateArgs At(int left, int top, int width, int height) {
     return args;
 }
 
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 ui::Font OutputFont(const PrefsDialogState& state) {
     ui::Font font;
     if (!state.outputFontName.empty()) font.name = state.outputFontName;
-    if (state.outputFontSize > 0) font.height = MulDiv(state.outputFontSize, ScreenDpi(), 72);
+    if (state.outputFontSize > 0) font.height = MulDiv(state.outputFontSize, ui::ScreenDpi(), 72);
     font.bold = (state.outputFontStyle & 1) != 0;
     font.italic = (state.outputFontStyle & 2) != 0;
     font.underline = (state.outputFontStyle & 4) != 0;
@@ -399,7 +392,7 @@ void TPrefsWin::ChooseOutputFont() {
     // The dialog offers no strike-out here, so the working font keeps its own.
     const auto style = static_cast<uint8_t>((chosen->bold ? 1 : 0) | (chosen->italic ? 2 : 0) |
                                             (chosen->underline ? 4 : 0) | (held_.outputFontStyle & 8));
-    if (TakeOutputFont(held_, chosen->name, MulDiv(chosen->height, 72, ScreenDpi()), style)) RepaintColours();
+    if (TakeOutputFont(held_, chosen->name, MulDiv(chosen->height, 72, ui::ScreenDpi()), style)) RepaintColours();
 }
 
 void TPrefsWin::SetState(const PrefsDialogState& state) {

@@ -38,13 +38,6 @@ typename T::CreateArgs At(int left, int top, int width, int height) {
     return args;
 }
 
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 std::string FontText(const ParserStyle& style) {
     std::string text = style.fontName;
     text.append(", ").append(std::to_string(style.fontSize));
@@ -211,7 +204,7 @@ void EditorOptionsDialog::ChooseColour(bool background) {
 
 void EditorOptionsDialog::ChooseEditorFont() {
     const ParserStyle& style = highlighting_.Style();
-    const int dpi = ScreenDpi();
+    const int dpi = ui::ScreenDpi();
     ui::Font initial;
     initial.name = style.fontName;
     initial.height = MulDiv(style.fontSize, dpi, 72);

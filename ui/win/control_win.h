@@ -62,6 +62,9 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 HFONT FontHandle(const Font& font);
+// The screen's pixels per logical inch down the page (96 when it cannot be
+// had), which turns a size in points into a character height in pixels.
+int ScreenDpi();
 
 // A colour as Win32 stores it: 0x00BBGGRR.
 using Color = COLORREF;
