@@ -18,21 +18,21 @@ constexpr intptr_t kPlaceholder = -1;
 // An item gone since it was listed gets the plain icon of its kind.
 ui::TreeView::NodeImages SystemIconsOf(const BrowserEntry& entry) {
     const auto indexOf = [&entry](UINT extra) {
-        UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra;
+        const UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra;
         SHFILEINFOA info{};
         if (entry.path == kComputer) {
             LPITEMIDLIST computer = nullptr;
             if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) return -1;
-            const DWORD_PTR found = SHGetFileInfoA(reinterpret_cast<LPCSTR>(computer), 0, &info, sizeof info,
-                                                   flags | SHGFI_PIDL);
+            const DWORD_PTR found =
+                SHGetFileInfoA(reinterpret_cast<LPCSTR>(computer), 0, &info, sizeof info, flags | SHGFI_PIDL);
             ILFree(computer);
             return found != 0 ? info.iIcon : -1;
         }
         if (SHGetFileInfoA(entry.path.c_str(), 0, &info, sizeof info, flags) != 0) return info.iIcon;
         const DWORD kind = entry.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-        if (SHGetFileInfoA(entry.path.c_str(), kind, &info, sizeof info, flags | SHGFI_USEFILEATTRIBUTES) != 0)
-            return info.iIcon;
-        return -1;
+        const DWORD_PTR plain =
+            SHGetFileInfoA(entry.path.c_str(), kind, &info, sizeof info, flags | SHGFI_USEFILEATTRIBUTES);
+        return plain != 0 ? info.iIcon : -1;
     };
     return {indexOf(0), indexOf(SHGFI_OPENICON)};
 }
