@@ -13,6 +13,38 @@ namespace {
 constexpr std::string_view kComputer = "::computer";
 constexpr intptr_t kPlaceholder = -1;
 
+// The small icon of an item in the system image list, closed and open. No
+// icon handle is asked for: only the index is kept, and a handle would leak.
+// An item gone since it was listed gets the plain icon of its kind.
+ui::TreeView::NodeImages SystemIconsOf(const BrowserEntry& entry) {
+    const auto indexOf = [&entry](UINT extra) {
+        const UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra;
+        SHFILEINFOA info{};
+        if (entry.path == kComputer) {
+            LPITEMIDLIST computer = nullptr;
+            if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) return -1;
+            const DWORD_PTR found =
+                SHGetFileInfoA(reinterpret_cast<LPCSTR>(computer), 0, &info, sizeof info, flags | SHGFI_PIDL);
+            ILFree(computer);
+            return found != 0 ? info.iIcon : -1;
+        }
+        if (SHGetFileInfoA(entry.path.c_str(), 0, &info, sizeof info, flags) != 0) return info.iIcon;
+        const DWORD kind = entry.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        const DWORD_PTR plain =
+            SHGetFileInfoA(entry.path.c_str(), kind, &info, sizeof info, flags | SHGFI_USEFILEATTRIBUTES);
+        return plain != 0 ? info.iIcon : -1;
+    };
+    return {indexOf(0), indexOf(SHGFI_OPENICON)};
+}
+
+// The system's list of small icons, shared by every program: never destroyed
+// here.
+HIMAGELIST SystemSmallIcons() {
+    SHFILEINFOA info{};
+    return reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}
+
 }  // namespace
 
 base::Result<std::vector<BrowserEntry>> WinBrowserSource::List(std::string_view folderPath) {
@@ -73,6 +105,7 @@ BrowserView::BrowserView(ui::TreeView& tree, BrowserSource& source, std::vector<
         (void)allow;
         OnExpanding(item, expanding);
     };
+    tree_.SetImageList(SystemSmallIcons());
     Rebuild(BrowserTree::kNone);
 }
 
@@ -84,7 +117,9 @@ size_t BrowserView::NodeOf(ui::TreeNode item) const {
 
 void BrowserView::AddItem(ui::TreeNode parent, size_t node) {
     const BrowserTree::Node& n = model_.At(node);
-    const ui::TreeNode item = tree_.AddNode(parent, n.entry.name, -1, -1, static_cast<intptr_t>(node));
+    const ui::TreeView::NodeImages icons = SystemIconsOf(n.entry);
+    const ui::TreeNode item =
+        tree_.AddNode(parent, n.entry.name, icons.image, icons.selected, static_cast<intptr_t>(node));
     items_[node] = item;
     if (!n.entry.folder) return;
     if (!n.enumerated) {

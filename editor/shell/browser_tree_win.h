@@ -1,7 +1,8 @@
 // The file browser in the left panel's "Browser" tab: a tree view kept in
 // step with a BrowserTree. A folder not yet listed carries one empty child
 // so that it shows its button; the first expansion replaces it by the
-// folder's items.
+// folder's items. Each node shows the system's small icon of its item, and
+// the open one while selected.
 #ifndef ORBELIN_EDITOR_SHELL_BROWSER_TREE_WIN_H
 #define ORBELIN_EDITOR_SHELL_BROWSER_TREE_WIN_H
 

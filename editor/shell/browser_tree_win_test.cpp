@@ -1,8 +1,11 @@
 // The file browser's tree under wine: a prepared folder expands to its
-// files (hidden ones as asked), Update browser keeps the expanded folders.
+// files (hidden ones as asked) with the system's icons, Update browser keeps
+// the expanded folders.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <fstream>
 #include <memory>
@@ -106,6 +109,56 @@ TEST_F(BrowserWindow, UpdateBrowserKeepsTheExpandedFolders) {
     harness::PressKey(tree.Handle(), VK_LEFT);
     harness::PumpUntilIdle(500);
     EXPECT_EQ(view.State().size(), 2u);
+}
+
+TEST_F(BrowserWindow, ListedNodesCarryTheSystemsSmallIcons) {
+    ui::TreeView& tree = MakeTree();
+    // A folder gone since it was listed still gets the plain folder icon.
+    const std::string gone = folder_ + "\\gone";
+    BrowserView view(tree, source_,
+                     {{"Computer", "::computer", true, false},
+                      {"Scratch", folder_, true, false},
+                      {"Gone", gone, true, false}});
+    const HIMAGELIST icons = tree.ImageListHandle();
+    ASSERT_NE(icons, nullptr) << "the system image list cannot be had";
+    SHFILEINFOA info{};
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(
+                  SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON)),
+              icons);
+    ExpandByKey(tree, view.ItemOf(folder_));
+    tree.Select(view.ItemOf(folder_ + "\\Sub"));  // a selected folder shows its open icon
+    harness::PumpUntilIdle(200);
+    harness::SaveScreenshot(form_->Handle(), std::string(ORBELIN_SCREENSHOT_DIR) + "/browser_tree_icons.png");
+
+    const int count = ImageList_GetImageCount(icons);
+    const auto openIconOf = [](const std::string& path) {
+        SHFILEINFOA open{};
+        SHGetFileInfoA(path.c_str(), 0, &open, sizeof open,
+                       SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
+        return open.iIcon;
+    };
+    for (const std::string& path :
+         {std::string("::computer"), folder_, folder_ + "\\Sub", folder_ + "\\a.txt", folder_ + "\\B.kal",
+          folder_ + "\\secret.txt", gone}) {
+        SCOPED_TRACE(path);
+        const ui::TreeNode item = view.ItemOf(path);
+        ASSERT_NE(item, nullptr);
+        const ui::TreeView::NodeImages images = tree.ImagesOf(item);
+        EXPECT_GE(images.image, 0);
+        EXPECT_LT(images.image, count);
+        EXPECT_GE(images.selected, 0);
+        EXPECT_LT(images.selected, count);
+        if (path != "::computer" && path != gone) {
+            EXPECT_EQ(images.selected, openIconOf(path));
+        }
+    }
+    // A folder opens its icon when selected; a file keeps the one it has.
+    const ui::TreeView::NodeImages sub = tree.ImagesOf(view.ItemOf(folder_ + "\\Sub"));
+    EXPECT_NE(sub.selected, sub.image);
+    EXPECT_EQ(tree.ImagesOf(view.ItemOf(gone)).image, sub.image);
+    const ui::TreeView::NodeImages file = tree.ImagesOf(view.ItemOf(folder_ + "\\a.txt"));
+    EXPECT_EQ(file.selected, file.image);
+    EXPECT_NE(file.image, sub.image);
 }
 
 TEST_F(BrowserWindow, DeletedFilesGoToTheRecycleBin) {

@@ -151,6 +151,14 @@ TreeView::TreeView(Control& parent, const CreateArgs& args) : Control(&parent, a
                      reinterpret_cast<LPARAM>(args.images->Handle()));
 }
 
+void TreeView::SetImageList(HIMAGELIST images) {
+    SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+}
+
+HIMAGELIST TreeView::ImageListHandle() const {
+    return reinterpret_cast<HIMAGELIST>(SendMessageA(Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+}
+
 TreeNode TreeView::AddNode(TreeNode parent, std::string_view text, int imageIndex, int selectedIndex,
                            intptr_t data) {
     std::string t(text);
@@ -202,6 +210,23 @@ intptr_t TreeView::NodeData(TreeNode node) const {
     item.hItem = node;
     SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     return item.lParam;
+}
+
+TreeView::NodeImages TreeView::ImagesOf(TreeNode node) const {
+    TVITEMA item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = node;
+    if (SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) == FALSE) return {};
+    return {item.iImage, item.iSelectedImage};
+}
+
+void TreeView::SetNodeImages(TreeNode node, NodeImages images) {
+    TVITEMA item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = node;
+    item.iImage = images.image;
+    item.iSelectedImage = images.selected;
+    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 TreeNode TreeView::ParentOf(TreeNode node) const {

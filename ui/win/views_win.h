@@ -71,6 +71,11 @@ public:
 
     TreeView(Control& parent, const CreateArgs& args);
 
+    // The list the node images index; the view does not own it, so one the
+    // system shares can be given. nullptr shows no images.
+    void SetImageList(HIMAGELIST images);
+    HIMAGELIST ImageListHandle() const;
+
     // parent nullptr adds a root node; after nullptr appends.
     TreeNode AddNode(TreeNode parent, std::string_view text, int imageIndex = -1, int selectedIndex = -1,
                      intptr_t data = 0);
@@ -80,6 +85,13 @@ public:
     std::string NodeText(TreeNode node) const;
     void SetNodeText(TreeNode node, std::string_view text);
     intptr_t NodeData(TreeNode node) const;
+    struct NodeImages {
+        int image = -1;
+        int selected = -1;  // shown while the node is selected
+        bool operator==(const NodeImages&) const = default;
+    };
+    NodeImages ImagesOf(TreeNode node) const;
+    void SetNodeImages(TreeNode node, NodeImages images);
     TreeNode ParentOf(TreeNode node) const;
     TreeNode FirstChild(TreeNode node) const;  // nullptr node: the first root
     TreeNode NextSibling(TreeNode node) const;

@@ -11,6 +11,7 @@
 #include "ui/harness/host_panel_fixture_win.h"
 #include "ui/win/bars_win.h"
 #include "ui/win/form_win.h"
+#include "ui/win/image_list_win.h"
 #include "ui/win/lists_win.h"
 #include "ui/win/pages_win.h"
 #include "ui/win/static_win.h"
@@ -185,6 +186,32 @@ TEST_F(ViewsFixture, TreesFillNodesOnDemandAndListViewsHoldRows) {
     view.SetChecked(0, true);
     EXPECT_TRUE(view.Checked(0));
     EXPECT_FALSE(view.Checked(1));
+}
+
+TEST_F(ViewsFixture, TreeNodesShowTheImagesTheyWereGiven) {
+    ImageList images(16, 16);
+    images.AddSolid(Rgb(200, 0, 0));
+    images.AddSolid(Rgb(0, 200, 0));
+    images.AddSolid(Rgb(0, 0, 200));
+    TreeView::CreateArgs t;
+    t.bounds = {10, 10, 180, 200};
+    TreeView& tree = host_->Add<TreeView>(t);
+    EXPECT_EQ(tree.ImageListHandle(), nullptr);
+    tree.SetImageList(images.Handle());
+    EXPECT_EQ(tree.ImageListHandle(), images.Handle());
+
+    const TreeNode folder = tree.AddNode(nullptr, "scripts", 0, 1);
+    const TreeNode file = tree.AddNode(folder, "main.kal", 2);  // no own selected image: the same one
+    EXPECT_EQ(tree.ImagesOf(folder), (TreeView::NodeImages{0, 1}));
+    EXPECT_EQ(tree.ImagesOf(file), (TreeView::NodeImages{2, 2}));
+    tree.SetNodeImages(file, {1, 0});
+    EXPECT_EQ(tree.ImagesOf(file), (TreeView::NodeImages{1, 0}));
+    EXPECT_EQ(tree.ImagesOf(folder), (TreeView::NodeImages{0, 1}));
+
+    // The view never owns the list: dropping it leaves the caller's intact.
+    tree.SetImageList(nullptr);
+    EXPECT_EQ(tree.ImageListHandle(), nullptr);
+    EXPECT_EQ(images.Count(), 3);
 }
 
 TEST_F(ViewsFixture, StatusBarTrackBarAndSplitter) {
