@@ -7,6 +7,7 @@
 #include "engine/abi/plugin_api.h"
 #include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/support/support.h"
@@ -87,22 +88,17 @@ void* PointerArgument(const OperandCell*& position) {
     return address;
 }
 
-PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position) {
-    const char* const signature = instruction.signature != nullptr ? instruction.signature : "";
-    // Registration counted the letters; the call reads that count rather
-    // than measuring the signature again.
-    const int32_t letters = instruction.argumentCount;
-    if (letters < 0 || letters > kPqMaxArguments) RaiseError(kErrorSyntax);
-    if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
+namespace {
 
-    // Every letter sets its own slot, so only the groups of slots past the
-    // signature are cleared here, each by a few fixed stores: one fill of
-    // the whole array cost more than a short call does. The groups fall
-    // through from the first one the signature leaves, with no loop to count.
+// Every slot past the signature reads 0, whichever path filled the others.
+// Every letter sets its own slot, so only the groups of slots past the
+// signature are cleared, each by a few fixed stores: one fill of the whole
+// array cost more than a short call does. The groups fall through from the
+// first one the signature leaves, with no loop to count.
+[[gnu::always_inline]] inline void ClearSlotsPast(PqWord (&args)[kPqMaxArguments], int32_t letters) {
     constexpr int32_t kGroup = 8;
     static_assert(kPqMaxArguments == 4 * kGroup);
     constexpr size_t kGroupBytes = kGroup * sizeof(PqWord);
-    PqWord args[kPqMaxArguments];
     switch (letters / kGroup) {
         case 0:
             std::memset(args, 0, kGroupBytes);
@@ -119,6 +115,59 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
         default:
             break;
     }
+}
+
+// A number, float or id run's word: integers and ids sign-extended, float
+// bits as they are. A letter the compiler writes no run for leaves the
+// separator alone and passes 0.
+[[gnu::always_inline]] inline PqWord NumberArgument(char letter, const OperandCell*& position) {
+    if (position->type == kCellEnd) return 0;
+    const uint32_t value = EvaluateArgumentRun(position);
+    return letter == kPqArgFloat ? static_cast<PqWord>(value) : static_cast<PqWord>(static_cast<int32_t>(value));
+}
+
+// A string instruction's word is its own text, passed on whole; any other
+// result is its low 32 bits.
+[[gnu::always_inline]] inline PqWord ResultWord(const InstructionEntry& instruction, PqWord result) {
+    if (instruction.resultType == kPqTypeString) return result;
+    return static_cast<PqWord>(LowWord(result));
+}
+
+[[gnu::always_inline]] inline bool TakesNumbersOnly(const char* signature, int32_t letters) {
+    for (int32_t i = 0; i < letters; ++i) {
+        switch (signature[i]) {
+            case kPqArgNumberVar:
+            case kPqArgFloatVar:
+            case kPqArgObjectVar:
+            case kPqArgProcedure:
+            case kPqArgString:
+            case kPqArgStringExpr:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+// Calls that pass numbers only make no strings, so they keep no table of
+// them to release. The whole array is cleared by fixed stores, which costs
+// less than choosing groups.
+[[gnu::noinline]] PqWord CallWithNumbers(const InstructionEntry& instruction, const char* signature,
+                                         int32_t letters, const OperandCell*& position) {
+    PqWord args[kPqMaxArguments];
+    ClearSlotsPast(args, 0);
+    for (int32_t i = 0; i < letters; ++i) {
+        args[i] = NumberArgument(signature[i], position);
+        StepSeparator(position);
+    }
+    return ResultWord(instruction, instruction.handler(args));
+}
+
+[[gnu::noinline]] PqWord CallWithAnyArguments(const InstructionEntry& instruction, const char* signature,
+                                              int32_t letters, const OperandCell*& position) {
+    PqWord args[kPqMaxArguments];
+    ClearSlotsPast(args, letters);
     OwnedStrings strings;
     for (int32_t i = 0; i < letters; ++i) {
         switch (signature[i]) {
@@ -136,25 +185,36 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
             case kPqArgStringExpr:
                 args[i] = reinterpret_cast<PqWord>(strings.Keep(stringRoutines.evaluate(position)));
                 break;
-            default: {
-                // A letter the compiler writes no run for leaves the separator alone.
-                if (position->type == kCellEnd) {
-                    args[i] = 0;
-                    break;
-                }
-                const uint32_t value = EvaluateNumber(position);
-                // Integers and ids arrive sign-extended, float bits as they are.
-                args[i] = signature[i] == kPqArgFloat ? static_cast<PqWord>(value)
-                                                      : static_cast<PqWord>(static_cast<int32_t>(value));
+            default:
+                args[i] = NumberArgument(signature[i], position);
                 break;
-            }
         }
         StepSeparator(position);
     }
+    return ResultWord(instruction, instruction.handler(args));
+}
 
-    const PqWord result = instruction.handler(args);
-    if (instruction.resultType == kPqTypeString) return result;
-    return static_cast<PqWord>(LowWord(result));
+}  // namespace
+
+PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position) {
+    const char* const signature = instruction.signature != nullptr ? instruction.signature : "";
+    // Registration counted the letters; the call reads that count rather
+    // than measuring the signature again.
+    const int32_t letters = instruction.argumentCount;
+    if (letters < 0 || letters > kPqMaxArguments) RaiseError(kErrorSyntax);
+    if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
+
+    if (letters == 1 && TakesNumbersOnly(signature, 1)) {
+        // The commonest call in a loop, one number (a sine, an absolute
+        // value), made here with no loop and no further call level.
+        PqWord args[kPqMaxArguments];
+        ClearSlotsPast(args, 0);
+        args[0] = NumberArgument(signature[0], position);
+        StepSeparator(position);
+        return ResultWord(instruction, instruction.handler(args));
+    }
+    if (TakesNumbersOnly(signature, letters)) return CallWithNumbers(instruction, signature, letters, position);
+    return CallWithAnyArguments(instruction, signature, letters, position);
 }
 
 void SetStringArgumentRoutines(StringArgumentRoutines routines) {
@@ -163,6 +223,7 @@ void SetStringArgumentRoutines(StringArgumentRoutines routines) {
 }
 
 void InstallInstructionCalls() {
+    PublishArgumentShapes();
     SetCallRoutines(nullptr, CallForExpression);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/abi/plugin_api.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/expression_test_support.h"
 #include "engine/interp/threaded_code.h"
 
@@ -361,6 +362,78 @@ TEST_F(InstructionCall, ThreadedCodeCallsThroughTheInstalledRoutine) {
     code = converted.Generated();
     cursor = code.data();
     EXPECT_EQ(EvaluateNumber(cursor), 2u);  // 2.5 to the even 2
+}
+
+TEST_F(InstructionCall, PlainArgumentRunsPassWhatTheEvaluatorGives) {
+    // Runs of one variable, or a variable plus or minus a constant, are read
+    // in place once the shapes are published; anything else is evaluated.
+    // Each run must give the same word both ways, wrapping included, through
+    // the one-number path, the numbers path and the general one.
+    struct Row {
+        uint32_t value;
+        PqWord op;  // 0: the variable alone
+        int32_t constant;
+        uint32_t expected;
+    };
+    const Row rows[] = {
+        {7, 0, 0, 7},
+        {7, kOpSubtract, 1, 6},
+        {7, kOpAdd, 2, 9},
+        {0x80000000u, kOpSubtract, 1, 0x7FFFFFFFu},
+        {0x7FFFFFFFu, kOpAdd, 1, 0x80000000u},
+        {5, kOpSubtract, -3, 8},
+        {7, kOpMultiply, 3, 21},  // no shape of its own
+    };
+    VariableEntry variable = testing::MakeVariable(kVariableNumber);
+    const auto run = [&](const Row& row) {
+        TokenList list;
+        list.Var(variable);
+        if (row.op != 0) list.Op(row.op).Int(row.constant);
+        return list;
+    };
+    const InstructionEntry one = Entry("n", RecordN<1>);
+    const InstructionEntry numbers = Entry("nn", RecordN<2>);
+    const InstructionEntry mixed = Entry("sn", RecordN<2>);
+    for (const bool published : {false, true}) {
+        if (published) {
+            PublishArgumentShapes();
+        } else {
+            g_argumentShapes = {};
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << "published " << published << ", value " << row.value << ", op "
+                                              << row.op << ", constant " << row.constant);
+            variable.value = row.value;
+            const auto expected = static_cast<PqWord>(static_cast<int32_t>(row.expected));
+            Call(one, Runs().Generated(run(row)));
+            EXPECT_EQ(received, (std::vector<PqWord>{expected}));
+            Call(numbers, Runs().Number(1).Generated(run(row)));
+            EXPECT_EQ(received, (std::vector<PqWord>{1, expected}));
+            Call(mixed, Runs().Text("t").Generated(run(row)));
+            ASSERT_EQ(received.size(), 2u);
+            EXPECT_EQ(received[1], expected);
+        }
+    }
+}
+
+TEST_F(InstructionCall, PlainArgumentRunsCheckTheValueStacksRoom) {
+    // A run claiming more room than the stack has raises 1 before the
+    // handler runs, read in place or evaluated.
+    PublishArgumentShapes();
+    VariableEntry variable = testing::MakeVariable(kVariableNumber, 4);
+    for (const bool withConstant : {false, true}) {
+        SCOPED_TRACE(withConstant);
+        TokenList list;
+        list.Var(variable);
+        if (withConstant) list.Op(kOpSubtract).Int(1);
+        std::vector<OperandCell> code = list.End().Generated();
+        code.back().value = LeanReturnOperand(kValueStackWords + 1);
+        Runs runs;
+        runs.Append(code);
+        runs.Separator();
+        EXPECT_EQ(ErrorOf(Entry("n", RecordN<1>), runs), 1);
+        EXPECT_EQ(handlerCalls, 0);
+    }
 }
 
 }  // namespace

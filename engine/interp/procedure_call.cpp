@@ -7,6 +7,7 @@
 
 #include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/statement_budget.h"
@@ -551,7 +552,7 @@ private:
         const uint8_t kind = procedure.parameterKinds[i];
         if (kind == 0) break;
         if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
-        const uint32_t value = EvaluateNumber(position);
+        const uint32_t value = EvaluateArgumentRun(position);
         if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
@@ -639,6 +640,7 @@ void PlanProcedureCalls(ProcedureEntry& procedure) {
 void InstallInterpreter() {
     procedureStartHandlers[0] = OperationHandler(kCallTable, Operation::ProcedureStart);
     procedureStartHandlers[1] = OperationHandler(kThreadedTable, Operation::ProcedureStart);
+    PublishArgumentShapes();
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }
