@@ -123,7 +123,8 @@ namespace {
 [[gnu::always_inline]] inline PqWord NumberArgument(char letter, const OperandCell*& position) {
     if (position->type == kCellEnd) return 0;
     const uint32_t value = EvaluateArgumentRun(position);
-    return letter == kPqArgFloat ? static_cast<PqWord>(value) : static_cast<PqWord>(static_cast<int32_t>(value));
+    return letter == kPqArgFloat ? static_cast<PqWord>(value)
+                                 : static_cast<PqWord>(static_cast<int32_t>(value));
 }
 
 // A string instruction's word is its own text, passed on whole; any other
@@ -213,7 +214,8 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
         StepSeparator(position);
         return ResultWord(instruction, instruction.handler(args));
     }
-    if (TakesNumbersOnly(signature, letters)) return CallWithNumbers(instruction, signature, letters, position);
+    if (TakesNumbersOnly(signature, letters))
+        return CallWithNumbers(instruction, signature, letters, position);
     return CallWithAnyArguments(instruction, signature, letters, position);
 }
 

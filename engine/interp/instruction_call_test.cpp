@@ -401,8 +401,8 @@ TEST_F(InstructionCall, PlainArgumentRunsPassWhatTheEvaluatorGives) {
             g_argumentShapes = {};
         }
         for (const Row& row : rows) {
-            SCOPED_TRACE(::testing::Message() << "published " << published << ", value " << row.value << ", op "
-                                              << row.op << ", constant " << row.constant);
+            SCOPED_TRACE(::testing::Message() << "published " << published << ", value " << row.value
+                                              << ", op " << row.op << ", constant " << row.constant);
             variable.value = row.value;
             const auto expected = static_cast<PqWord>(static_cast<int32_t>(row.expected));
             Call(one, Runs().Generated(run(row)));
