@@ -132,6 +132,8 @@ void CloseLoop(PqWord condition, int32_t missingCode) {
     if (mark == nullptr) RaiseError(missingCode);
     until->operandC = Word(mark->next);
     mark->operandC = Word(until);
+    // A loop closed by a compared test runs its plain turns from the test.
+    if (const interp::NodeHandler tail = interp::LoopTailHandler(until->handler)) until->handler = tail;
     loops.erase(mark);
     --s.openRepeatCount;
 }

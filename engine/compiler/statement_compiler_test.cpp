@@ -391,7 +391,8 @@ TEST_F(StatementTest, CompareAndBranchTestsCheckTheValueStacksRoom) {
 }
 
 // A for loop without a step gets a head that runs its plain turns itself,
-// a switch whose cases test alike an opening that runs its failing cases.
+// a loop closed by a compared test a tail that does, and a switch whose
+// cases test alike an opening that runs its failing cases.
 // Every script ends exactly as it does with the head's own compare-and-branch
 // handler, whatever the body holds: the variables, the error and its line,
 // and the count of open ifs.
@@ -430,17 +431,21 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         {"for(%i=1 TO 9)\r\nswitch(%i MOD 4)\r\ncase(1)\r\n%h+=1\r\ncase(2)\r\n%h/=%i-6\r\ncase(3)\r\n%h+=1\r\n"
          "endswitch()\r\nnext()\r\n",
          {"h", "i"}},
+        {"repeat()\r\n%i+=1\r\n%s+=%i*%i\r\nuntil(%i>=20)\r\n", {"s", "i"}},
+        {"%i=5\r\nrepeat()\r\n%i-=1\r\n%s+=10/%i\r\nuntil(%i<0)\r\n", {"s", "i"}},
+        {"repeat()\r\n%i+=1\r\nif(%i==3)\r\n%s+=1\r\nendif()\r\nuntil(%i>5)\r\n", {"s", "i"}},
+        {"for(%j=1 TO 3)\r\n%i=0\r\nrepeat()\r\n%i+=%j\r\nuntil(%i>=7)\r\n%s+=%i\r\nnext()\r\n", {"s", "i", "j"}},
+        {"repeat()\r\n%i+=1\r\nif(%i>=4)\r\nbreak()\r\nendif()\r\nuntil(%s>0)\r\n", {"s", "i"}},
     };
-    // Puts the compare-and-branch handler of every fused head back.
+    // Puts the compare-and-branch handler of every fused head and tail back.
     const auto unfuse = [] {
         for (ScriptNode* node = State().startNode; interp::OperationOf(node) != interp::Operation::EndProgram;
              node = node->next) {
-            if (interp::OperationOf(node) != interp::Operation::IfNumber) continue;
+            const interp::Operation kind = interp::OperationOf(node);
+            if (kind != interp::Operation::IfNumber && kind != interp::Operation::Until) continue;
             const interp::NodeHandler compared =
-                interp::CompareAndBranchHandler(interp::kCallTable, interp::Operation::IfNumber, node->operandB);
-            node->handler = compared != nullptr
-                                ? compared
-                                : interp::OperationHandler(interp::kCallTable, interp::Operation::IfNumber);
+                interp::CompareAndBranchHandler(interp::kCallTable, kind, node->operandB);
+            node->handler = compared != nullptr ? compared : interp::OperationHandler(interp::kCallTable, kind);
         }
     };
     using Ending = std::tuple<std::optional<int32_t>, int32_t, int32_t, std::vector<std::optional<int32_t>>>;
@@ -453,12 +458,12 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
             bool anyFused = false;
             for (ScriptNode* node = State().startNode; interp::OperationOf(node) != interp::Operation::EndProgram;
                  node = node->next) {
-                anyFused = anyFused || (interp::OperationOf(node) == interp::Operation::IfNumber &&
-                                        node->handler != interp::CompareAndBranchHandler(
-                                                             interp::kCallTable, interp::Operation::IfNumber,
-                                                             node->operandB) &&
-                                        node->handler != interp::OperationHandler(
-                                                             interp::kCallTable, interp::Operation::IfNumber));
+                const interp::Operation kind = interp::OperationOf(node);
+                anyFused = anyFused ||
+                           ((kind == interp::Operation::IfNumber || kind == interp::Operation::Until) &&
+                            node->handler != interp::CompareAndBranchHandler(interp::kCallTable, kind,
+                                                                             node->operandB) &&
+                            node->handler != interp::OperationHandler(interp::kCallTable, kind));
             }
             EXPECT_TRUE(anyFused);
             if (!fused) unfuse();

@@ -518,6 +518,28 @@ ScriptNode* LoopHead(ScriptNode* head) {
     }
 }
 
+// The closing test of a call-table repeat or do loop: when the loop goes
+// on, it runs the numeric stores at the top of its body itself, each as its
+// own statement as the run loop would, and comes back to itself when they
+// are the whole body; any other node goes back to the run loop.
+template <int32_t Kind>
+ScriptNode* LoopTail(ScriptNode* until) {
+    const auto* const cells = Cells(until->operandB);
+    for (;;) {
+        PumpUnlessBusy<kCallTable>();
+        if (ConditionHolds<Kind>(cells)) return until->next;
+        auto* node = reinterpret_cast<ScriptNode*>(until->operandC);
+        while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
+            g_currentNode = node;
+            SpendStatement();
+            node = AssignNumberNode<kCallTable>(node);
+        }
+        if (node != until) return node;
+        g_currentNode = until;
+        SpendStatement();
+    }
+}
+
 // The if(0) that opens a switch in the call table, when its cases test
 // with compare-and-branch nodes of one kind: it runs the cases that fail one
 // after the other, each (its test, the selector evaluated again, and its
@@ -553,6 +575,11 @@ constexpr auto LoopHeadRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{LoopHead<static_cast<int32_t>(Kind)>...};
 }
 constexpr auto kLoopHead = LoopHeadRow(std::make_index_sequence<kComparisonKinds>());
+template <size_t... Kind>
+constexpr auto LoopTailRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{LoopTail<static_cast<int32_t>(Kind)>...};
+}
+constexpr auto kLoopTail = LoopTailRow(std::make_index_sequence<kComparisonKinds>());
 template <size_t... Kind>
 constexpr auto CaseChainRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{CaseChain<static_cast<int32_t>(Kind)>...};
@@ -604,7 +631,7 @@ struct ComparisonHandler {
     NodeHandler handler;
     Operation operation;
 };
-constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 2 * kComparisonKinds;
+constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds;
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -621,6 +648,7 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
             all[at++] = {kUntilComparison<kThreadedTable>[kind], Operation::Until};
             all[at++] = {kLoopHead[kind], Operation::IfNumber};
             all[at++] = {kCaseChain[kind], Operation::IfNumber};
+            all[at++] = {kLoopTail[kind], Operation::Until};
         }
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
@@ -934,6 +962,13 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 NodeHandler LoopHeadHandler(NodeHandler ifHandler) {
     for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
         if (ifHandler == kIfComparison<kCallTable>[kind]) return kLoopHead[kind];
+    }
+    return nullptr;
+}
+
+NodeHandler LoopTailHandler(NodeHandler untilHandler) {
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (untilHandler == kUntilComparison<kCallTable>[kind]) return kLoopTail[kind];
     }
     return nullptr;
 }

@@ -48,6 +48,13 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 // compare-and-branch handler.
 NodeHandler LoopHeadHandler(NodeHandler ifHandler);
 
+// The handler for the closing Until of a call-table loop whose
+// compare-and-branch handler is untilHandler: when the loop goes on, it also
+// runs the numeric stores at the top of the body, and the next turn's test
+// when they are the whole body, with no dispatch between them. Null when
+// untilHandler is no call-table compare-and-branch Until handler.
+NodeHandler LoopTailHandler(NodeHandler untilHandler);
+
 // The handler for the if(0) node that opens a call-table switch whose
 // first case tests with the compare-and-branch handler caseHandler: it also
 // runs the cases after it that test with the same handler, with no dispatch
