@@ -328,7 +328,8 @@ void CompileNext(StatementCompiler*) {
         while (until != nullptr && KindOf(until) != Operation::Until) until = until->previous;
         auto* head = until != nullptr ? reinterpret_cast<ScriptNode*>(until->operandC) : nullptr;
         if (record.increment == record.variable + "+=1" && head != nullptr) {
-            if (const interp::NodeHandler fused = interp::LoopHeadHandler(head->handler)) head->handler = fused;
+            if (const interp::NodeHandler fused = interp::LoopHeadHandler(head->handler))
+                head->handler = fused;
         }
     }
 }
