@@ -132,6 +132,8 @@ void CloseLoop(PqWord condition, int32_t missingCode) {
     if (mark == nullptr) RaiseError(missingCode);
     until->operandC = Word(mark->next);
     mark->operandC = Word(until);
+    // A loop closed by a compared test runs its plain turns from the test.
+    if (const interp::NodeHandler tail = interp::LoopTailHandler(until->handler)) until->handler = tail;
     loops.erase(mark);
     --s.openRepeatCount;
 }
@@ -321,6 +323,14 @@ void CompileNext(StatementCompiler*) {
         CompileWrittenStatement("endif()");
     } else {
         CompileWrittenStatement("until(0)");
+        // A head without a step runs the plain turns of its loop itself.
+        ScriptNode* until = OpenNode();
+        while (until != nullptr && KindOf(until) != Operation::Until) until = until->previous;
+        auto* head = until != nullptr ? reinterpret_cast<ScriptNode*>(until->operandC) : nullptr;
+        if (record.increment == record.variable + "+=1" && head != nullptr) {
+            if (const interp::NodeHandler fused = interp::LoopHeadHandler(head->handler))
+                head->handler = fused;
+        }
     }
 }
 
@@ -368,6 +378,15 @@ void CompileEndswitch(StatementCompiler*) {
     CompileWrittenStatement("break()endif()");
     if (CurrentLoop(LoopKind::kSwitch) == nullptr) RaiseError(kErrorCaseOutsideSwitch);
     CompileWrittenStatement("until(1)");
+    // When the cases test alike, the opening if(0) runs the failing ones.
+    ScriptNode* until = OpenNode();
+    while (until != nullptr && KindOf(until) != Operation::Until) until = until->previous;
+    auto* opening = until != nullptr ? reinterpret_cast<ScriptNode*>(until->operandC) : nullptr;
+    const auto* endif = opening != nullptr ? reinterpret_cast<const ScriptNode*>(opening->operandC) : nullptr;
+    if (endif != nullptr && endif->next != nullptr) {
+        if (const interp::NodeHandler chain = interp::CaseChainHandler(opening, endif->next->handler))
+            opening->handler = chain;
+    }
 }
 
 // The body's passes are counted in a hidden global "__n", one per do

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/abi/engine_exports.h"
@@ -386,6 +387,136 @@ TEST_F(StatementTest, CompareAndBranchTestsCheckTheValueStacksRoom) {
             EXPECT_EQ(outcome.lineNo, c.line);
             EXPECT_EQ(Number(c.variable), c.want);
         }
+    }
+}
+
+// A for loop without a step gets a head that runs its plain turns itself,
+// a loop closed by a compared test a tail that does, and a switch whose
+// cases test alike an opening that runs its failing cases.
+// Every script ends exactly as it does with the head's own compare-and-branch
+// handler, whatever the body holds: the variables, the error and its line,
+// and the count of open ifs.
+TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
+    struct Case {
+        const char* script;
+        std::vector<const char*> variables;
+    };
+    const char* const grow = "function Grow():numeric\r\ndim(%t[2])\r\nreturn(7)\r\nendfunction\r\n";
+    const Case cases[] = {
+        {"%x=1\r\nfor(%i=1 TO 50)\r\n%x=%x*1103515245+12345\r\n%m=%m^(%x>>16)\r\nnext()\r\n",
+         {"x", "m", "i"}},
+        {"dim(%g[4][3])\r\nfor(%r=1 TO 3)\r\nfor(%j=0 TO 2)\r\nfor(%i=0 TO 3)\r\n%g[%i][%j]=%i*%j+%r\r\n"
+         "next()\r\nnext()\r\nfor(%j=0 TO 2)\r\nfor(%i=0 TO 3)\r\n%t+=%g[%i][%j]\r\nnext()\r\n"
+         "next()\r\nnext()\r\n",
+         {"t", "i", "j", "r"}},
+        {"for(%i=1 TO 25)\r\nswitch(%i MOD 4)\r\ncase(0)\r\n%h+=1\r\ncase(1)\r\n%h+=10\r\n"
+         "case(3)\r\n%h+=100\r\n"
+         "endswitch()\r\nnext()\r\n",
+         {"h", "i"}},
+        {"for(%i=1 TO 9)\r\n%d=%i-4\r\n%q=100/%d\r\n%s+=%q\r\nnext()\r\n", {"s", "i", "d"}},
+        {"dim(%g[3])\r\nfor(%i=0 TO 5)\r\n%g[%i]=%i\r\n%s+=%i\r\nnext()\r\n", {"s", "i"}},
+        {"for(%i=1 TO 100)\r\n%s+=%i\r\nif(%s>50)\r\nbreak()\r\nendif()\r\nnext()\r\n", {"s", "i"}},
+        {"for(%i=1 TO 20)\r\n%i+=2\r\n%s+=%i\r\nnext()\r\n", {"s", "i"}},
+        {"%n=10\r\nfor(%i=1 TO %n)\r\n%n-=1\r\n%s+=%i\r\nnext()\r\n", {"s", "i", "n"}},
+        {"for(%i=2147483640 TO 2147483647)\r\n%s+=1\r\nif(%s>20)\r\nbreak()\r\nendif()\r\nnext()\r\n",
+         {"s", "i"}},
+        {"for(%i=1 TO 5)\r\nnext()\r\nfor(%j=5 TO 1)\r\n%s+=1\r\nnext()\r\n", {"s", "i", "j"}},
+        {"for(%i=1 TO 3)\r\n$s+=\"a\"\r\n%n+=%i\r\nnext()\r\n", {"n", "i"}},
+        {"for(%i=1 TO 3)\r\n%t=Grow()\r\n%s+=%t+%i\r\nnext()\r\n", {"s", "i"}},
+        {"for(%i=1 TO 30)\r\nswitch(%i MOD 5)\r\ncase(0)\r\n%h+=1\r\ncase(2)\r\n%h+=10\r\ncaseelse()\r\n"
+         "%h+=100\r\nendswitch()\r\nnext()\r\n",
+         {"h", "i"}},
+        {"for(%i=1 TO 30)\r\nswitch(%i)\r\ncase(%k)\r\n%h+=1\r\ncase(%k+1)\r\n%h+=10\r\ncase(7)\r\n"
+         "%h+=100\r\n"
+         "endswitch()\r\n%k+=1\r\nnext()\r\n",
+         {"h", "i", "k"}},
+        {"for(%i=1 TO 12)\r\nswitch(%i MOD 3)\r\ncase(0)\r\nswitch(%i & 4)\r\ncase(4)\r\n%h+=1\r\n"
+         "case(0)\r\n%h+=10\r\nendswitch()\r\ncase(1, 2)\r\n%h+=100\r\nendswitch()\r\nnext()\r\n",
+         {"h", "i"}},
+        {"for(%i=1 TO 9)\r\nswitch(%i MOD 4)\r\ncase(1)\r\n%h+=1\r\ncase(2)\r\n%h/=%i-6\r\n"
+         "case(3)\r\n%h+=1\r\n"
+         "endswitch()\r\nnext()\r\n",
+         {"h", "i"}},
+        {"repeat()\r\n%i+=1\r\n%s+=%i*%i\r\nuntil(%i>=20)\r\n", {"s", "i"}},
+        {"%i=5\r\nrepeat()\r\n%i-=1\r\n%s+=10/%i\r\nuntil(%i<0)\r\n", {"s", "i"}},
+        {"repeat()\r\n%i+=1\r\nif(%i==3)\r\n%s+=1\r\nendif()\r\nuntil(%i>5)\r\n", {"s", "i"}},
+        {"for(%j=1 TO 3)\r\n%i=0\r\nrepeat()\r\n%i+=%j\r\nuntil(%i>=7)\r\n%s+=%i\r\nnext()\r\n",
+         {"s", "i", "j"}},
+        {"repeat()\r\n%i+=1\r\nif(%i>=4)\r\nbreak()\r\nendif()\r\nuntil(%s>0)\r\n", {"s", "i"}},
+    };
+    // Puts the compare-and-branch handler of every fused head and tail back.
+    const auto unfuse = [] {
+        for (ScriptNode* node = State().startNode; interp::OperationOf(node) != interp::Operation::EndProgram;
+             node = node->next) {
+            const interp::Operation kind = interp::OperationOf(node);
+            if (kind != interp::Operation::IfNumber && kind != interp::Operation::Until) continue;
+            const interp::NodeHandler compared =
+                interp::CompareAndBranchHandler(interp::kCallTable, kind, node->operandB);
+            node->handler =
+                compared != nullptr ? compared : interp::OperationHandler(interp::kCallTable, kind);
+        }
+    };
+    using Ending = std::tuple<std::optional<int32_t>, int32_t, int32_t, std::vector<std::optional<int32_t>>>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<Ending> endings;
+        for (const bool fused : {true, false}) {
+            State().interpreterMode = interp::kCallTable;
+            ASSERT_FALSE(CompileForRun(std::string(c.script) + grow).code.has_value());
+            bool anyFused = false;
+            for (ScriptNode* node = State().startNode;
+                 interp::OperationOf(node) != interp::Operation::EndProgram; node = node->next) {
+                const interp::Operation kind = interp::OperationOf(node);
+                anyFused = anyFused ||
+                           ((kind == interp::Operation::IfNumber || kind == interp::Operation::Until) &&
+                            node->handler !=
+                                interp::CompareAndBranchHandler(interp::kCallTable, kind, node->operandB) &&
+                            node->handler != interp::OperationHandler(interp::kCallTable, kind));
+            }
+            EXPECT_TRUE(anyFused);
+            if (!fused) unfuse();
+            const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+            std::vector<std::optional<int32_t>> values;
+            for (const char* name : c.variables) values.push_back(Number(name));
+            endings.emplace_back(outcome.code, outcome.code ? outcome.lineNo : 0, State().openIfCount,
+                                 values);
+        }
+        EXPECT_EQ(endings[0], endings[1]);
+    }
+    // A few that must end with an error, so the table above tests them.
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun(cases[3].script).code.has_value());
+    const Outcome divided = Run([] { State().runEntry(State().startNode); });
+    EXPECT_EQ(divided.code, 60);
+    EXPECT_EQ(divided.lineNo, 3);
+    EXPECT_EQ(Number("s"), 100 / -3 + 100 / -2 + 100 / -1);
+}
+
+// A store or the closing until run by a loop head finding no room on the
+// value stack raises 1 at its own line, in the turn where it happens.
+TEST_F(StatementTest, LoopHeadsCheckTheValueStacksRoomAtEachNode) {
+    struct Case {
+        int32_t node;  // the patched node, counted from the start node
+        int32_t line;
+        std::optional<int32_t> a;
+    };
+    // The for's store, Mark, head, break, endif, %a store, %b store, step, until.
+    const Case cases[] = {{5, 2, 0}, {6, 3, 1}, {7, 4, 1}, {8, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        State().interpreterMode = interp::kCallTable;
+        ASSERT_FALSE(CompileForRun("for(%i=1 TO 5)\r\n%a+=1\r\n%b=%a*2\r\nnext()\r\n").code.has_value());
+        ScriptNode* node = State().startNode;
+        for (int32_t i = 0; i < c.node; ++i) node = node->next;
+        ASSERT_TRUE(interp::OperationOf(node) == interp::Operation::AssignNumber ||
+                    interp::OperationOf(node) == interp::Operation::Until);
+        auto* const last = const_cast<interp::OperandCell*>(
+            interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(node->operandB)));
+        last->value = interp::LeanReturnOperand(interp::kValueStackWords + 1);
+        const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.lineNo, c.line);
+        EXPECT_EQ(Number("a"), c.a);
     }
 }
 

@@ -488,6 +488,80 @@ ScriptNode* UntilConstant(ScriptNode* node) {
     return reinterpret_cast<ScriptNode*>(node->operandC);
 }
 
+// The head of a call-table for loop without a step: it runs the turns of
+// its loop itself while they are numeric stores, the step and the closing
+// until(0), each as its own statement exactly as the run loop would, and
+// hands any other node back to the run loop. Nothing is assumed about the
+// body: every node is looked at again in every turn, so a body of other
+// statements simply runs the way it always did.
+template <int32_t Kind>
+ScriptNode* LoopHead(ScriptNode* head) {
+    const auto headWord = reinterpret_cast<PqWord>(head);
+    for (;;) {
+        ++State().openIfCount;
+        if (ConditionHolds<Kind>(Cells(head->operandB))) return head->next;
+        ScriptNode* node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(head->operandC));
+        while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
+            g_currentNode = node;
+            SpendStatement();
+            node = AssignNumberNode<kCallTable>(node);
+        }
+        if (node == nullptr || node->handler != UntilConstant<kCallTable> || node->operandC != headWord) {
+            return node;
+        }
+        g_currentNode = node;
+        SpendStatement();
+        node = UntilConstant<kCallTable>(node);
+        if (node != head) return node;
+        g_currentNode = head;
+        SpendStatement();
+    }
+}
+
+// The closing test of a call-table repeat or do loop: when the loop goes
+// on, it runs the numeric stores at the top of its body itself, each as its
+// own statement as the run loop would, and comes back to itself when they
+// are the whole body; any other node goes back to the run loop.
+template <int32_t Kind>
+ScriptNode* LoopTail(ScriptNode* until) {
+    const auto* const cells = Cells(until->operandB);
+    for (;;) {
+        PumpUnlessBusy<kCallTable>();
+        if (ConditionHolds<Kind>(cells)) return until->next;
+        auto* node = reinterpret_cast<ScriptNode*>(until->operandC);
+        while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
+            g_currentNode = node;
+            SpendStatement();
+            node = AssignNumberNode<kCallTable>(node);
+        }
+        if (node != until) return node;
+        g_currentNode = until;
+        SpendStatement();
+    }
+}
+
+// The if(0) that opens a switch in the call table, when its cases test
+// with compare-and-branch nodes of one kind: it runs the cases that fail one
+// after the other, each (its test, the selector evaluated again, and its
+// EndIf) as its own statement as the run loop would, and hands the body of
+// the case that holds, or any other node, back to the run loop.
+template <int32_t Kind>
+ScriptNode* CaseChain(ScriptNode* opening) {
+    ++State().openIfCount;
+    const OperandCell* const cells = Cells(opening->operandB);
+    CheckLeanRoom(cells[2].value);
+    if (LowWord(cells[1].value) != 0) return opening->next;
+    ScriptNode* node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(opening->operandC));
+    while (node != nullptr && node->handler == IfComparison<kCallTable, Kind>) {
+        g_currentNode = node;
+        SpendStatement();
+        ++State().openIfCount;
+        if (ConditionHolds<Kind>(Cells(node->operandB))) return node->next;
+        node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(node->operandC));
+    }
+    return node;
+}
+
 template <int32_t Row, size_t... Kind>
 constexpr auto IfComparisonRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{IfComparison<Row, static_cast<int32_t>(Kind)>...};
@@ -496,6 +570,21 @@ template <int32_t Row, size_t... Kind>
 constexpr auto UntilComparisonRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{UntilComparison<Row, static_cast<int32_t>(Kind)>...};
 }
+template <size_t... Kind>
+constexpr auto LoopHeadRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{LoopHead<static_cast<int32_t>(Kind)>...};
+}
+constexpr auto kLoopHead = LoopHeadRow(std::make_index_sequence<kComparisonKinds>());
+template <size_t... Kind>
+constexpr auto LoopTailRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{LoopTail<static_cast<int32_t>(Kind)>...};
+}
+constexpr auto kLoopTail = LoopTailRow(std::make_index_sequence<kComparisonKinds>());
+template <size_t... Kind>
+constexpr auto CaseChainRow(std::index_sequence<Kind...>) {
+    return std::array<NodeHandler, sizeof...(Kind)>{CaseChain<static_cast<int32_t>(Kind)>...};
+}
+constexpr auto kCaseChain = CaseChainRow(std::make_index_sequence<kComparisonKinds>());
 template <int32_t Row>
 constexpr auto kIfComparison = IfComparisonRow<Row>(std::make_index_sequence<kComparisonKinds>());
 template <int32_t Row>
@@ -542,7 +631,7 @@ struct ComparisonHandler {
     NodeHandler handler;
     Operation operation;
 };
-constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1);
+constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds;
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -557,6 +646,9 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
             all[at++] = {kIfComparison<kThreadedTable>[kind], Operation::IfNumber};
             all[at++] = {kUntilComparison<kCallTable>[kind], Operation::Until};
             all[at++] = {kUntilComparison<kThreadedTable>[kind], Operation::Until};
+            all[at++] = {kLoopHead[kind], Operation::IfNumber};
+            all[at++] = {kCaseChain[kind], Operation::IfNumber};
+            all[at++] = {kLoopTail[kind], Operation::Until};
         }
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
@@ -865,6 +957,29 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
         return threaded ? kIfComparison<kThreadedTable>[kind] : kIfComparison<kCallTable>[kind];
     }
     return threaded ? kUntilComparison<kThreadedTable>[kind] : kUntilComparison<kCallTable>[kind];
+}
+
+NodeHandler LoopHeadHandler(NodeHandler ifHandler) {
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (ifHandler == kIfComparison<kCallTable>[kind]) return kLoopHead[kind];
+    }
+    return nullptr;
+}
+
+NodeHandler LoopTailHandler(NodeHandler untilHandler) {
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (untilHandler == kUntilComparison<kCallTable>[kind]) return kLoopTail[kind];
+    }
+    return nullptr;
+}
+
+NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler) {
+    if (opening == nullptr || opening->handler != IfNumber<kCallTable>) return nullptr;
+    if (ConditionKind(Cells(opening->operandB)) != kConstantCondition) return nullptr;
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (caseHandler == kIfComparison<kCallTable>[kind]) return kCaseChain[kind];
+    }
+    return nullptr;
 }
 
 }  // namespace engine::interp

@@ -40,6 +40,28 @@ Operation OperationOf(const ScriptNode* node);
 // condition, operation or row.
 NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord condition);
 
+// The handler for the head of a call-table for loop without a step (the
+// compare-and-branch if that breaks out of it) whose compare-and-branch
+// handler is ifHandler: it also runs the turns of the loop that follow it
+// while they consist of numeric stores and the loop's until(0), with no
+// dispatch between them. Null when ifHandler is no call-table
+// compare-and-branch handler.
+NodeHandler LoopHeadHandler(NodeHandler ifHandler);
+
+// The handler for the closing Until of a call-table loop whose
+// compare-and-branch handler is untilHandler: when the loop goes on, it also
+// runs the numeric stores at the top of the body, and the next turn's test
+// when they are the whole body, with no dispatch between them. Null when
+// untilHandler is no call-table compare-and-branch Until handler.
+NodeHandler LoopTailHandler(NodeHandler untilHandler);
+
+// The handler for the if(0) node that opens a call-table switch whose
+// first case tests with the compare-and-branch handler caseHandler: it also
+// runs the cases after it that test with the same handler, with no dispatch
+// between them. Null when opening is no such if(0) or caseHandler no
+// call-table compare-and-branch handler.
+NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler);
+
 // A call-table AssignNumber node whose target is a plain integer variable
 // and whose value is that variable plus or minus a constant (a for/next
 // step among them) carries the constant in operand C, so the run loop adds

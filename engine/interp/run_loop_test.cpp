@@ -300,11 +300,13 @@ TEST_F(RunLoop, EachLoopTestPumpsOnceUnlessTheThreadedRowIsBusy) {
         {kCallTable, 0, 5},     {kCallTable, 2, 5},     {kThreadedTable, 0, 5},
         {kThreadedTable, 1, 5}, {kThreadedTable, 2, 0},
     };
-    // The test's own node and the compare-and-branch node the compiler
-    // gives this condition pump alike.
-    for (const bool compared : {false, true}) {
+    // The test's own node, the compare-and-branch node the compiler gives
+    // this condition and the call table's loop tail that runs the body's
+    // stores itself (2) pump alike.
+    for (const int32_t compared : {0, 1, 2}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.row * 10 + c.busy + (compared ? 100 : 0));
+            SCOPED_TRACE(c.row * 10 + c.busy + compared * 100);
+            if (compared == 2 && c.row != kCallTable) continue;
             pumps = 0;
             State().busyFlag = c.busy;
             // i = 0; repeat() i = i + 1 until(i >= 5)
@@ -317,8 +319,10 @@ TEST_F(RunLoop, EachLoopTestPumpsOnceUnlessTheThreadedRowIsBusy) {
                 graph.Add(Operation::Until, 1,
                           graph.Cells(Expression(TokenList().Var(i).Op(kOpGreaterEqual).Int(5))), Word(body));
             mark->operandC = Word(until);
-            if (compared) {
+            if (compared > 0) {
                 until->handler = CompareAndBranchHandler(c.row, Operation::Until, until->operandB);
+                ASSERT_NE(until->handler, nullptr);
+                if (compared == 2) until->handler = LoopTailHandler(until->handler);
                 ASSERT_NE(until->handler, nullptr);
                 ASSERT_EQ(OperationOf(until), Operation::Until);
             }
