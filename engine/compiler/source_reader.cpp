@@ -452,7 +452,7 @@ namespace {
 // buffer.
 class SpareLineBuffers {
 public:
-    constexpr SpareLineBuffers() = default;
+    SpareLineBuffers() = default;
     SpareLineBuffers(const SpareLineBuffers&) = delete;
     SpareLineBuffers& operator=(const SpareLineBuffers&) = delete;
     ~SpareLineBuffers() { FreeAll(); }
