@@ -5,6 +5,7 @@
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/preprocessor.h"
+#include "engine/compiler/source_reader.h"
 #include "engine/compiler/string_pool.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
@@ -138,14 +139,18 @@ void CompileMainPasses() {
 
 void CompileForRun() {
     SetUpCompile();
-    PreprocessAndDeclare();
-    CompileMainPasses();
+    {
+        const LineBufferReuse reuse;
+        PreprocessAndDeclare();
+        CompileMainPasses();
+    }
     Finish();
 }
 
 void CompileForInformation(bool declarationsOnly) {
     SetUpCompile();
     const LocalIncludesOnly localOnly;
+    const LineBufferReuse reuse;
     PreprocessAndDeclare();
     if (!declarationsOnly) CompileMainPasses();
 }

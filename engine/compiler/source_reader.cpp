@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -440,18 +441,111 @@ int32_t ReadStatementLine(SourceCursor& cursor, char* output, int32_t capacity, 
 
 LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
 
-// Zeroed by the allocator rather than by filling: fresh memory comes zeroed,
-// so the pages of a buffer sized for the longest line are only brought in as
-// lines reach them. Every compile pass opens one, so filling it would fault
-// in every page of it on each start of the player.
+namespace {
+
+// Line buffers a closed pass left for the next one, with how far their
+// lines wrote. Every compile pass opens a buffer sized for the longest line
+// and an include opens another; a fresh one is zeroed whole (the heap hands
+// back the block the last pass freed, so every one of its pages is brought
+// in again), a kept one only as far as its lines reached. Compiles are not
+// run side by side, but the lock keeps two threads that do from sharing a
+// buffer.
+class SpareLineBuffers {
+public:
+    SpareLineBuffers() = default;
+    SpareLineBuffers(const SpareLineBuffers&) = delete;
+    SpareLineBuffers& operator=(const SpareLineBuffers&) = delete;
+    ~SpareLineBuffers() { FreeAll(); }
+
+    void Open() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++users_;
+    }
+
+    void Close() {
+        std::array<Spare, kSpares> freed{};
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (--users_ > 0) return;
+            freed = spares_;
+            spares_ = {};
+        }
+        for (Spare& spare : freed) std::free(spare.bytes);
+    }
+
+    // A zeroed block of sizeBytes, or null when none is kept.
+    char* Take(size_t sizeBytes) {
+        Spare found{};
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (Spare& spare : spares_) {
+                if (spare.bytes != nullptr && spare.sizeBytes == sizeBytes) {
+                    found = spare;
+                    spare = Spare{};
+                    break;
+                }
+            }
+        }
+        if (found.bytes != nullptr) std::memset(found.bytes, 0, found.dirtyBytes);
+        return found.bytes;
+    }
+
+    void Give(char* bytes, size_t sizeBytes, size_t dirtyBytes) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (Spare& spare : spares_) {
+                if (users_ == 0) break;
+                if (spare.bytes == nullptr) {
+                    spare = Spare{bytes, sizeBytes, dirtyBytes};
+                    return;
+                }
+            }
+        }
+        std::free(bytes);
+    }
+
+private:
+    static constexpr size_t kSpares = 4;
+    struct Spare {
+        char* bytes = nullptr;
+        size_t sizeBytes = 0;
+        size_t dirtyBytes = 0;
+    };
+
+    void FreeAll() {
+        for (Spare& spare : spares_) std::free(spare.bytes);
+        spares_ = {};
+    }
+
+    std::mutex mutex_;
+    std::array<Spare, kSpares> spares_{};
+    int32_t users_ = 0;
+};
+
+SpareLineBuffers spareLineBuffers;
+
+}  // namespace
+
+LineBufferReuse::LineBufferReuse() {
+    spareLineBuffers.Open();
+}
+
+LineBufferReuse::~LineBufferReuse() {
+    spareLineBuffers.Close();
+}
+
+// A new block is zeroed by the allocator rather than by filling: fresh
+// memory comes zeroed, so the pages of a buffer sized for the longest line
+// are only brought in as lines reach them.
 LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
-    : bytes_(static_cast<char*>(std::calloc(static_cast<size_t>(std::max({capacity, sizeBytes, 1})), 1))),
-      capacity_(capacity) {
+    : sizeBytes_(static_cast<size_t>(std::max({capacity, sizeBytes, 1}))), capacity_(capacity) {
+    bytes_ = spareLineBuffers.Take(sizeBytes_);
+    if (bytes_ == nullptr) bytes_ = static_cast<char*>(std::calloc(sizeBytes_, 1));
     if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
-void LineBuffer::Release::operator()(char* bytes) const {
-    std::free(bytes);
+LineBuffer::~LineBuffer() {
+    spareLineBuffers.Give(bytes_, sizeBytes_, static_cast<size_t>(std::clamp<int32_t>(dirty_, 0, capacity_)));
 }
 
 int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags) {
@@ -464,7 +558,7 @@ int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags)
         const int32_t& written;
         ~Record() { line.dirty_ = written; }
     } record{line, written};
-    return ReadLine(cursor, line.bytes_.get(), line.capacity_, flags, std::min(clearBytes, line.capacity_),
+    return ReadLine(cursor, line.bytes_, line.capacity_, flags, std::min(clearBytes, line.capacity_),
                     &written);
 }
 

@@ -161,18 +161,31 @@ public:
     // A buffer of sizeBytes (at least capacity) of which lines use capacity:
     // the bytes past a line's end read as NUL however far a caller looks.
     LineBuffer(int32_t capacity, int32_t sizeBytes);
-    const char* data() const { return bytes_.get(); }
+    ~LineBuffer();
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    const char* data() const { return bytes_; }
     int32_t capacity() const { return capacity_; }
     const char& operator[](size_t index) const { return bytes_[index]; }
 
 private:
     friend int32_t ReadStatementLine(SourceCursor& cursor, LineBuffer& line, int32_t flags);
-    struct Release {
-        void operator()(char* bytes) const;
-    };
-    std::unique_ptr<char[], Release> bytes_;
+    char* bytes_;
+    size_t sizeBytes_;
     int32_t capacity_;
     int32_t dirty_ = 0;  // bytes from the start that may not be zero
+};
+
+// While one lives, a closed line buffer is kept for the next one opened
+// (of the same size), which then finds its pages already brought in and is
+// cleared only as far as the lines read into it wrote. The last one to end
+// gives the kept buffers back to the heap, where what follows can use them.
+class LineBufferReuse {
+public:
+    LineBufferReuse();
+    ~LineBufferReuse();
+    LineBufferReuse(const LineBufferReuse&) = delete;
+    LineBufferReuse& operator=(const LineBufferReuse&) = delete;
 };
 
 // ReadStatementLine into a line buffer, as the outermost line.

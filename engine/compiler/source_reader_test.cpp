@@ -242,5 +242,52 @@ TEST_F(StatementLine, NeedsRoomInTheStringPoolToExpand) {
     EXPECT_EQ(State().stringPoolLength, kStringPoolSizeBytes - 1025);
 }
 
+// Line buffers are handed on from one pass to the next: whatever the last
+// owner read into one, and however that read ended, the next owner finds it
+// zeroed, and two buffers open at once never share their bytes.
+TEST_F(StatementLine, ALineBufferAfterAClosedOneReadsAsZeroWhateverTheLastOneRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t capacity;
+        int32_t sizeBytes;
+    };
+    const std::string longLiteral = std::string("$a=\"").append(3000, 'x').append("\"");
+    const Case cases[] = {
+        {"a long line", longLiteral, 4096, 4096},
+        {"a line refused half way", std::string("%a=").append(5000, '1'), 4096, 4096},
+        {"a literal left open", std::string("$a=\"").append(2000, 'y'), 4096, 4096},
+        {"room past the capacity", longLiteral, 3100, 8192},
+    };
+    const auto allZero = [](const LineBuffer& line, int32_t from, int32_t to) {
+        for (int32_t i = from; i < to; ++i) {
+            if (line[static_cast<size_t>(i)] != '\0') return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineBufferReuse reuse;
+        {
+            LineBuffer first(c.capacity, c.sizeBytes);
+            SourceCursor cursor = CursorOver(c.text.c_str(), static_cast<int32_t>(c.text.size()));
+            try {
+                ReadStatementLine(cursor, first, 0);
+            } catch (const ScriptError&) {
+            }
+        }
+        LineBuffer second(c.capacity, c.sizeBytes);
+        LineBuffer third(c.capacity, c.sizeBytes);
+        EXPECT_NE(second.data(), third.data());
+        EXPECT_TRUE(allZero(second, 0, c.sizeBytes));
+        EXPECT_TRUE(allZero(third, 0, c.sizeBytes));
+        const std::string shortLine = "%b = 1";
+        SourceCursor cursor = CursorOver(shortLine.c_str(), static_cast<int32_t>(shortLine.size()));
+        ReadStatementLine(cursor, second, 0);
+        EXPECT_STREQ(second.data(), "%b=1");
+        EXPECT_TRUE(allZero(second, 4, c.sizeBytes));
+    }
+}
+
 }  // namespace
 }  // namespace engine::compiler
