@@ -7,6 +7,7 @@ namespace engine::registry {
 const EventPump kVideoEventPump = {VideoProcessMessage, VideoGetParent, KeyboardGetScanCodeState};
 
 const volatile int32_t* VideoIdleWord() {
+    VideoSetPumpWake(&g_framePending, kPumpWake);
     return VideoPumpIdleWord();
 }
 
