@@ -41,10 +41,10 @@ bool FramesSignalled() {
     return (g_framePending & ~kPumpWake) != 0;
 }
 
-// Drops the signal and keeps a wake raised meanwhile (by the Video library
-// or a plug-in on another thread, in one step with it).
+// Drops the signal for a wake: a plug-in that stores 1 may have replaced a
+// wake raised before, so the next pump decides whether the word goes down.
 void ClearFrameSignal() {
-    __atomic_fetch_and(&g_framePending, kPumpWake, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&g_framePending, kPumpWake, __ATOMIC_SEQ_CST);
 }
 
 // Cleared before the calls, so work signalled while they run is done at
@@ -126,21 +126,29 @@ bool PumpStillWanted() {
 
 // Drops the wake before the pump looks at anything, so a wake raised while
 // it runs is kept, and raises it again on the way out, also when the pump
-// raises a script error.
+// raises a script error. Only a pump of an idle window may find that the
+// word can go down: while the window is busy it stays up anyway, and a pump
+// that leaves the window idle lets the next one drop it.
 class WakeRearm {
 public:
-    WakeRearm() { __atomic_fetch_and(&g_framePending, ~kPumpWake, __ATOMIC_SEQ_CST); }
+    explicit WakeRearm(bool windowIdle) : active_(windowIdle) {
+        if (active_) __atomic_fetch_and(&g_framePending, ~kPumpWake, __ATOMIC_SEQ_CST);
+    }
     ~WakeRearm() {
-        if (PumpStillWanted()) WakePump();
+        if (active_ && PumpStillWanted()) WakePump();
     }
     WakeRearm(const WakeRearm&) = delete;
     WakeRearm& operator=(const WakeRearm&) = delete;
+
+private:
+    const bool active_;
 };
 
 }  // namespace
 
 void ProcessEvents(int32_t mode) {
-    const WakeRearm rearm;
+    const volatile int32_t* const idle = g_pumpIdleWord;
+    const WakeRearm rearm(idle != nullptr && *idle != 0);
     if (!WindowIdle(mode)) {
         const EventPump& pump = *eventPump;
         if (pump.processMessage(mode) == 0) RaiseError(kStopQuit);

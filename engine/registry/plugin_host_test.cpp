@@ -271,13 +271,18 @@ TEST_F(PumpTest, EveryWriterMakesTheNextLoopTestPump) {
     State().busyFlag = 0;
     EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
     EXPECT_EQ(frameCalls, "S0");
+    EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt})) << "the next pump decides";
     EXPECT_EQ(loopTest(), (LoopTest{false, std::nullopt}));
 
-    // A window no longer idle: the word's owner raises the wake, and a pump
-    // that finds the window busy keeps it up.
+    // A window no longer idle: the word's owner raises the wake, and the
+    // loop tests pump while the window is busy, also once a plug-in's signal
+    // replaced the wake and its frame ran.
     idle = 0;
     WakePump();
+    *pending = 1;
+    frameCalls.clear();
     for (int i = 0; i < 2; ++i) EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
+    EXPECT_EQ(frameCalls, "S0");
     idle = 1;
     EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
     EXPECT_EQ(loopTest(), (LoopTest{false, std::nullopt}));
@@ -303,7 +308,8 @@ TEST_F(FreshState, TheVideoWindowWakesTheLoopTestAndGetsItsMessages) {
     EXPECT_FALSE(PumpWouldDoNothing());
     loopTest();
     EXPECT_EQ(KeyboardGetScanCodeState(30), 1) << "the event reached the window";
-    EXPECT_TRUE(PumpWouldDoNothing());
+    loopTest();
+    EXPECT_TRUE(PumpWouldDoNothing()) << "the pump after finds the window idle again";
 
     ASSERT_EQ(KeyboardSetScanCodeState(25, 1), 1);
     EXPECT_FALSE(PumpWouldDoNothing()) << "a key set from outside the window";
