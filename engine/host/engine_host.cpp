@@ -66,6 +66,7 @@ void BuildFrameCallbackList() {
         if (hasFrame(s.classes[i])) list[next++] = &s.classes[i];
     }
     s.frameCallbackClasses = list;
+    registry::WakePump();
 }
 
 void ReleaseIncludeChain() {

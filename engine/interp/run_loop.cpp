@@ -108,7 +108,7 @@ void LeaveCall() {
 }
 
 void Pump() {
-    if (!registry::PumpWouldDoNothing(State())) registry::ProcessEvents(0);
+    if (!registry::PumpWouldDoNothing()) registry::ProcessEvents(0);
 }
 
 template <int32_t Row>

@@ -333,6 +333,78 @@ TEST_F(RunLoop, EachLoopTestPumpsOnceUnlessTheThreadedRowIsBusy) {
     }
 }
 
+// A loop test that finds the window idle reads one word; what an
+// instruction does to the pump's state at one turn must still reach the
+// next loop test: a plug-in's frame signal runs its frame there, and a stop
+// a host writes in place ends the loop there.
+void* HostWindow() {
+    static int window = 0;
+    return &window;
+}
+const registry::EventPump kHostedPump = {CountingPump, HostWindow, NoKeys};
+int32_t loopTurn = 0;
+std::vector<int32_t> framesAtTurn;
+void (*writeAtTurn3)() = nullptr;
+PqWord TurnCall(const PqWord*) {
+    if (++loopTurn == 3) writeAtTurn3();
+    return 0;
+}
+void RecordFrame(int32_t) {
+    if (writeAtTurn3 != nullptr) framesAtTurn.push_back(loopTurn);
+}
+
+TEST_F(RunLoop, AWriteInsideAnIdleLoopIsSeenAtTheNextLoopTest) {
+    registry::AddBuiltInSignalledFrame(RecordFrame);
+    InstructionEntry turn = Instruction(TurnCall);
+    struct Case {
+        const char* what;
+        const registry::EventPump* pump;
+        void (*write)();
+        std::optional<int32_t> raised;
+        std::vector<int32_t> frames;
+        int32_t pumps;
+    };
+    const Case cases[] = {
+        {"a plug-in signals frame work", &kCountingPump, [] { registry::g_framePending = 1; }, std::nullopt, {3}, 0},
+        {"a host writes a stop in place", &kHostedPump, [] { State().stopRequest = 1; }, kStopRequest, {}, 1},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t row : kRows) {
+            for (const bool compared : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (compared ? ", compared" : "") + ", row " + std::to_string(row));
+                registry::SetEventPump(c.pump);
+                volatile int32_t idle = 1;
+                registry::g_pumpIdleWord = &idle;
+                State().stopRequest = 0;
+                registry::ProcessEvents(0);  // settles the word
+                pumps = 0;
+                loopTurn = 0;
+                framesAtTurn.clear();
+                writeAtTurn3 = c.write;
+                // repeat() turn(); i = i + 1 until(i >= 6)
+                VariableEntry i = MakeVariable(kVariableNumber);
+                Graph graph(row);
+                ScriptNode* mark = graph.Add(Operation::Mark, 1);
+                ScriptNode* body = graph.Add(Operation::CallInstruction,
+                                             graph.Cells({{kCellInstruction, Word(&turn)}, {kCellEnd, -1}}));
+                Increment(graph, i);
+                ScriptNode* until =
+                    graph.Add(Operation::Until, 1,
+                              graph.Cells(Expression(TokenList().Var(i).Op(kOpGreaterEqual).Int(6))), Word(body));
+                mark->operandC = Word(until);
+                if (compared) until->handler = CompareAndBranchHandler(row, Operation::Until, until->operandB);
+                EXPECT_EQ(RunGraph(graph), c.raised);
+                EXPECT_EQ(i.value, c.raised ? 3U : 6U);
+                EXPECT_EQ(framesAtTurn, c.frames);
+                EXPECT_EQ(pumps, c.pumps) << "the idle window is asked only for the stop";
+                writeAtTurn3 = nullptr;
+                State().stopRequest = 0;
+                registry::SetEventPump(&kCountingPump);
+            }
+        }
+    }
+}
+
 TEST_F(RunLoop, AStopFromThePumpEndsALoopWithoutInstructions) {
     for (const int32_t row : kRows) {
         SCOPED_TRACE(row);

@@ -11,7 +11,8 @@ namespace engine::registry {
 extern const EventPump kVideoEventPump;
 
 // The Video library's idle word (see VideoPumpIdleWord), which goes with
-// kVideoEventPump.
+// kVideoEventPump. Also has the library raise kPumpWake in g_framePending
+// whenever the word is 0.
 const volatile int32_t* VideoIdleWord();
 
 }  // namespace engine::registry

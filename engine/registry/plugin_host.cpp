@@ -36,10 +36,21 @@ int32_t AddSignalledFrame(PqClassFrameFn frame) {
 
 FrameSignalService frameSignal = {kPqFrameSignalVersion, 0, &g_framePending, AddSignalledFrame};
 
+// Signalled frame work: any bit of the word but the engine's own wake.
+bool FramesSignalled() {
+    return (g_framePending & ~kPumpWake) != 0;
+}
+
+// Drops the signal for a wake: a plug-in that stores 1 may have replaced a
+// wake raised before, so the next pump decides whether the word goes down.
+void ClearFrameSignal() {
+    __atomic_store_n(&g_framePending, kPumpWake, __ATOMIC_SEQ_CST);
+}
+
 // Cleared before the calls, so work signalled while they run is done at
 // the next pump.
 void RunSignalledFrames() {
-    g_framePending = 0;
+    ClearFrameSignal();
     for (int32_t i = 0; i < builtInFrameCount; ++i) builtInFrames[i](0);
     for (int32_t i = 0; i < signalledFrameCount; ++i) signalledFrames[i](0);
 }
@@ -57,7 +68,7 @@ const PluginHost kPluginHost = {
 }  // namespace
 
 const volatile int32_t* g_pumpIdleWord = VideoIdleWord();
-volatile int32_t g_framePending = 0;
+volatile int32_t g_framePending = kPumpWake;  // the first loop test looks
 
 const PluginHost* Host() {
     return &kPluginHost;
@@ -77,12 +88,13 @@ void AddBuiltInSignalledFrame(PqClassFrameFn frame) {
 
 void ClearSignalledFrames() {
     signalledFrameCount = 0;
-    g_framePending = 0;
+    ClearFrameSignal();
 }
 
 void SetEventPump(const EventPump* pump) {
     eventPump = pump != nullptr ? pump : &kVideoEventPump;
     g_pumpIdleWord = pump != nullptr ? nullptr : VideoIdleWord();
+    WakePump();
 }
 
 namespace {
@@ -97,9 +109,46 @@ bool WindowIdle(int32_t mode) {
     return mode == 0 && idle != nullptr && *idle != 0 && State().stopRequest == 0;
 }
 
+// What keeps the loop tests pumping after this pump. The state block's
+// fields that hosts and plug-ins may write in place raise no wake, so the
+// word stays up while they could matter: a host writes stopRequest at any
+// time, and only a pump in a host window acts on it; the busy flag is asked
+// by the pump itself, so classes with a per-frame callback keep it up
+// whatever the flag says now.
+bool PumpStillWanted() {
+    const volatile int32_t* const idle = g_pumpIdleWord;
+    if (idle == nullptr || *idle == 0) return true;
+    const EngineState& state = State();
+    if (state.stopRequest != 0 || eventPump->getParent() != nullptr) return true;
+    ClassEntry* const* const classes = state.frameCallbackClasses;
+    return classes != nullptr && *classes != nullptr;
+}
+
+// Drops the wake before the pump looks at anything, so a wake raised while
+// it runs is kept, and raises it again on the way out, also when the pump
+// raises a script error. Only a pump of an idle window may find that the
+// word can go down: while the window is busy it stays up anyway, and a pump
+// that leaves the window idle lets the next one drop it.
+class WakeRearm {
+public:
+    explicit WakeRearm(bool windowIdle) : active_(windowIdle) {
+        if (active_) __atomic_fetch_and(&g_framePending, ~kPumpWake, __ATOMIC_SEQ_CST);
+    }
+    ~WakeRearm() {
+        if (active_ && PumpStillWanted()) WakePump();
+    }
+    WakeRearm(const WakeRearm&) = delete;
+    WakeRearm& operator=(const WakeRearm&) = delete;
+
+private:
+    const bool active_;
+};
+
 }  // namespace
 
 void ProcessEvents(int32_t mode) {
+    const volatile int32_t* const idle = g_pumpIdleWord;
+    const WakeRearm rearm(idle != nullptr && *idle != 0);
     if (!WindowIdle(mode)) {
         const EventPump& pump = *eventPump;
         if (pump.processMessage(mode) == 0) RaiseError(kStopQuit);
@@ -116,7 +165,7 @@ void ProcessEvents(int32_t mode) {
             if ((*classes)->frame != nullptr) (*classes)->frame(0);
         }
     }
-    if (g_framePending != 0) RunSignalledFrames();
+    if (FramesSignalled()) RunSignalledFrames();
 }
 
 int32_t SetBusy(int32_t value) {

@@ -11,6 +11,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
 #include "engine/registry/registry_test_support.h"
+#include "video/video.h"
 
 namespace {
 
@@ -180,49 +181,149 @@ TEST_F(PumpTest, SignalledFramesRunOncePerSignalAndNotWhileBusy) {
     EXPECT_EQ(frameCalls, "B0A0") << "gone with its plug-in";
 }
 
-// A loop test skips the call only when the call could change nothing: the
-// Video library's window idle, no stop asked for, no frame work.
-TEST_F(PumpTest, ALoopTestSkipsThePumpOnlyWhenItWouldDoNothing) {
+// A loop test reads one word and pumps only when it is up. Every writer that
+// can give a pump work raises it, and the fields hosts write in place keep
+// it up for as long as they could matter; whatever the writer, the next loop
+// test then does what a pump at every test would have done.
+TEST_F(PumpTest, EveryWriterMakesTheNextLoopTestPump) {
     volatile int32_t idle = 1;
     const volatile int32_t* const saved = g_pumpIdleWord;
     g_pumpIdleWord = &idle;
+    RegisterFrameSignal();
+    auto* service = static_cast<FrameSignalService*>(FindService("FrameSignal", kPqFrameSignalVersion));
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->AddSignalledFrame(SignalledFrame), 1);
+    ClassEntry** const frameClasses = State().frameCallbackClasses;
     ClassEntry* noClasses[] = {nullptr};
+    int hostWindow = 0;
+
+    // Whether the loop test pumped, and how the pump ended.
+    struct LoopTest {
+        bool pumped;
+        std::optional<int32_t> code;
+        bool operator==(const LoopTest&) const = default;
+    };
+    const auto loopTest = []() -> LoopTest {
+        if (PumpWouldDoNothing()) return {false, std::nullopt};
+        return {true, Pump()};
+    };
     struct Case {
         const char* what;
-        int32_t idle;
-        int32_t stopRequest;
-        int32_t busy;
-        bool frameClasses;
-        int32_t pending;
-        bool skip;
+        void (*before)();  // the state the loop settles in, with nothing pending
+        bool settlesQuiet;
+        void (*write)();
+        std::optional<int32_t> code;
+        const char* frames;
     };
+    static volatile int32_t* pending = nullptr;
+    static ClassEntry** classes = nullptr;
+    static void* host = nullptr;
+    pending = service->pending;
+    classes = frameClasses;
+    host = &hostWindow;
     const Case cases[] = {
-        {"all quiet", 1, 0, 0, false, 0, true},
-        {"window not idle", 0, 0, 0, false, 0, false},
-        {"stop requested", 1, 1, 0, false, 0, false},
-        {"a class with a frame callback", 1, 0, 0, true, 0, false},
-        {"signalled frame work", 1, 0, 0, false, 1, false},
-        {"busy: no frame work runs", 1, 0, 1, true, 1, true},
-        {"busy but not idle", 0, 0, 1, false, 0, false},
+        {"a plug-in signals frame work", [] {}, true, [] { *pending = 1; }, std::nullopt, "S0"},
+        {"a plug-in signals while the window wakes", [] {}, true,
+         [] {
+             WakePump();
+             *pending = 1;
+         },
+         std::nullopt, "S0"},
+        {"a stop written in place in a host window", [] { window.parent = host; }, false,
+         [] { State().stopRequest = 1; }, engine::kStopRequest, ""},
+        {"the busy flag cleared in place", [] { State().frameCallbackClasses = classes; State().busyFlag = 1; },
+         false, [] { State().busyFlag = 0; }, std::nullopt, "B0A0"},
+        {"the busy flag set in place", [] { State().frameCallbackClasses = classes; }, false,
+         [] { State().busyFlag = 1; }, std::nullopt, ""},
+        {"the busy flag cleared by the service", [] { State().frameCallbackClasses = classes; Host()->SetBusy(1); },
+         false, [] { Host()->SetBusy(0); }, std::nullopt, "B0A0"},
+        {"a new list of frame classes", [] {}, true,
+         [] {
+             State().frameCallbackClasses = classes;
+             WakePump();
+         },
+         std::nullopt, "B0A0"},
+        {"another pump", [] {}, true, [] { SetEventPump(&kFakePump); }, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        idle = c.idle;
-        State().stopRequest = c.stopRequest;
-        State().busyFlag = c.busy;
-        ClassEntry** const list = State().frameCallbackClasses;
-        if (!c.frameClasses) State().frameCallbackClasses = noClasses;
-        g_framePending = c.pending;
-        EXPECT_EQ(PumpWouldDoNothing(State()), c.skip);
-        State().frameCallbackClasses = list;
+        window = FakeWindow{};
+        State().stopRequest = 0;
+        State().busyFlag = 0;
+        State().frameCallbackClasses = noClasses;
+        c.before();
+        ASSERT_EQ(Pump(), std::nullopt);
+        ASSERT_EQ(Pump(), std::nullopt);
+        EXPECT_EQ(PumpWouldDoNothing(), c.settlesQuiet);
+        frameCalls.clear();
+        c.write();
+        EXPECT_EQ(loopTest(), (LoopTest{true, c.code}));
+        EXPECT_EQ(frameCalls, c.frames);
+        g_pumpIdleWord = &idle;  // the case of another pump put a test's pump in
     }
-    g_pumpIdleWord = nullptr;
-    State().stopRequest = 0;
+
+    // A signal while busy waits, and keeps the loop tests pumping till then.
+    window = FakeWindow{};
+    State().busyFlag = 1;
+    *pending = 1;
+    frameCalls.clear();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
     State().busyFlag = 0;
-    g_framePending = 0;
-    State().frameCallbackClasses = noClasses;
-    EXPECT_FALSE(PumpWouldDoNothing(State())) << "a test's pump is always asked";
+    EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
+    EXPECT_EQ(frameCalls, "S0");
+    EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt})) << "the next pump decides";
+    EXPECT_EQ(loopTest(), (LoopTest{false, std::nullopt}));
+
+    // A window no longer idle: the word's owner raises the wake, and the
+    // loop tests pump while the window is busy, also once a plug-in's signal
+    // replaced the wake and its frame ran.
+    idle = 0;
+    WakePump();
+    *pending = 1;
+    frameCalls.clear();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
+    EXPECT_EQ(frameCalls, "S0");
+    idle = 1;
+    EXPECT_EQ(loopTest(), (LoopTest{true, std::nullopt}));
+    EXPECT_EQ(loopTest(), (LoopTest{false, std::nullopt}));
+    EXPECT_EQ(window.modes.size(), 2U) << "a pump of an idle window leaves the window alone";
+
     g_pumpIdleWord = saved;
+}
+
+// The Video library's own window, whose idle word the engine no longer
+// reads at a loop test: the library raises the engine's word instead.
+TEST_F(FreshState, TheVideoWindowWakesTheLoopTestAndGetsItsMessages) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a real window is never idle for good: every loop test pumps";
+#else
+    const auto loopTest = [] {
+        if (!PumpWouldDoNothing()) ProcessEvents(0);
+    };
+    ASSERT_EQ(VideoInit(), 1);
+    for (int i = 0; i < 2; ++i) loopTest();
+    EXPECT_TRUE(PumpWouldDoNothing()) << "nothing queued";
+
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 30, 0), 1);
+    EXPECT_FALSE(PumpWouldDoNothing());
+    loopTest();
+    EXPECT_EQ(KeyboardGetScanCodeState(30), 1) << "the event reached the window";
+    loopTest();
+    EXPECT_TRUE(PumpWouldDoNothing()) << "the pump after finds the window idle again";
+
+    ASSERT_EQ(KeyboardSetScanCodeState(25, 1), 1);
+    EXPECT_FALSE(PumpWouldDoNothing()) << "a key set from outside the window";
+    try {
+        loopTest();
+        ADD_FAILURE() << "the quit key ends the script";
+    } catch (const engine::ScriptError& error) {
+        EXPECT_EQ(error.code(), engine::kStopQuit);
+    }
+    KeyboardSetScanCodeState(25, 0);
+    KeyboardSetScanCodeState(30, 0);
+    VideoRelease();
+    EXPECT_FALSE(PumpWouldDoNothing()) << "no window";
+#endif
 }
 
 class HostServices : public FreshState {};

@@ -23,22 +23,32 @@ int32_t AddGlobalInstruction(const InstructionDef* def);
 int32_t AddInstructionByClassName(const char* className, const InstructionDef* def);
 void ProcessEvents(int32_t mode);
 
-// The two words a loop test reads before it pumps: the Video library's idle
-// word while its pump is in use (null for a pump a test installed, which is
-// always asked) and whether a plug-in signalled frame work.
+// The Video library's idle word while its pump is in use (null for a pump a
+// test installed, which is always asked).
 extern const volatile int32_t* g_pumpIdleWord;
-extern volatile int32_t g_framePending;
 
-// Whether ProcessEvents(0) would change nothing now: the window idle, no
-// stop asked for, and no per-frame callback to run (busy, or no class with
-// one and nothing signalled). Scripts pump at every loop test, so a loop
-// test asks this first.
-inline bool PumpWouldDoNothing(const EngineState& state) {
-    const volatile int32_t* const idle = g_pumpIdleWord;
-    if (idle == nullptr || *idle == 0 || state.stopRequest != 0) return false;
-    if (state.busyFlag != 0) return true;
-    const bool noFrameClasses = state.frameCallbackClasses == nullptr || *state.frameCallbackClasses == nullptr;
-    return noFrameClasses && g_framePending == 0;
+// The one word a loop test reads: non-zero when ProcessEvents(0) may have
+// something to do. It is also the word the FrameSignal service hands out,
+// so a plug-in that signals frame work (it stores 1) wakes the loop test
+// itself. The engine and the Video library (whenever its window is not
+// idle) raise kPumpWake instead; every other bit means signalled frame
+// work. A ProcessEvents that runs drops kPumpWake and raises it again while
+// anything could still need a pump: the window not idle or a test's pump,
+// a host window, a stop asked for, or classes with a per-frame callback.
+extern volatile int32_t g_framePending;
+inline constexpr int32_t kPumpWake = 0x10000;
+
+// Raises kPumpWake: whoever changes what a pump would do, other than
+// through the fields of the state block, calls this (a new list of classes
+// with a per-frame callback, another pump).
+inline void WakePump() {
+    __atomic_fetch_or(&g_framePending, kPumpWake, __ATOMIC_SEQ_CST);
+}
+
+// Whether ProcessEvents(0) would change nothing now. Scripts pump at every
+// loop test, so a loop test asks this first: one load and a branch.
+inline bool PumpWouldDoNothing() {
+    return g_framePending == 0;
 }
 int32_t SetBusy(int32_t value);
 [[noreturn]] void RaiseScriptError(int32_t code, const char* text);

@@ -112,6 +112,13 @@ struct StatusIcon {
 // of mode 0 would find nothing to do) that VideoPumpIdleWord hands out.
 // The process has one player; only tests make more.
 inline int32_t g_pumpIdleWord = 0;
+// The word and bits VideoSetPumpWake names, raised while the idle word is 0.
+inline volatile int32_t* g_pumpWakeWord = nullptr;
+inline int32_t g_pumpWakeBits = 0;
+inline void RaisePumpWake(bool notIdle) {
+    volatile int32_t* const word = g_pumpWakeWord;
+    if (notIdle && word != nullptr) __atomic_fetch_or(word, g_pumpWakeBits, __ATOMIC_SEQ_CST);
+}
 
 class Player {
 public:
@@ -207,6 +214,7 @@ private:
     void UpdatePumpSkippable() {
         pumpSkippable_ = windowQuiet_ && open_ && window_ != nullptr && retired_.empty() && frameTick_ == nullptr;
         g_pumpIdleWord = pumpSkippable_ ? 1 : 0;
+        RaisePumpWake(!pumpSkippable_);
     }
 
     WindowFactory makeWindow_;

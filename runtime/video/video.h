@@ -61,6 +61,12 @@ PQVID_API int32_t VideoProcessMessage(int32_t mode);
  * long as the library. A caller that pumps very often reads it and skips
  * the call while it is 1. */
 PQVID_API const volatile int32_t* VideoPumpIdleWord(void);
+/* A caller that skips pumps by a word of its own: from now on, whenever the
+ * idle word is 0 after a change of the window's state, the library sets the
+ * bits in *word (in one atomic step, keeping the word's other bits), so the
+ * caller knows to pump again. The word must outlive the library's use; null
+ * stops it. */
+PQVID_API void VideoSetPumpWake(volatile int32_t* word, int32_t bits);
 
 /* The host window the player window sits in, for a player that plays inside
  * another program's window. Takes effect at the next VideoInit: 1 when kept,

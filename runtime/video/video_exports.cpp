@@ -67,6 +67,12 @@ PQVID_API const volatile int32_t* VideoPumpIdleWord(void) {
     return &pqvid::g_pumpIdleWord;
 }
 
+PQVID_API void VideoSetPumpWake(volatile int32_t* word, int32_t bits) {
+    pqvid::g_pumpWakeBits = bits;
+    pqvid::g_pumpWakeWord = word;
+    pqvid::RaisePumpWake(pqvid::g_pumpIdleWord == 0);
+}
+
 PQVID_API void VideoSetFrameTick(VideoFrameTick tick, float periodSeconds) {
     GuardExport([tick, periodSeconds] { ThePlayer().SetFrameTick(tick, periodSeconds); });
 }

@@ -687,6 +687,52 @@ TEST_F(VideoExports, TheIdleWordIsSetOnlyWhileAPumpWouldDoNothing) {
     EXPECT_EQ(VideoPumpIdleWord(), idle) << "one word for the library's life";
 }
 
+// A caller that skips pumps by a word of its own learns from it when to pump
+// again: the library raises its bits at every change that leaves the idle
+// word 0, and leaves the word's other bits alone.
+TEST_F(VideoExports, TheWakeWordIsRaisedWheneverTheIdleWordFalls) {
+    constexpr int32_t kOwn = 0x100;
+    constexpr int32_t kWake = 0x4;
+    volatile int32_t wake = kOwn;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(PumpOnce(), 1);
+    VideoSetPumpWake(&wake, kWake);
+    EXPECT_EQ(wake, kOwn) << "the window is idle";
+    struct Case {
+        const char* what;
+        int32_t (*change)();
+    };
+    const Case cases[] = {
+        {"an event posted", [] { return VideoTestPostEvent(kVideoTestKeyDown, 30, 0); }},
+        {"a key set from outside", [] { return KeyboardSetScanCodeState(30, 0); }},
+        {"a frame tick set", [] {
+             VideoSetFrameTick([](float) {}, 1.0f);
+             return 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.change(), 1);
+        EXPECT_EQ(wake, kOwn | kWake);
+        wake = kOwn;
+        ASSERT_EQ(PumpOnce(), 1);
+        VideoSetFrameTick(nullptr, 0.0f);
+        ASSERT_EQ(PumpOnce(), 1);
+        wake = kOwn;
+        ASSERT_EQ(PumpOnce(), 1);
+        EXPECT_EQ(wake, kOwn) << "a quiet pump raises nothing";
+    }
+    wake = kOwn;
+    VideoSetPumpWake(nullptr, kWake);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestKeyDown, 31, 0), 1);
+    EXPECT_EQ(wake, kOwn) << "no word named";
+    ASSERT_EQ(PumpOnce(), 1);
+    VideoSetPumpWake(&wake, kWake);
+    ASSERT_EQ(VideoTestPostEvent(kVideoTestClose, 0, 0), 1);
+    EXPECT_EQ(PumpOnce(), 0);
+    EXPECT_EQ(wake, kOwn | kWake) << "no window";
+    VideoSetPumpWake(nullptr, 0);
+}
+
 TEST_F(VideoExports, AKeyWaitSeesTheFirstKeyAndLeavesItCleared) {
     // The engine's keyboard.wait(): clear index 0, pump until it names a key,
     // then clear that key.
