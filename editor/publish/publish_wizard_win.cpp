@@ -107,16 +107,9 @@ public:
     Impl(PublishServices& services, GenerationSeams& seams, base::FileSystem& files)
         : dialogs_([this](bool shown) { ShowNotice(shown); }),
           model_(files, seams, services, dialogs_, CurrentFolder()) {
-        ui::Form::CreateArgs args;
-        args.className = std::string(kPublishFormClass);
-        args.clientSize = {kClientWidth, kClientHeight};
-        args.borderStyle = ui::BorderStyle::Dialog;
-        args.position = ui::FormPosition::MainFormCenter;
-        args.owner = ui::Application::Get().MainForm();
-        args.keyPreview = true;
-        args.minimizeBox = false;
-        args.maximizeBox = false;
-        form_ = std::make_unique<ui::Form>(args);
+        form_ = std::make_unique<ui::Form>(
+            ui::Form::DialogArgs(kPublishFormClass, "", {kClientWidth, kClientHeight},
+                                 ui::Application::Get().MainForm(), ui::KeyPreview::On));
         dialogs_.SetOwner(form_->Handle());
         form_->onCloseQuery = [this](bool& canClose) { canClose = model_.CanClose(); };
 
@@ -567,16 +560,8 @@ private:
     }
 
     void BuildLegend() {
-        ui::Form::CreateArgs args;
-        args.className = std::string(kLegendFormClass);
-        args.caption = model_.Text(kTextLegendCaption);
-        args.clientSize = {310, 205};
-        args.borderStyle = ui::BorderStyle::Dialog;
-        args.position = ui::FormPosition::MainFormCenter;
-        args.owner = form_.get();
-        args.minimizeBox = false;
-        args.maximizeBox = false;
-        legend_ = std::make_unique<ui::Form>(args);
+        legend_ = std::make_unique<ui::Form>(
+            ui::Form::DialogArgs(kLegendFormClass, model_.Text(kTextLegendCaption), {310, 205}, form_.get()));
         // Closing it in any way only hides it; the wizard forgets it shown.
         legend_->onClose = [this](ui::CloseAction& action) {
             action = ui::CloseAction::Hide;

@@ -21,14 +21,8 @@ constexpr UINT kLogoHintId = 1;
 constexpr std::string_view kCopyright = "(c) the Orbelin developers";
 
 ui::Form::CreateArgs AboutArgs(ui::Form* owner) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kAboutBoxClass);
-    args.clientSize = {463, 463};
-    args.borderStyle = ui::BorderStyle::Dialog;
+    ui::Form::CreateArgs args = ui::Form::DialogArgs(kAboutBoxClass, "", {463, 463}, owner);
     args.position = owner != nullptr ? ui::FormPosition::OwnerFormCenter : ui::FormPosition::ScreenCenter;
-    args.owner = owner;
-    args.minimizeBox = false;
-    args.maximizeBox = false;
     return args;
 }
 
@@ -50,8 +44,8 @@ bool InLogo(ui::Point at) { return at.x >= kLogo.left && at.x <= kLogo.right && 
 }  // namespace
 
 AboutBox::AboutBox(ui::Form* owner, const AboutInput& input)
-    : ui::Form(AboutArgs(owner)), texts_(kAboutSection, AboutEnglishTexts()) {
-    texts_.Localize(locale::ProcessLocale(), input.language);
+    : ui::Form(AboutArgs(owner)),
+      texts_(kAboutSection, AboutEnglishTexts(), locale::ProcessLocale(), input.language) {
     SetCaption(texts_.Text(0));
 
     const AboutTexts about{[this](int i) { return texts_.Text(i); }, [this](int i) { return texts_.EnglishText(i); }};

@@ -74,32 +74,15 @@ constexpr int kRowHeight = 23;
 constexpr int kEditHeight = 21;
 constexpr int kButtonHeight = 25;
 
-locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
-    locale::FormTexts texts(kBugReportSection, kBugReportTexts);
-    texts.Localize(locale, language);
-    return texts;
-}
-
-ui::Form::CreateArgs BugFormArgs(const locale::FormTexts& texts) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kBugFormClass);
-    args.caption = texts.Text(0);
-    args.clientSize = {kMargin * 2 + kPagesWidth, kMargin * 3 + kPagesHeight + kButtonHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.keyPreview = true;
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
+constexpr ui::Size kClientSize{kMargin * 2 + kPagesWidth, kMargin * 3 + kPagesHeight + kButtonHeight};
 
 }  // namespace
 
 TBugForm::TBugForm(const BugReportFields& fields, std::string supportMail, std::string_view language,
                    locale::Locale& locale)
-    : texts_(Texts(language, locale)),
-      form_(BugFormArgs(texts_)),
+    : texts_(kBugReportSection, kBugReportTexts, locale, language),
+      form_(ui::Form::DialogArgs(kBugFormClass, texts_.Text(0), kClientSize,
+                                 ui::Application::Get().MainForm(), ui::KeyPreview::On)),
       supportMail_(std::move(supportMail)),
       fixed_(fields) {
     ui::PageControl::CreateArgs pagesArgs;

@@ -18,17 +18,6 @@ constexpr int kMargin = 8;
 constexpr int kInitialClientWidth = 300;
 constexpr int kInitialClientHeight = 90;
 
-ui::Form::CreateArgs FormArgs() {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kCheckDialogClass);
-    args.caption = std::string(kCheckDialogCaption);
-    args.clientSize = {kInitialClientWidth, kInitialClientHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    return args;
-}
-
 // The height of text drawn with the font, as many lines as it holds.
 int TextHeight(HDC dc, const char* text) {
     RECT r{0, 0, 1000, 0};
@@ -44,7 +33,10 @@ int TextWidth(HDC dc, const std::string& text) {
 
 }  // namespace
 
-TCheckDialogForm::TCheckDialogForm() : form_(FormArgs()) {
+TCheckDialogForm::TCheckDialogForm()
+    : form_(ui::Form::DialogArgs(kCheckDialogClass, kCheckDialogCaption,
+                                 {kInitialClientWidth, kInitialClientHeight},
+                                 ui::Application::Get().MainForm())) {
     const ui::Size client = form_.ClientSize();
     ui::Label::CreateArgs messageArgs;
     messageArgs.name = std::string("Message");

@@ -19,30 +19,15 @@ constexpr int kButtonHeight = 25;
 // Rows: values 1 to 10, the resolution, the short comment.
 constexpr int kRows = 12;
 
-locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
-    locale::FormTexts texts(kScriptHeaderSection, kScriptHeaderTexts);
-    texts.Localize(locale, language);
-    return texts;
-}
-
-ui::Form::CreateArgs FormArgs(const locale::FormTexts& texts) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kScriptHeaderFormClass);
-    args.caption = texts.Text(0);
-    args.clientSize = {kMargin * 3 + kLabelWidth + kEditWidth, kMargin * 3 + kRows * kRowHeight + kButtonHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.keyPreview = true;
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
+constexpr int kClientWidth = kMargin * 3 + kLabelWidth + kEditWidth;
+constexpr int kClientHeight = kMargin * 3 + kRows * kRowHeight + kButtonHeight;
 
 }  // namespace
 
 TScriptHeaderForm::TScriptHeaderForm(std::string_view language, locale::Locale& locale)
-    : texts_(Texts(language, locale)), form_(FormArgs(texts_)) {
+    : texts_(kScriptHeaderSection, kScriptHeaderTexts, locale, language),
+      form_(ui::Form::DialogArgs(kScriptHeaderFormClass, texts_.Text(0), {kClientWidth, kClientHeight},
+                                 ui::Application::Get().MainForm(), ui::KeyPreview::On)) {
     const int editLeft = kMargin * 2 + kLabelWidth;
     auto addLabel = [&](std::string_view text, int row) {
         ui::Label::CreateArgs label;

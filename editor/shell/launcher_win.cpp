@@ -27,29 +27,12 @@ constexpr LauncherButton kButtons[] = {
     {kLauncherScriptHelp, 5},  {kLauncherEditorHelp, 6},
 };
 
-locale::FormTexts Texts(std::string_view language, locale::Locale& locale) {
-    locale::FormTexts texts(kLauncherSection, kLauncherTexts);
-    texts.Localize(locale, language);
-    return texts;
-}
-
-ui::Form::CreateArgs FormArgs(const locale::FormTexts& texts) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kLauncherFormClass);
-    args.caption = texts.Text(0);
-    args.clientSize = {kClientWidth, kClientHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
-
 }  // namespace
 
 TNewPanelForm::TNewPanelForm(std::string_view language, locale::Locale& locale)
-    : texts_(Texts(language, locale)), form_(FormArgs(texts_)) {
+    : texts_(kLauncherSection, kLauncherTexts, locale, language),
+      form_(ui::Form::DialogArgs(kLauncherFormClass, texts_.Text(0), {kClientWidth, kClientHeight},
+                                 ui::Application::Get().MainForm())) {
     int index = 0;
     for (const LauncherButton& entry : kButtons) {
         ui::Button::CreateArgs args;

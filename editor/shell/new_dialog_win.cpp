@@ -28,23 +28,14 @@ constexpr std::string_view kOkText = "OK";
 constexpr std::string_view kCancelText = "Cancel";
 constexpr std::string_view kBrowseText = "...";
 
-ui::Form::CreateArgs FormArgs(const NewDialogModel& model) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kNewFormClass);
-    args.caption = model.Caption();
-    args.clientSize = {kMargin * 2 + kWidth, kMargin * 4 + kListHeight + 2 * kRowHeight + kButtonHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.keyPreview = true;
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
-
 }  // namespace
 
-TNewForm::TNewForm(NewDialogModel& model) : model_(model), form_(FormArgs(model)) {
+TNewForm::TNewForm(NewDialogModel& model)
+    : model_(model),
+      form_(ui::Form::DialogArgs(
+          kNewFormClass, model.Caption(),
+          {kMargin * 2 + kWidth, kMargin * 4 + kListHeight + 2 * kRowHeight + kButtonHeight},
+          ui::Application::Get().MainForm(), ui::KeyPreview::On)) {
     const bool project = model_.Kind() == kNewProjectKind;
 
     ui::ListBox::CreateArgs list;

@@ -19,22 +19,6 @@ constexpr int kRow = 24;
 constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 25;
 
-std::string Text(int entry) { return std::string(PrefsText(entry)); }
-
-ui::Form::CreateArgs FormArgs() {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kPrefsFormClass);
-    args.caption = Text(48);
-    args.clientSize = {kPageWidth + 2 * kMargin, kPageHeight + 3 * kMargin + kButtonHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.keyPreview = true;
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
-
 template <class T>
 typename T::CreateArgs At(int left, int top, int width, int height) {
     typename T::CreateArgs args;
@@ -79,7 +63,11 @@ ui::GroupBox& TPrefsWin::Group(ui::Control& parent, int captionEntry, ui::Rect b
     return Bind(parent.Add<ui::GroupBox>(args), captionEntry);
 }
 
-TPrefsWin::TPrefsWin() : form_(FormArgs()), texts_(kPrefsSection, EnglishTexts()) {
+TPrefsWin::TPrefsWin()
+    : form_(ui::Form::DialogArgs(kPrefsFormClass, PrefsText(48),
+                                 {kPageWidth + 2 * kMargin, kPageHeight + 3 * kMargin + kButtonHeight},
+                                 ui::Application::Get().MainForm(), ui::KeyPreview::On)),
+      texts_(kPrefsSection, EnglishTexts()) {
     ui::PageControl::CreateArgs pageArgs;
     pageArgs.name = "PageControl1";
     pageArgs.bounds = {kMargin, kMargin, kPageWidth, kPageHeight};

@@ -12,17 +12,6 @@
 namespace shell {
 namespace {
 
-ui::Form::CreateArgs DialogArgs(std::string_view className, std::string_view caption, ui::Size size) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(className);
-    args.caption = std::string(caption);
-    args.clientSize = size;
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    return args;
-}
-
 ui::Label& AddLabel(ui::Form& form, std::string_view text, ui::Rect bounds) {
     ui::Label::CreateArgs args;
     args.text = std::string(text);
@@ -53,7 +42,9 @@ ui::Button& AddButton(ui::Form& form, std::string_view text, ui::Rect bounds, ui
 }  // namespace
 
 TProjectFileDialogForm::TProjectFileDialogForm(base::FileSystem& fs)
-    : fs_(fs), form_(DialogArgs(kProjectFileDialogClass, "Project manager", {440, 150})) {
+    : fs_(fs),
+      form_(ui::Form::DialogArgs(kProjectFileDialogClass, "Project manager", {440, 150},
+                                 ui::Application::Get().MainForm())) {
     AddLabel(form_, "Selected File", {12, 10, 416, 16});
     source_ = &AddEdit(form_, "SourceEdit", {12, 28, 416, 22}, true);
     AddLabel(form_, "Destination Folder", {12, 60, 416, 16});
@@ -102,7 +93,9 @@ NewProjectTexts LocalizedNewProjectTexts(const std::string& language) {
     return texts;
 }
 
-TNewProjectWin::TNewProjectWin() : form_(DialogArgs(kNewProjectClass, "New Project", {400, 170})) {
+TNewProjectWin::TNewProjectWin()
+    : form_(ui::Form::DialogArgs(kNewProjectClass, "New Project", {400, 170},
+                                 ui::Application::Get().MainForm())) {
     nameLabel_ = &AddLabel(form_, "Project Name", {12, 10, 376, 16});
     pname_ = &AddEdit(form_, "pname", {12, 28, 376, 22}, false);
     pname_->SetText("Project");

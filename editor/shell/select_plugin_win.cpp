@@ -6,22 +6,10 @@
 #include "ui/win/application_win.h"
 
 namespace shell {
-namespace {
 
-ui::Form::CreateArgs FormArgs() {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kSelectPluginClass);
-    args.caption = std::string(kSelectPluginCaption);
-    args.clientSize = {300, 100};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    return args;
-}
-
-}  // namespace
-
-TSelectPluginForm::TSelectPluginForm() : form_(FormArgs()) {
+TSelectPluginForm::TSelectPluginForm()
+    : form_(ui::Form::DialogArgs(kSelectPluginClass, kSelectPluginCaption, {300, 100},
+                                 ui::Application::Get().MainForm())) {
     ui::Label::CreateArgs labelArgs;
     labelArgs.name = std::string("Label1");
     labelArgs.bounds = {12, 10, 276, 16};

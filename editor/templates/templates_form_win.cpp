@@ -235,13 +235,9 @@ public:
 private:
     void CreateWindowParts() {
         const WizardGeometry g = PlanWizard(parsed_.options);
-        ui::Form::CreateArgs args;
-        args.className = std::string(kTemplatesFormClass);
-        args.caption = g.caption;
-        args.clientSize = {g.clientWidth, g.clientHeight};
-        args.borderStyle = ui::BorderStyle::Dialog;
-        args.position = ui::FormPosition::MainFormCenter;
-        args.owner = ui::Application::Get().MainForm();
+        ui::Form::CreateArgs args =
+            ui::Form::DialogArgs(kTemplatesFormClass, g.caption, {g.clientWidth, g.clientHeight},
+                                 ui::Application::Get().MainForm());
         args.font = kFormFont;
         form_ = std::make_unique<ui::Form>(args);
         form_->onKeyDown = [this](uint16_t& key, ui::ShiftState) {

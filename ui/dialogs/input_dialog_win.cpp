@@ -20,15 +20,10 @@ ui::Rect ToRect(const InputBoxLayout::Box& box) {
 }  // namespace
 
 std::string CustomInputBox(std::string_view caption, std::string_view prompt, std::string_view defaultText) {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kInputFormClass);
-    args.caption = std::string(caption);
-    args.clientSize = {InputBoxLayout::kClientWidth, InputBoxLayout::kClientHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.keyPreview = true;
+    ui::Form::CreateArgs args = ui::Form::DialogArgs(
+        kInputFormClass, caption, {InputBoxLayout::kClientWidth, InputBoxLayout::kClientHeight},
+        ui::Application::Get().MainForm(), ui::KeyPreview::On);
     args.font = ui::Font{"MS Sans Serif", InputBoxLayout::kFontHeight};
-    args.owner = ui::Application::Get().MainForm();
     ui::Form form(args);
     bool accepted = false;
 

@@ -95,13 +95,8 @@ int ShowMessageBox(std::string_view message, DialogType type, ButtonSet buttons,
                    const std::array<std::string, kDialogTypeCount>& titles) {
     const MessageBoxPlan plan = PlanMessageBox(type, buttons, titles);
 
-    ui::Form::CreateArgs args;
-    args.className = std::string(kMessageFormClass);
-    args.caption = plan.title;
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    ui::Form form(args);
+    // Sized below, once the message is measured with the form's font.
+    ui::Form form(ui::Form::DialogArgs(kMessageFormClass, plan.title, {}, ui::Application::Get().MainForm()));
 
     const TextMeasures measures = Measure(form.Handle(), form.GetFont(), message, plan);
     const LPCSTR icon = IconOf(type);

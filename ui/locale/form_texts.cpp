@@ -22,6 +22,12 @@ std::string Localize(Locale& locale, std::string_view language, std::string_view
 FormTexts::FormTexts(std::string_view sectionKey, std::span<const std::string_view> english)
     : sectionKey_(sectionKey), english_(english.begin(), english.end()), texts_(english_) {}
 
+FormTexts::FormTexts(std::string_view sectionKey, std::span<const std::string_view> english, Locale& locale,
+                     std::string_view language)
+    : FormTexts(sectionKey, english) {
+    Localize(locale, language);
+}
+
 void FormTexts::Localize(Locale& locale, std::string_view language) {
     for (size_t i = 0; i < english_.size(); ++i)
         texts_[i] = locale::Localize(locale, language, sectionKey_, static_cast<int>(i), english_[i]);

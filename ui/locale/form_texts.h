@@ -30,6 +30,9 @@ class FormTexts {
 public:
     // Starts in English.
     FormTexts(std::string_view sectionKey, std::span<const std::string_view> english);
+    // Starts in the language, as Localize takes it.
+    FormTexts(std::string_view sectionKey, std::span<const std::string_view> english, Locale& locale,
+              std::string_view language);
 
     // Takes every entry in the language, as Localize does.
     void Localize(Locale& locale, std::string_view language);

@@ -87,4 +87,12 @@ TEST(FormTexts, SwitchesEveryEntryBetweenLanguages) {
     EXPECT_EQ(texts.Text(2), "Project");
 }
 
+TEST(FormTexts, StartsInTheLanguageItIsMadeWith) {
+    FormTextsFixture f;
+    const FormTexts texts("Newproject", kEnglish, *f.locale, "Deutsch");
+    EXPECT_EQ(texts.Text(0), "Neues Projekt");
+    EXPECT_EQ(texts.Text(1), "project name");
+    EXPECT_EQ(texts.EnglishText(0), "New project");
+}
+
 }  // namespace

@@ -18,19 +18,6 @@ constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 25;
 constexpr int kRow = 26;
 
-ui::Form::CreateArgs FormArgs() {
-    ui::Form::CreateArgs args;
-    args.className = std::string(kEditorOptionsClass);
-    args.caption = std::string(kEditorOptionsCaption);
-    args.clientSize = {kPageWidth + 2 * kMargin, kPageHeight + 3 * kMargin + kButtonHeight};
-    args.borderStyle = ui::BorderStyle::Dialog;
-    args.position = ui::FormPosition::MainFormCenter;
-    args.owner = ui::Application::Get().MainForm();
-    args.minimizeBox = false;
-    args.maximizeBox = false;
-    return args;
-}
-
 template <class T>
 typename T::CreateArgs At(int left, int top, int width, int height) {
     typename T::CreateArgs args;
@@ -74,7 +61,11 @@ ui::Panel& ColourSquare(ui::Control& parent, const char* name, int left, int top
 
 EditorOptionsDialog::EditorOptionsDialog(EditorOptionsPage page, const Parser& parser,
                                          const PageOptions& preview)
-    : form_(FormArgs()), highlighting_(parser.Style()), templates_(EditTemplates(parser.Templates())) {
+    : form_(ui::Form::DialogArgs(kEditorOptionsClass, kEditorOptionsCaption,
+                                 {kPageWidth + 2 * kMargin, kPageHeight + 3 * kMargin + kButtonHeight},
+                                 ui::Application::Get().MainForm())),
+      highlighting_(parser.Style()),
+      templates_(EditTemplates(parser.Templates())) {
     ui::PageControl::CreateArgs pagesArgs;
     pagesArgs.bounds = {kMargin, kMargin, kPageWidth, kPageHeight};
     ui::PageControl& pages = form_.Add<ui::PageControl>(pagesArgs);

@@ -73,6 +73,21 @@ void CollectFocusable(Control& parent, std::vector<Control*>& out) {
 
 }  // namespace
 
+Form::CreateArgs Form::DialogArgs(std::string_view className, std::string_view caption, Size clientSize,
+                                  Form* owner, KeyPreview keyPreview) {
+    CreateArgs args;
+    args.className = std::string(className);
+    args.caption = std::string(caption);
+    args.clientSize = clientSize;
+    args.borderStyle = BorderStyle::Dialog;
+    args.position = FormPosition::MainFormCenter;
+    args.owner = owner;
+    args.keyPreview = keyPreview == KeyPreview::On;
+    args.minimizeBox = false;
+    args.maximizeBox = false;
+    return args;
+}
+
 Form::Form(const CreateArgs& args)
     : Control(nullptr, args),
       keyPreview(args.keyPreview),

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/model/menu_model.h"
 #include "ui/model/skin.h"
@@ -24,6 +25,8 @@ class MenuBar;
 enum class BorderStyle { Sizeable, Dialog, Single, None, ToolWindow, SizeToolWindow };
 enum class FormPosition { Designed, Default, ScreenCenter, MainFormCenter, OwnerFormCenter };
 enum class CloseAction { None, Hide, Free, Minimize };
+// Whether a form sees the keys of its controls before they do.
+enum class KeyPreview { Off, On };
 
 // The value a modal form ends with; the numbers are those of the Windows
 // dialog ids (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7, ...).
@@ -66,6 +69,12 @@ public:
         // window.
         bool noActivate = false;
     };
+
+    // The arguments of a dialog: a dialog border without minimise or
+    // maximise box, owned by the owner form (it stays above it), centred on
+    // the program's main form.
+    static CreateArgs DialogArgs(std::string_view className, std::string_view caption, Size clientSize,
+                                 Form* owner, KeyPreview keyPreview = KeyPreview::Off);
 
     explicit Form(const CreateArgs& args);
     ~Form() override;

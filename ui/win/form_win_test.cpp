@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +355,26 @@ TEST_F(MainFormFixture, TheHiddenApplicationWindowOwnsFormsWithoutAnOwnerForm) {
     args.owner = form_;
     Form owned(args);
     EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), form_->Handle());
+}
+
+TEST_F(MainFormFixture, DialogArgsMakeAFixedDialogOwnedByTheOwnerAndCentredOnTheMainForm) {
+    Form dialog(Form::DialogArgs("TOrbelinTestDialogArgs", "Dialog", {200, 80}, form_, KeyPreview::On));
+    EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), form_->Handle());
+    EXPECT_EQ(dialog.Caption(), "Dialog");
+    EXPECT_EQ(dialog.ClientSize(), (Size{200, 80}));
+    EXPECT_TRUE(dialog.keyPreview);
+    const LONG_PTR style = GetWindowLongPtrA(dialog.Handle(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_NE(GetWindowLongPtrA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
+
+    dialog.ApplyPosition();
+    RECT main{};
+    RECT box{};
+    GetWindowRect(form_->Handle(), &main);
+    GetWindowRect(dialog.Handle(), &box);
+    // Centred to the pixel; halving an odd difference rounds down.
+    EXPECT_LE(std::abs((main.left + main.right) - (box.left + box.right)), 1);
+    EXPECT_LE(std::abs((main.top + main.bottom) - (box.top + box.bottom)), 1);
 }
 
 }  // namespace
