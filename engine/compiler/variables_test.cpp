@@ -182,7 +182,7 @@ TEST(VariableBlocks, AreDistinctWholeBlocksThatGoBackToTheHeapWhenAllAreReleased
         std::memset(blocks[i], 0, sizeof(VariableEntry));
         ReleaseVariableBlock(blocks[i]);
         blocks[i] = AllocateVariableBlock();
-        std::memset(blocks[i], i % 251 + 1, kBytes);
+        std::memset(blocks[i], static_cast<int>(i % 251 + 1), kBytes);
     }
     for (size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(holds(i)) << "block " << i << " was overwritten";
 
