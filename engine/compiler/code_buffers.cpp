@@ -57,41 +57,45 @@ void ReadyAhead(std::byte* at) {
     layout.readyEnd = end;
 }
 
-// Buffer 1 of a program is one block of the System library that also
-// holds buffers 2 to 9, one after another in a stretch behind it aligned to
-// kAreaAlignment; natively the stretch is asked for as huge pages. A long
-// script fills every buffer, and each fresh page of memory costs a fault:
-// hundreds of them, where one huge page needs one. Buffer 0 stays a block of
-// its own: most scripts need no more, and a huge page would cost them more
-// than the few pages they fill. Releasing buffer 1 releases 2 to 9.
+// Buffers 1 to 9 of a program lie one after another in one block of the
+// System library, in a stretch aligned to kAreaAlignment; natively the
+// stretch is asked for as huge pages. A long script fills every buffer, and
+// each fresh page of memory costs a fault: hundreds of them, where one huge
+// page needs one. Buffer 0 stays a block of its own: most scripts need no
+// more, and a huge page would cost them more than the few pages they fill.
+// Releasing buffer 1 releases the block, and with it 2 to 9.
 #if defined(__linux__)
 constexpr std::ptrdiff_t kAreaAlignment = std::ptrdiff_t{2} << 20;
 #else
 constexpr std::ptrdiff_t kAreaAlignment = 16;
 #endif
-constexpr int32_t kStretchBuffers = kPqCodeBufferCount - 2;
+constexpr int32_t kStretchBuffers = kPqCodeBufferCount - 1;
 
-std::byte* StretchOf(void* bufferOne, std::ptrdiff_t bufferBytes) {
-    const auto end = reinterpret_cast<uintptr_t>(bufferOne) + static_cast<uintptr_t>(bufferBytes);
-    const auto mask = static_cast<uintptr_t>(kAreaAlignment) - 1;
-    return static_cast<std::byte*>(bufferOne) + bufferBytes +
-           static_cast<std::ptrdiff_t>(((end + mask) & ~mask) - end);
-}
+// The block that holds the later buffers, and where buffer 1 lies in it.
+struct LaterBlock {
+    void* block = nullptr;
+    void* bufferOne = nullptr;
+};
+LaterBlock laterBlock;
 
 void* LaterBuffer(const EngineState& s, int32_t index) {
     const std::ptrdiff_t bufferBytes = s.codeBufferSize;
-    if (index > 1) return StretchOf(s.codeBuffers[1], bufferBytes) + (index - 2) * bufferBytes;
+    if (index > 1) return static_cast<std::byte*>(s.codeBuffers[1]) + (index - 1) * bufferBytes;
     // Whole aligned units, so the last buffers lie in a huge page too.
     const std::ptrdiff_t stretchBytes =
         (kStretchBuffers * bufferBytes + kAreaAlignment - 1) / kAreaAlignment * kAreaAlignment;
-    const std::ptrdiff_t blockBytes = bufferBytes + kAreaAlignment + stretchBytes;
+    const std::ptrdiff_t blockBytes = kAreaAlignment + stretchBytes;
     if (blockBytes > INT32_MAX) RaiseError(kErrorOutOfMemory);
-    void* const bufferOne = AllocateOrRaise(static_cast<int32_t>(blockBytes));
+    void* const block = AllocateOrRaise(static_cast<int32_t>(blockBytes));
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const auto mask = static_cast<uintptr_t>(kAreaAlignment) - 1;
+    std::byte* const stretch = static_cast<std::byte*>(block) + static_cast<std::ptrdiff_t>(((start + mask) & ~mask) - start);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // A hint: where it is refused, the pages come one by one as before.
-    ::madvise(StretchOf(bufferOne, bufferBytes), static_cast<size_t>(stretchBytes), MADV_HUGEPAGE);
+    ::madvise(stretch, static_cast<size_t>(stretchBytes), MADV_HUGEPAGE);
 #endif
-    return bufferOne;
+    laterBlock = {block, stretch};
+    return stretch;
 }
 
 // A fresh node at, behind previous (null for the first node of a program).
@@ -128,7 +132,11 @@ std::byte* NextNodePlace() {
 
 void ReleaseCodeBuffers(EngineState& s) {
     FreeBlock(s.codeBuffers[0]);
-    FreeBlock(s.codeBuffers[1]);  // and with it every later buffer
+    // A buffer 1 that is not the one the layout made (a host's) is a block
+    // of its own.
+    FreeBlock(s.codeBuffers[1] != nullptr && s.codeBuffers[1] == laterBlock.bufferOne ? laterBlock.block
+                                                                                        : s.codeBuffers[1]);
+    if (s.codeBuffers[1] == laterBlock.bufferOne) laterBlock = LaterBlock{};
     for (void*& buffer : s.codeBuffers) buffer = nullptr;
 }
 

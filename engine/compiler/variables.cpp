@@ -135,8 +135,7 @@ VariableEntry& CreateVariable(std::string_view name, uint32_t type, VariableTabl
     // variables, and the rest of them is never touched.
     VariableEntry*& block = table.blocks[blockIndex];
     if (block == nullptr) {
-        block = static_cast<VariableEntry*>(
-            AllocateUnfilledOrRaise(kVariablesPerBlock * static_cast<int32_t>(sizeof(VariableEntry))));
+        block = AllocateVariableBlock();
         std::memset(block, 0, sizeof(VariableEntry));
     }
     const int32_t index = count % kVariablesPerBlock;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/compiler/compiler_test_support.h"
 #include "engine/compiler/declarations.h"
@@ -152,6 +155,44 @@ TEST_F(Variables, ATableHoldsTenBlocksOf128) {
     EXPECT_EQ(State().globalCount, 1280);
     EXPECT_NE(State().globalBlocks[9], nullptr);
     EXPECT_NE(FindVariable("v1279", GlobalVariables(), kVariableString), nullptr);
+}
+
+// Blocks are carved from shared chunks: each must be a whole block of its
+// own however many are out (past the small first chunk and past a large
+// one), a released block is handed out again, and a block the System
+// library made (as a host's may be) is still freed by the release. Every
+// chunk goes back once its blocks are released.
+TEST(VariableBlocks, AreDistinctWholeBlocksThatGoBackToTheHeapWhenAllAreReleased) {
+    constexpr size_t kBytes = sizeof(VariableEntry) * kVariablesPerBlock;
+    const int64_t before = OutstandingBlocks();
+    std::vector<VariableEntry*> blocks;
+    for (int i = 0; i < 600; ++i) {
+        blocks.push_back(AllocateVariableBlock());
+        std::memset(blocks.back(), i % 251 + 1, kBytes);
+    }
+    const auto holds = [&](size_t i) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(blocks[i]);
+        return std::all_of(bytes, bytes + kBytes, [&](unsigned char b) { return b == i % 251 + 1; });
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(holds(i)) << "block " << i << " was overwritten";
+
+    // Every other block goes (its first record cleared: an empty table), and
+    // as many come back: they must not overlap the ones still out.
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        std::memset(blocks[i], 0, sizeof(VariableEntry));
+        ReleaseVariableBlock(blocks[i]);
+        blocks[i] = AllocateVariableBlock();
+        std::memset(blocks[i], static_cast<int>(i % 251 + 1), kBytes);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(holds(i)) << "block " << i << " was overwritten";
+
+    auto* hosts = static_cast<VariableEntry*>(AllocateOrRaise(static_cast<int32_t>(kBytes)));
+    blocks.push_back(hosts);
+    for (VariableEntry* block : blocks) {
+        std::memset(block, 0, sizeof(VariableEntry));
+        ReleaseVariableBlock(block);
+    }
+    EXPECT_EQ(OutstandingBlocks(), before);
 }
 
 }  // namespace

@@ -32,7 +32,13 @@ constexpr int32_t kMaxVariableNameLength = 30;
 constexpr int32_t kNewStringCellLength = 256;
 constexpr int32_t kNewStringTextBytes = 1024;
 
-// Frees one variable block with the texts and arrays its variables own.
+// A new block of kVariablesPerBlock records, none of them cleared (a table
+// ends at its first nameless record: the caller clears what it uses). Raises
+// 1 when no memory is left.
+VariableEntry* AllocateVariableBlock();
+
+// Frees one variable block with the texts and arrays its variables own; the
+// block may come from AllocateVariableBlock or be a System-library block.
 void ReleaseVariableBlock(VariableEntry* block);
 
 }  // namespace engine

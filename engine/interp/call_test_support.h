@@ -128,7 +128,7 @@ public:
     }
     ~TestProcedure() {
         for (int32_t i = 0; i < entry.variableCount; ++i) ReleaseStorage(Variable(i));
-        for (VariableEntry* block : entry.variableBlocks) FreeBlock(block);
+        for (VariableEntry* block : entry.variableBlocks) ReleaseVariableBlock(block);
         FreeBlock(entry.parameterProcedures);
     }
     TestProcedure(const TestProcedure&) = delete;
