@@ -443,6 +443,9 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         {"for(%j=1 TO 3)\r\n%i=0\r\nrepeat()\r\n%i+=%j\r\nuntil(%i>=7)\r\n%s+=%i\r\nnext()\r\n",
          {"s", "i", "j"}},
         {"repeat()\r\n%i+=1\r\nif(%i>=4)\r\nbreak()\r\nendif()\r\nuntil(%s>0)\r\n", {"s", "i"}},
+        {"%x=7\r\nfor(%i=1 TO 20)\r\n%x=%x*1640531535+2147483647\r\n!f=%x*3+1\r\n%y=!f\r\n"
+         "%m=%m^(%x>>31)\r\n%m=%m^(%i>>33)\r\nnext()\r\n",
+         {"x", "y", "m", "i"}},
     };
     // Puts the compare-and-branch handler of every fused head and tail back.
     const auto unfuse = [] {
