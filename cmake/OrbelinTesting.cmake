@@ -5,6 +5,11 @@ if(CMAKE_CROSSCOMPILING)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL)
+    # The framework is test code too: the build type's full optimisation
+    # costs three times the compile for nothing a test would notice.
+    foreach(framework gtest gtest_main gmock gmock_main)
+        target_compile_options(${framework} PRIVATE -O1)
+    endforeach()
 else()
     find_package(GTest REQUIRED)
 endif()
@@ -32,18 +37,34 @@ function(orbelin_test_code_options target)
 endfunction()
 orbelin_test_code_options(orbelin_test_pch)
 
+# A test program's files are compiled a few at a time, joined into one unit:
+# most of what compiling a test file costs is reading the headers of what it
+# tests, and files of one program read mostly the same ones. A file whose
+# own names clash with a neighbour's is left out with SKIP_UNITY_BUILD_INCLUSION.
+# 0 compiles every file on its own.
+set(ORBELIN_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit (0: each on its own)")
+
 # orbelin_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable per module; ctest runs it (through wine64 on Windows).
 function(orbelin_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    if(ORBELIN_TEST_UNITY_BATCH GREATER 0)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORBELIN_TEST_UNITY_BATCH})
+        # g++ takes a joined file for a header, and a test of an anonymous
+        # fixture in it for a type leaking out of one.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
     orbelin_warnings(${name})
     orbelin_test_code_options(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM orbelin_test_pch)
     foreach(source IN LISTS ARG_SOURCES)
-        if(source MATCHES "\\.c$")  # the header is C++
-            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        if(source MATCHES "\\.c$")  # the header is C++, and so would be a unit's
+            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                                             SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
     endforeach()
     add_test(NAME ${name} COMMAND ${name})

@@ -95,14 +95,14 @@ protected:
     FakeEngine engine_;
 };
 
-PlayerOptions Script(std::string path) {
+PlayerOptions OptionsForScript(std::string path) {
     PlayerOptions options;
     options.scriptPath = std::move(path);
     return options;
 }
 
 TEST_F(ScriptRunTest, HandsTheEngineThePathTheWordsAndTheFlags) {
-    PlayerOptions options = Script("C:\\scripts\\intro.pq");
+    PlayerOptions options = OptionsForScript("C:\\scripts\\intro.pq");
     options.commandLine = "level 3";
     options.reportErrors = options.quiet = options.noPlugins = true;
     EXPECT_EQ(Run(options).exitCode, ExitCode::kSuccess);
@@ -115,7 +115,7 @@ TEST_F(ScriptRunTest, HandsTheEngineThePathTheWordsAndTheFlags) {
 }
 
 TEST_F(ScriptRunTest, LeavesTheCommandLineEmptyWithoutWords) {
-    Run(Script("intro.pq"));
+    Run(OptionsForScript("intro.pq"));
     EXPECT_EQ(engine_.commandLineAtStart, std::nullopt);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ScriptRunTest, TellsHowTheScriptEnded) {
         engine_.startResult = c.start;
         engine_.runResult = c.run;
         engine_.runs = engine_.closes = 0;
-        EXPECT_EQ(Run(Script("intro.pq")).exitCode, c.want);
+        EXPECT_EQ(Run(OptionsForScript("intro.pq")).exitCode, c.want);
         EXPECT_EQ(engine_.runs, c.runs);
         EXPECT_EQ(engine_.closes, c.closes);
     }
@@ -174,7 +174,7 @@ TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
         engine_.standInCommandLine = c.atStart;
         engine_.runStandInCommandLine = c.whileRunning;
         engine_.runs = 0;
-        PlayerOptions options = Script("intro.pq");
+        PlayerOptions options = OptionsForScript("intro.pq");
         options.commandLine = c.given;
         // The error script itself runs to its end.
         const RunOutcome outcome = Run(options);
@@ -186,7 +186,7 @@ TEST_F(ScriptRunTest, AnErrorScriptInTheScriptsPlaceIsAFailure) {
 
 // A link file is played as a viewer plays it: RunPQL names the script.
 TEST_F(ScriptRunTest, PlaysTheScriptALinkFileNames) {
-    PlayerOptions options = Script("C:\\links\\intro.PQL");
+    PlayerOptions options = OptionsForScript("C:\\links\\intro.PQL");
     options.commandLine = "level 3";
     EXPECT_EQ(Run(options).exitCode, ExitCode::kSuccess);
     EXPECT_EQ(engine_.linkFilesRead, std::vector<std::string>{"C:\\links\\intro.PQL"});
@@ -195,14 +195,14 @@ TEST_F(ScriptRunTest, PlaysTheScriptALinkFileNames) {
     EXPECT_EQ(engine_.runs, 1);
 
     engine_.linkFilesRead.clear();
-    Run(Script("intro.pq"));
-    Run(Script("intro.pql.pq"));
+    Run(OptionsForScript("intro.pq"));
+    Run(OptionsForScript("intro.pql.pq"));
     EXPECT_TRUE(engine_.linkFilesRead.empty()) << "only a .pql file is a link file";
 }
 
 TEST_F(ScriptRunTest, ALinkFileThatNamesNoScriptFailsAsAMissingScript) {
     engine_.linkTarget = "default\\error.pqs";
-    PlayerOptions options = Script("intro.pql");
+    PlayerOptions options = OptionsForScript("intro.pql");
     options.commandLine = "level 3";
     const RunOutcome outcome = Run(options);
     EXPECT_EQ(outcome.exitCode, ExitCode::kScriptNotFound);
@@ -213,16 +213,16 @@ TEST_F(ScriptRunTest, ALinkFileThatNamesNoScriptFailsAsAMissingScript) {
     const std::string longAddress = "http://example.test/" + std::string(kPqPathSize, 'a');
     engine_.linkTarget = longAddress.c_str();
     engine_.runs = 0;
-    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kScriptNotFound);
+    EXPECT_EQ(Run(OptionsForScript("intro.pql")).exitCode, ExitCode::kScriptNotFound);
     EXPECT_EQ(engine_.runs, 0);
 
     engine_.linkTarget = nullptr;
-    EXPECT_EQ(Run(Script("intro.pql")).exitCode, ExitCode::kEngineUnavailable);
+    EXPECT_EQ(Run(OptionsForScript("intro.pql")).exitCode, ExitCode::kEngineUnavailable);
 }
 
 TEST_F(ScriptRunTest, AFailedInitialisationIsClosedAndReported) {
     engine_.initFails = true;
-    const RunOutcome outcome = Run(Script("intro.pq"));
+    const RunOutcome outcome = Run(OptionsForScript("intro.pq"));
     EXPECT_EQ(outcome.exitCode, ExitCode::kEngineUnavailable);
     EXPECT_EQ(outcome.message, "the engine could not be initialised");
     EXPECT_EQ(engine_.runs, 0);

@@ -85,14 +85,14 @@ public:
     std::function<void(bool)> onGenerating = [](bool) {};
 };
 
-class FakeTarnwick : public ProgramMaker {
+class WizardTarnwick : public ProgramMaker {
 public:
     base::Status MakeExe(const std::string& bundlePath, const std::string& programPath) override {
         return base::RealFileSystem().WriteAll(programPath, "MZ" + base::testing::ReadBytes(bundlePath));
     }
 };
 
-class FixedKey : public KeyBlockMaker {
+class WizardKey : public KeyBlockMaker {
 public:
     base::Result<std::string> MakeKeyBlock() override { return std::string("WRAPPED KEY"); }
 };
@@ -139,8 +139,8 @@ protected:
     base::FileSystem& files_ = base::RealFileSystem();
     base::testing::FakeProcessRunner processes_;
     SystemContainerMaker containers_;
-    FakeTarnwick tarnwick_;
-    FixedKey keys_;
+    WizardTarnwick tarnwick_;
+    WizardKey keys_;
     GenerationSeams seams_{files_, processes_, containers_, tarnwick_, keys_};
     FakeServices services_;
     FakeDialogs dialogs_;

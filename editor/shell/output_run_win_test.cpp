@@ -17,18 +17,18 @@ namespace {
 
 namespace harness = ui::harness;
 
-std::string WindowsPath(std::string path) {
+std::string OutputWindowsPath(std::string path) {
     for (char& c : path) {
         if (c == '/') c = '\\';
     }
     return path;
 }
 
-const std::string kViewer = WindowsPath(ORBELIN_VIEWER_STAGE) + "\\";
-const std::string kWork = WindowsPath(ORBELIN_SHELL_WORK) + "\\";
+const std::string kOutputViewer = OutputWindowsPath(ORBELIN_VIEWER_STAGE) + "\\";
+const std::string kOutputWork = OutputWindowsPath(ORBELIN_SHELL_WORK) + "\\";
 
 std::string WriteScript(const std::string& name, const std::string& text) {
-    const std::string path = kWork + name;
+    const std::string path = kOutputWork + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -53,7 +53,7 @@ protected:
     // Runs the script to its end with the panel's options; the output.
     std::string RunToEnd(const std::string& script, std::unique_ptr<OutputRun>& run) {
         auto started = OutputRun::Start(base::RealProcessRunner(),
-                                        PlayerStartArgs(kViewer, script, PlayerMode::kOutputShown), *panel_);
+                                        PlayerStartArgs(kOutputViewer, script, PlayerMode::kOutputShown), *panel_);
         EXPECT_TRUE(started) << started.Message();
         if (!started) return {};
         run = std::move(*started);
@@ -108,7 +108,7 @@ TEST_F(OutputPanel, KillEndsALoopingScript) {
                                            "%a += 1\r\n"
                                            "until(0)\r\n");
     auto started = OutputRun::Start(base::RealProcessRunner(),
-                                    PlayerStartArgs(kViewer, script, PlayerMode::kOutputShown), *panel_);
+                                    PlayerStartArgs(kOutputViewer, script, PlayerMode::kOutputShown), *panel_);
     ASSERT_TRUE(started) << started.Message();
     bool finished = false;
     (*started)->onFinished = [&](const std::string&) { finished = true; };

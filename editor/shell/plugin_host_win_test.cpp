@@ -75,7 +75,7 @@ protected:
     base::RegistrySettingsStore settings_;
 };
 
-std::string Screenshot(const char* name) { return Cat(ORBELIN_SCREENSHOT_DIR, "/", name); }
+std::string PluginScreenshot(const char* name) { return Cat(ORBELIN_SCREENSHOT_DIR, "/", name); }
 
 TEST_F(PluginHostTest, ThePluginIsListedOpensItsFilesGetsTheMessagesAndIsClosedThenUnloaded) {
     auto window = Start();
@@ -110,7 +110,7 @@ TEST_F(PluginHostTest, ThePluginIsListedOpensItsFilesGetsTheMessagesAndIsClosedT
     EXPECT_EQ(lines[2], "project last none");  // no project: nothing kept, nothing listed
     EXPECT_EQ(lines[3].rfind("colour ", 0), 0u);
     EXPECT_EQ(lines[4].rfind("accent ", 0), 0u);
-    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), Screenshot("editor_plugin_page.png")));
+    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), PluginScreenshot("editor_plugin_page.png")));
 
     // Leaving the page and coming back; a dropped path.
     window->Pages().NewFile(false);
@@ -194,7 +194,7 @@ TEST_F(PluginHostTest, AFileTwoToolsOpenBringsTheChoice) {
     ASSERT_EQ(pages.Count(), 1);
     EXPECT_EQ(pages.At(1).ToolCode, -51276);
     EXPECT_EQ(pages.At(1).PluginId, "PL:IAVOED");
-    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), Screenshot("editor_tool_not_installed.png")));
+    EXPECT_TRUE(harness::SaveScreenshot(window->Handle(), PluginScreenshot("editor_tool_not_installed.png")));
 
     // With the remembered id no question is asked.
     window->Pages().LoadFile(tune, "PL:IAVOED");

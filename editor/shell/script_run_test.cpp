@@ -43,7 +43,7 @@ TEST(PlayerStartArgs, QuotesTheProgramAndStartsInTheScriptsFolder) {
     EXPECT_EQ(base::BuildCommandLine(PlayerPath("C:\\v\\"), {}), "\"C:\\v\\system\\orbelin.exe\"");
 }
 
-RunRequest ScriptPage(std::string path) {
+RunRequest RunScriptPage(std::string path) {
     RunRequest r;
     r.viewerFolder = std::string(kViewer);
     r.playerExists = true;
@@ -54,20 +54,20 @@ RunRequest ScriptPage(std::string path) {
 }
 
 TEST(FirstRunStep, ChecksInTheOrderTheUserCanMend) {
-    RunRequest running = ScriptPage("c:\\s\\a.pq");
+    RunRequest running = RunScriptPage("c:\\s\\a.pq");
     running.scriptRunning = true;
-    RunRequest templateRunning = ScriptPage("c:\\s\\wizard.PQT");
+    RunRequest templateRunning = RunScriptPage("c:\\s\\wizard.PQT");
     templateRunning.scriptRunning = true;
-    RunRequest noFolder = ScriptPage("c:\\s\\a.pq");
+    RunRequest noFolder = RunScriptPage("c:\\s\\a.pq");
     noFolder.viewerFolder.clear();
     noFolder.playerExists = true;  // a "system\orbelin.exe" below the current directory
-    RunRequest noPlayer = ScriptPage("c:\\s\\a.pq");
+    RunRequest noPlayer = RunScriptPage("c:\\s\\a.pq");
     noPlayer.playerExists = false;
-    RunRequest templateNoPlayer = ScriptPage("c:\\s\\wizard.pqt");
+    RunRequest templateNoPlayer = RunScriptPage("c:\\s\\wizard.pqt");
     templateNoPlayer.playerExists = false;
-    RunRequest untitled = ScriptPage("");
+    RunRequest untitled = RunScriptPage("");
     untitled.activeUntitled = true;
-    RunRequest noPages = ScriptPage("");
+    RunRequest noPages = RunScriptPage("");
     noPages.hasPages = false;
     noPages.activeUntitled = true;
 
@@ -84,7 +84,7 @@ TEST(FirstRunStep, ChecksInTheOrderTheUserCanMend) {
         {"a template needs no player", templateNoPlayer, RunStep::kTemplate},
         {"untitled", untitled, RunStep::kSaveAsFirst},
         {"no pages", noPages, RunStep::kChooseTarget},
-        {"a script page", ScriptPage("c:\\s\\a.pq"), RunStep::kChooseTarget},
+        {"a script page", RunScriptPage("c:\\s\\a.pq"), RunStep::kChooseTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +93,7 @@ TEST(FirstRunStep, ChecksInTheOrderTheUserCanMend) {
 }
 
 TEST(ChooseRunTarget, RunsTheProjectFromF12AndThePageFromF11) {
-    RunRequest r = ScriptPage("c:\\s\\other.pq");
+    RunRequest r = RunScriptPage("c:\\s\\other.pq");
     r.activeHasHeader = true;
     r.projectOpen = true;
     r.projectMainFile = "c:\\p\\main.pq";
@@ -105,13 +105,13 @@ TEST(ChooseRunTarget, RunsTheProjectFromF12AndThePageFromF11) {
     EXPECT_EQ(ChooseRunTarget(r), (RunTarget{"c:\\p\\main.pq", "c:\\p\\", false}));
 
     // The untitled page whose "Save As" was cancelled runs nothing.
-    RunRequest cancelled = ScriptPage("");
+    RunRequest cancelled = RunScriptPage("");
     cancelled.activeUntitled = true;
     EXPECT_EQ(ChooseRunTarget(cancelled), std::nullopt);
-    RunRequest textPage = ScriptPage("c:\\s\\notes.txt");
+    RunRequest textPage = RunScriptPage("c:\\s\\notes.txt");
     textPage.activeIsScript = false;
     EXPECT_EQ(ChooseRunTarget(textPage), std::nullopt);
-    RunRequest busy = ScriptPage("c:\\s\\a.pq");
+    RunRequest busy = RunScriptPage("c:\\s\\a.pq");
     busy.scriptRunning = true;
     EXPECT_EQ(ChooseRunTarget(busy), std::nullopt);
 }

@@ -24,7 +24,7 @@ namespace {
 using testing::CompilerTest;
 using testing::Outcome;
 
-constexpr int32_t kLimitReached = 1;
+constexpr int32_t kPreprocessorLimitReached = 1;
 
 // {flag, source pointer, name} of each entry of the file-name list.
 std::vector<std::tuple<int, const char*, std::string>> FileNames() {
@@ -249,7 +249,7 @@ TEST_F(Preprocessor, FullFileListsEndTheCompileInsteadOfNamingTheWrongFile) {
         script += "#include " + name + "\r\n";
     }
     const Outcome outcome = Declare(script);
-    EXPECT_EQ(outcome.code, kLimitReached);
+    EXPECT_EQ(outcome.code, kPreprocessorLimitReached);
     EXPECT_EQ(outcome.message, "Too many files for the file lists");
     EXPECT_EQ(outcome.lineNo, 25);
     EXPECT_LE(State().fileTableLength, 4096);
@@ -300,7 +300,7 @@ TEST_F(Preprocessor, AFileThatIncludesItselfIsAnErrorNotARecursion) {
         SCOPED_TRACE(c.text);
         for (bool forRun : {false, true}) {
             const Outcome outcome = forRun ? CompileForRun(c.text) : Declare(c.text);
-            EXPECT_EQ(outcome.code, kLimitReached);
+            EXPECT_EQ(outcome.code, kPreprocessorLimitReached);
             EXPECT_EQ(outcome.message, c.message);
             EXPECT_EQ(outcome.file, c.file);
             EXPECT_EQ(outcome.lineNo, c.lineNo);
@@ -319,7 +319,7 @@ TEST_F(Preprocessor, IncludesNestAtMostThirtyTwoDeep) {
     Outcome outcome = Declare("#include n9.pqi");
     EXPECT_EQ(outcome.code, std::nullopt) << outcome.message;
     outcome = Declare("#include n0.pqi");
-    EXPECT_EQ(outcome.code, kLimitReached);
+    EXPECT_EQ(outcome.code, kPreprocessorLimitReached);
     EXPECT_EQ(outcome.message, "Included files nested too deep (at most 32)");
 }
 

@@ -76,7 +76,7 @@ PqWord Call(const InstructionEntry& entry, const Runs& runs) {
     return result;
 }
 
-int32_t ErrorOf(const InstructionEntry& entry, const Runs& runs) {
+int32_t CallErrorOf(const InstructionEntry& entry, const Runs& runs) {
     try {
         Call(entry, runs);
     } catch (const ScriptError& e) {
@@ -177,7 +177,7 @@ TEST_F(InstructionCall, VariableArgumentsWriteIntoTheVariable) {
 
     // An element outside the array raises before the handler runs.
     const int32_t error =
-        ErrorOf(Entry("N", RecordN<1>),
+        CallErrorOf(Entry("N", RecordN<1>),
                 Runs().Generated(TokenList(kPqTypeObject).Var(objects).Index(TokenList().Int(5))));
     EXPECT_EQ(error, 50);
     EXPECT_EQ(handlerCalls, 0);
@@ -232,7 +232,7 @@ TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
     for (const PqInstructionHandler handler : {&SpoilStrings, &RaiseAfterReading}) {
         received.clear();
         releases.clear();
-        const int32_t error = ErrorOf(Entry("sns", handler), runs);
+        const int32_t error = CallErrorOf(Entry("sns", handler), runs);
         EXPECT_EQ(error, handler == &SpoilStrings ? 0 : 77);
         ASSERT_EQ(received.size(), 3u);
         EXPECT_NE(received[0], reinterpret_cast<PqWord>(kFirst)) << "a copy, not the literal";
@@ -247,7 +247,7 @@ TEST_F(InstructionCall, StringArgumentsAreFreshCopiesFreedAfterTheCall) {
     VariableEntry array = testing::MakeArray(kVariableNumber, cells, 2, 2);
     Runs failing;
     failing.Text(kFirst).Generated(TokenList().Var(array).Index(TokenList().Int(3)));
-    EXPECT_EQ(ErrorOf(Entry("sN", RecordN<2>), failing), 50);
+    EXPECT_EQ(CallErrorOf(Entry("sN", RecordN<2>), failing), 50);
     EXPECT_EQ(handlerCalls, 0);
     EXPECT_EQ(releases.size(), 1u);
 }
@@ -278,7 +278,7 @@ TEST_F(InstructionCall, StringRunsBeyondOneOperandRaise8) {
                           {kCellWord, reinterpret_cast<PqWord>("c")},
                           {kCellEnd, -1}});
     concatenation.Separator();
-    EXPECT_EQ(ErrorOf(Entry("ss", RecordN<2>), concatenation), 8);
+    EXPECT_EQ(CallErrorOf(Entry("ss", RecordN<2>), concatenation), 8);
     EXPECT_EQ(releases.size(), 1u);
     EXPECT_EQ(handlerCalls, 0);
 }
@@ -286,7 +286,7 @@ TEST_F(InstructionCall, StringRunsBeyondOneOperandRaise8) {
 TEST_F(InstructionCall, ALetterWithoutARunPassesZeroAndAMissingHandlerRaises8) {
     Call(Entry("nxn", RecordN<3>), Runs().Number(4).Separator().Number(5));
     EXPECT_EQ(received, (std::vector<PqWord>{4, 0, 5}));
-    EXPECT_EQ(ErrorOf(Entry("", nullptr), Runs()), 8);
+    EXPECT_EQ(CallErrorOf(Entry("", nullptr), Runs()), 8);
 }
 
 TEST_F(InstructionCall, TheSlotsPastTheSignatureReadZero) {
@@ -333,7 +333,7 @@ TEST_F(InstructionCall, AtMost32Arguments) {
 
     const std::string tooLong(33, 'n');
     runs.Number(99);
-    EXPECT_EQ(ErrorOf(Entry(tooLong.c_str(), RecordN<32>), runs), 2);
+    EXPECT_EQ(CallErrorOf(Entry(tooLong.c_str(), RecordN<32>), runs), 2);
     EXPECT_EQ(handlerCalls, 1);
 }
 

@@ -24,7 +24,7 @@ using namespace engine::registry;
 using registry_test::FreshState;
 using registry_test::printed;
 
-const ClassEntry* FindClass(const char* name) {
+const ClassEntry* FindLoadedClass(const char* name) {
     const EngineState& state = engine::State();
     for (int32_t i = 0; i < state.classCount; ++i) {
         if (std::strcmp(state.classes[i].name, name) == 0) return &state.classes[i];
@@ -34,7 +34,7 @@ const ClassEntry* FindClass(const char* name) {
 
 // The instruction the link pass left in the class's list under that name.
 const InstructionEntry* FindInstruction(const char* className, const char* name) {
-    const ClassEntry* cls = FindClass(className);
+    const ClassEntry* cls = FindLoadedClass(className);
     if (cls == nullptr) return nullptr;
     for (int32_t i = 0; i < cls->listCount; ++i) {
         if (std::strcmp(cls->instructionList[i].entry->name, name) == 0) return cls->instructionList[i].entry;
@@ -44,7 +44,7 @@ const InstructionEntry* FindInstruction(const char* className, const char* name)
 
 std::vector<std::string> InstructionNames(const char* className) {
     std::vector<std::string> names;
-    const ClassEntry* cls = FindClass(className);
+    const ClassEntry* cls = FindLoadedClass(className);
     for (int32_t i = 0; cls != nullptr && i < cls->listCount; ++i) {
         const InstructionEntry* entry = cls->instructionList[i].entry;
         names.push_back(std::string(entry->name) + "(" + entry->signature + ")");
@@ -161,7 +161,7 @@ TEST_F(PluginLoader, RegistersInLoadOrderAndTheLinkPassAttachesThePluginsRows) {
                                   "Count.Get()", "beta.global()", "beta.added(n)"}));
     EXPECT_EQ(Call("Alpha", "Count.Get"), 2) << "Beta's row replaced Alpha's own";
     EXPECT_EQ(InstructionNames("Plugin").size(), 7u) << "no capability 0x4, so no global row";
-    EXPECT_EQ(FindClass("Nobody"), nullptr);
+    EXPECT_EQ(FindLoadedClass("Nobody"), nullptr);
 }
 
 TEST_F(PluginLoader, PutsTheCurrentDirectoryBack) {
@@ -240,7 +240,7 @@ TEST_F(PluginRaise, APerFrameCallbacksRaiseEndsTheScriptFromTheMessagePump) {
     LoadPlugins();
     const EventPump pump = {OpenWindow, NoParent, NoKey};
     SetEventPump(&pump);
-    ClassEntry* alpha = const_cast<ClassEntry*>(FindClass("Alpha"));
+    ClassEntry* alpha = const_cast<ClassEntry*>(FindLoadedClass("Alpha"));
     ClassEntry* frameClasses[] = {alpha, nullptr};
     State().frameCallbackClasses = frameClasses;
 

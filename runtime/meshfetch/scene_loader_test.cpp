@@ -150,7 +150,7 @@ struct Fields {
     float shininess = 0;
     float specularLevel = 0;
 };
-struct Made {
+struct SceneMade {
     std::vector<SwMaterial*> materials;
     std::vector<std::pair<SwMesh*, int32_t>> meshes;
     std::vector<SwCamera*> cameras;
@@ -158,14 +158,14 @@ struct Made {
     std::map<PqObjectId, Fields> fields;
     bool refuseLight = false;
 };
-Made* made = nullptr;
+SceneMade* made = nullptr;
 
-int32_t MaterialCreated(SwMaterial* material, int32_t) {
+int32_t SceneMaterialCreated(SwMaterial* material, int32_t) {
     material->object = CreateObject();
     made->materials.push_back(material);
     return 1;
 }
-int32_t MeshCreated(SwMesh* mesh, int32_t flags) {
+int32_t SceneMeshCreated(SwMesh* mesh, int32_t flags) {
     SetMeshPqObject(mesh, CreateObject());
     made->meshes.emplace_back(mesh, flags);
     return 1;
@@ -218,8 +218,8 @@ protected:
     SceneLoading() : ImporterTest("orbelin_scenes_") {}
     void SetUp() override {
         ImporterTest::SetUp();
-        table_.slots[kImporterMaterialCreated] = Slot(MaterialCreated);
-        table_.slots[kImporterMeshCreated] = Slot(MeshCreated);
+        table_.slots[kImporterMaterialCreated] = Slot(SceneMaterialCreated);
+        table_.slots[kImporterMeshCreated] = Slot(SceneMeshCreated);
         table_.slots[kImporterCameraCreated] = Slot(CameraCreated);
         table_.slots[kImporterLightCreated] = Slot(LightCreated);
         table_.slots[kImporterFieldCameraPosition] = Slot(PositionField);
@@ -248,7 +248,7 @@ protected:
         return ImporterTest::Put("studio.scn", meshfetch::WriteScn(file));
     }
 
-    Made made_;
+    SceneMade made_;
 };
 
 TEST_F(SceneLoading, EveryItemIsHandedOverAndTheTracksPlayWithTheGroup) {

@@ -26,7 +26,7 @@ struct Block {
     uint32_t id;
     std::string bytes;
 };
-struct Stored {
+struct ContainerStored {
     std::string name;
     int32_t mode;
     std::string bytes;
@@ -35,13 +35,13 @@ struct Stored {
 // Writes a container of one form "FORM": the blocks, then the files (each
 // from a source file of its own in the folder). Returns the close's result.
 int32_t WriteContainer(const ScratchFolder& folder, const std::string& target,
-                       const std::vector<Block>& blocks, const std::vector<Stored>& files) {
+                       const std::vector<Block>& blocks, const std::vector<ContainerStored>& files) {
     PqListWriter* list = CreatePqListForm(target.c_str(), PQ_ID_LFRM);
     if (list == nullptr || !CreatePqForm(list, PQ_ID_FORM)) return 0;
     for (const Block& b : blocks)
         if (!PqListPutBlock(list, b.id, 0, b.bytes.data(), static_cast<int32_t>(b.bytes.size()))) return 0;
     size_t n = 0;
-    for (const Stored& f : files) {
+    for (const ContainerStored& f : files) {
         const std::string source = folder.Write(Numbered("source", n++), f.bytes);
         if (!PqListPutFileFromFile(list, PQ_ID_FILE, 0, 0, f.mode, f.name.c_str(), source.c_str())) return 0;
     }
@@ -82,7 +82,7 @@ std::string VersionBlock(const std::string& scriptPath, uint32_t flags) {
 TEST(Container, StoresFilesInEveryModeAndReadsThemBackInOrder) {
     ScratchFolder folder;
     const std::string contents[] = {ScriptText(150), NoiseBytes(3000, 11), ""};
-    std::vector<Stored> files;
+    std::vector<ContainerStored> files;
     for (int32_t mode = 0; mode <= 4; ++mode)
         for (size_t i = 0; i < std::size(contents); ++i)
             files.push_back(

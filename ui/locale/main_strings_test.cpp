@@ -19,7 +19,7 @@ using locale::MemoryLanguageFolder;
 
 // Deutsch translates entry 1 and leaves 12 empty; its "Main" section lacks
 // entry 2, which the later section "CustomDialogs" has.
-constexpr const char* kDeutsch =
+constexpr const char* kMainDeutsch =
     "[Main]\r\n"
     "[0] = 'Deutsch';\r\n"
     "[1] = 'Unbenannt';\r\n"
@@ -39,7 +39,7 @@ struct MainFixture {
     MainFixture() {
         auto owned = std::make_unique<MemoryLanguageFolder>(log);
         folder = owned.get();
-        folder->Put("Deutsch", kDeutsch);
+        folder->Put("Deutsch", kMainDeutsch);
         folder->Put("Nederlands", "[Main]\r\n[1] = 'Naamloos';\r\n");
         locale = std::make_unique<Locale>(std::move(owned));
         main = std::make_unique<MainLanguage>(*locale);
