@@ -431,7 +431,7 @@ TEST_F(InstructionCall, PlainArgumentRunsCheckTheValueStacksRoom) {
         Runs runs;
         runs.Append(code);
         runs.Separator();
-        EXPECT_EQ(ErrorOf(Entry("n", RecordN<1>), runs), 1);
+        EXPECT_EQ(CallErrorOf(Entry("n", RecordN<1>), runs), 1);
         EXPECT_EQ(handlerCalls, 0);
     }
 }
