@@ -488,6 +488,17 @@ ScriptNode* UntilConstant(ScriptNode* node) {
     return reinterpret_cast<ScriptNode*>(node->operandC);
 }
 
+// Runs the numeric stores from node on, each as its own statement as the run
+// loop would, and gives the first node that is not one.
+[[gnu::always_inline]] inline ScriptNode* RunPlainStores(ScriptNode* node) {
+    while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
+        g_currentNode = node;
+        SpendStatement();
+        node = AssignNumberNode<kCallTable>(node);
+    }
+    return node;
+}
+
 // The head of a call-table for loop without a step: it runs the turns of
 // its loop itself while they are numeric stores, the step and the closing
 // until(0), each as its own statement exactly as the run loop would, and
@@ -501,11 +512,7 @@ ScriptNode* LoopHead(ScriptNode* head) {
         ++State().openIfCount;
         if (ConditionHolds<Kind>(Cells(head->operandB))) return head->next;
         ScriptNode* node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(head->operandC));
-        while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
-            g_currentNode = node;
-            SpendStatement();
-            node = AssignNumberNode<kCallTable>(node);
-        }
+        node = RunPlainStores(node);
         if (node == nullptr || node->handler != UntilConstant<kCallTable> || node->operandC != headWord) {
             return node;
         }
@@ -528,12 +535,7 @@ ScriptNode* LoopTail(ScriptNode* until) {
     for (;;) {
         PumpUnlessBusy<kCallTable>();
         if (ConditionHolds<Kind>(cells)) return until->next;
-        auto* node = reinterpret_cast<ScriptNode*>(until->operandC);
-        while (node != nullptr && node->handler == AssignNumberNode<kCallTable>) {
-            g_currentNode = node;
-            SpendStatement();
-            node = AssignNumberNode<kCallTable>(node);
-        }
+        ScriptNode* const node = RunPlainStores(reinterpret_cast<ScriptNode*>(until->operandC));
         if (node != until) return node;
         g_currentNode = until;
         SpendStatement();
