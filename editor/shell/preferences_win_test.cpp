@@ -132,20 +132,6 @@ std::vector<HWND> VisibleChildren(HWND dialog, std::string_view className, int w
     return search.found;
 }
 
-// Runs action once no window of the class is left showing.
-void WhenGone(std::string className, std::function<void()> action) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [className, action, attempt] {
-        if (harness::FindThreadWindow(className) == nullptr) {
-            action();
-            *attempt = nullptr;
-        } else {
-            harness::RunLater(*attempt);
-        }
-    };
-    harness::RunLater(*attempt);
-}
-
 // The system colour dialog's red edit (green and blue follow it), and the
 // font dialog's face and size boxes.
 constexpr int kRedEdit = 706;
@@ -184,10 +170,10 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
         ASSERT_EQ(squares.size(), 4u);
         AnswerColourDialog(18, 52, 86);
         harness::Click(squares[0]);
-        WhenGone("#32770", [&, dialog, squares] {
+        harness::WhenWindowGone("#32770", [&, dialog, squares] {
             AnswerColourDialog(200, 10, 10);
             harness::Click(squares[3]);
-            WhenGone("#32770", [&, dialog] {
+            harness::WhenWindowGone("#32770", [&, dialog] {
                 // The font dialog: the face it shows (the machine's fonts
                 // differ) at 14 points.
                 harness::WhenWindowShown("#32770", [&](HWND fonts) {
@@ -205,7 +191,7 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
                     if (harness::WindowText(button) == "...") dots.push_back(button);
                 ASSERT_EQ(dots.size(), 2u);  // the command line's, then the output font's
                 harness::Click(dots[1]);
-                WhenGone("#32770", [&, dialog] {
+                harness::WhenWindowGone("#32770", [&, dialog] {
                     harness::PumpUntilIdle(300);
                     if (harness::SaveScreenshot(dialog, Screenshot("prefs_tools_colours.png")))
                         shots.push_back("tools");
@@ -216,7 +202,7 @@ TEST(TPrefsWin, TheColourSquaresAndTheOutputFontGoThroughTheSystemDialogs) {
                     ASSERT_EQ(assist.size(), 9u);
                     AnswerColourDialog(1, 2, 3);
                     harness::Click(assist[4]);  // the member list's frame
-                    WhenGone("#32770", [&, dialog] {
+                    harness::WhenWindowGone("#32770", [&, dialog] {
                         harness::PumpUntilIdle(300);
                         if (harness::SaveScreenshot(dialog, Screenshot("prefs_assist_colours.png")))
                             shots.push_back("assist");

@@ -27,20 +27,6 @@ namespace {
 
 namespace harness = ui::harness;
 
-// Runs action once no window of the class is left showing.
-void WhenGone(std::string className, std::function<void()> action) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [className, action, attempt] {
-        if (harness::FindThreadWindow(className) == nullptr) {
-            action();
-            *attempt = nullptr;
-        } else {
-            harness::RunLater(*attempt);
-        }
-    };
-    harness::RunLater(*attempt);
-}
-
 // Answers the system colour dialog with a colour typed into its red, green
 // and blue edits.
 void AnswerColourDialog(int red, int green, int blue) {
@@ -183,7 +169,8 @@ TEST_F(PresetsTest, EqualOutputColoursFallBackAndTheOutputPanelShowsThemAtOnce) 
             ASSERT_EQ(squares.size(), 13u);
             AnswerColourDialog(50, 60, 70);
             harness::Click(squares[square]);
-            WhenGone("#32770", [dialog] { harness::Click(FindWindowExA(dialog, nullptr, "Button", "OK")); });
+            harness::WhenWindowGone("#32770",
+                                    [dialog] { harness::Click(FindWindowExA(dialog, nullptr, "Button", "OK")); });
         });
         ASSERT_TRUE(window_->MainMenu().Find("Global1")->Click());
         harness::PumpUntilIdle();

@@ -33,20 +33,6 @@ namespace harness = ui::harness;
 
 constexpr std::string_view kTemplates = "[abs | absolute value]\r\nabs (|)\r\n";
 
-// Runs action once no window of the class is left showing.
-void WhenOptionsGone(std::string className, std::function<void()> action) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [className, action, attempt] {
-        if (harness::FindThreadWindow(className) == nullptr) {
-            action();
-            *attempt = nullptr;
-        } else {
-            harness::RunLater(*attempt);
-        }
-    };
-    harness::RunLater(*attempt);
-}
-
 void ChooseInCombo(HWND combo, int index) {
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
@@ -138,11 +124,11 @@ TEST_F(SyntaxOptionsTest, TheTemplatesFollowThePresetAndTheTemplateEditor) {
             SendMessageA(harness::FindChildWindow(options, "Edit", "abs (|)"), WM_SETTEXT, 0,
                          reinterpret_cast<LPARAM>(body.c_str()));
             harness::Click(harness::FindChildWindow(options, "Button", "Add"));
-            WhenOptionsGone("#none",
+            harness::WhenWindowGone("#none",
                      [options] { harness::Click(harness::FindChildWindow(options, "Button", "OK")); });
         });
         harness::Click(harness::FindChildWindow(prefs, "Button", "Modify templates"));
-        WhenOptionsGone(std::string(textedit::kEditorOptionsClass),
+        harness::WhenWindowGone(std::string(textedit::kEditorOptionsClass),
                  [prefs] { harness::Click(FindWindowExA(prefs, nullptr, "Button", "OK")); });
     });
     ASSERT_TRUE(window_->MainMenu().Find("Global1")->Click());
@@ -165,11 +151,11 @@ TEST_F(SyntaxOptionsTest, TheCustomLookIsStoredOnOkAndReadAtTheNextStart) {
         harness::WhenWindowShown(std::string(textedit::kEditorOptionsClass), [](HWND options) {
             ChooseInList(harness::FindChildWindow(options, "ListBox"), 4);  // "String"
             harness::Click(harness::FindChildWindow(options, "Button", "Bold"));
-            WhenOptionsGone("#none",
+            harness::WhenWindowGone("#none",
                      [options] { harness::Click(harness::FindChildWindow(options, "Button", "OK")); });
         });
         harness::Click(harness::FindChildWindow(prefs, "Button", "Custom options"));
-        WhenOptionsGone(std::string(textedit::kEditorOptionsClass),
+        harness::WhenWindowGone(std::string(textedit::kEditorOptionsClass),
                  [prefs] { harness::Click(FindWindowExA(prefs, nullptr, "Button", "CANCEL")); });
     });
     ASSERT_TRUE(window_->MainMenu().Find("Global1")->Click());
@@ -196,7 +182,7 @@ TEST_F(SyntaxOptionsTest, ACustomLookThatCannotBeStoredIsReported) {
             told = harness::WindowText(harness::FindChildWindow(box, "Static"));
             harness::PressKey(box, VK_RETURN);
         });
-        WhenOptionsGone("#none", [&, options] {
+        harness::WhenWindowGone("#none", [&, options] {
             settings_.FailNextChange();
             harness::Click(harness::FindChildWindow(options, "Button", "OK"));
         });

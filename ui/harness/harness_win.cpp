@@ -169,6 +169,19 @@ std::string ClassNameOf(HWND hwnd) {
     return name;
 }
 
+void WhenWindowGone(std::string className, std::function<void()> action) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [className = std::move(className), action = std::move(action), attempt] {
+        if (FindThreadWindow(className) == nullptr) {
+            action();
+            *attempt = nullptr;
+        } else {
+            RunLater(*attempt);
+        }
+    };
+    RunLater(*attempt);
+}
+
 HWND FindThreadWindow(std::string_view className, std::string_view title) {
     struct Search {
         std::string_view className;

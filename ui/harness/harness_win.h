@@ -35,6 +35,9 @@ void RunLater(std::function<void()> action);
 // maxMs. Returns at once; the action runs from the message loop.
 void WhenWindowShown(std::string className, std::function<void(HWND)> action, int maxMs = 5000,
                      std::string title = {});
+// Runs action from the message loop once no visible top-level window of this
+// thread has the class; it waits for as long as one does.
+void WhenWindowGone(std::string className, std::function<void()> action);
 
 // The first visible top-level window of this thread with the class (and,
 // when not empty, the title).

@@ -38,20 +38,6 @@ void SelectListItem(HWND list, int index) {
                  reinterpret_cast<LPARAM>(list));
 }
 
-// Runs action once no window of the class is left showing.
-void WhenGone(std::string className, std::function<void()> action) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [className, action, attempt] {
-        if (harness::FindThreadWindow(className) == nullptr) {
-            action();
-            *attempt = nullptr;
-        } else {
-            harness::RunLater(*attempt);
-        }
-    };
-    harness::RunLater(*attempt);
-}
-
 KeywordTable Words() {
     KeywordTable words;
     words.Add("procedure", TokenClass::kInstruction);
@@ -95,7 +81,7 @@ TEST(EditorOptionsDialog, TheHighlightingPageChangesAClassThroughTheColourDialog
             reinterpret_cast<LPARAM>(&square));
         ASSERT_NE(square, nullptr);
         harness::Click(square);
-        WhenGone("#32770", [&, form] {
+        harness::WhenWindowGone("#32770", [&, form] {
             harness::PumpUntilIdle(300);
             shot = harness::SaveScreenshot(form, Screenshot("editor_options_highlighting.png"));
             harness::Click(ChildNamed(form, "Button", "OK"));
@@ -130,18 +116,18 @@ TEST(EditorOptionsDialog, TheTemplatesPageEditsTheListAndRefusesWhatItCannotKeep
         SetText(name, "loop");
         SetText(ChildNamed(form, "Edit", "if |\r\nendif"), "repeat\r\n[x]");
         harness::Click(ChildNamed(form, "Button", "Add"));
-        WhenGone("#never-shown", [&, form, name] {
+        harness::WhenWindowGone("#never-shown", [&, form, name] {
             harness::PumpUntilIdle(200);
             refused = harness::WindowText(
                 ChildNamed(form, "Static", "A line of a template cannot begin with \"[\""));
             HWND body = ChildNamed(form, "Edit", "repeat\r\n[x]");
             SetText(body, "repeat\r\n  |\r\nuntil");
             harness::Click(ChildNamed(form, "Button", "Add"));
-            WhenGone("#never-shown", [&, form, name] {
+            harness::WhenWindowGone("#never-shown", [&, form, name] {
                 harness::PumpUntilIdle(200);
                 SelectListItem(ChildNamed(form, "ListBox"), 0);
                 harness::Click(ChildNamed(form, "Button", "Delete"));
-                WhenGone("#never-shown", [&, form] {
+                harness::WhenWindowGone("#never-shown", [&, form] {
                     harness::PumpUntilIdle(200);
                     shot = harness::SaveScreenshot(form, Screenshot("editor_options_templates.png"));
                     harness::Click(ChildNamed(form, "Button", "OK"));
