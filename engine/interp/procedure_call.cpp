@@ -20,6 +20,7 @@ namespace engine::interp {
 namespace {
 
 constexpr int32_t kErrorSyntax = 2;
+constexpr int32_t kErrorReturnOutsideCall = 12;
 constexpr int32_t kErrorCallDepth = 13;
 constexpr int32_t kErrorCallbackNotAssigned = 76;
 constexpr int32_t kSlotBlockEntries = kPqMaxParameters;  // one record per procedure parameter
@@ -408,12 +409,62 @@ NodeHandler procedureStartHandlers[2] = {};
     return start;
 }
 
+// What a call tells a body's nodes by. Most function bodies are short: a
+// test or two and a return (a recursion's are). Run through the call
+// table's run loop, each call would pay the loop's entry and a dispatch for
+// its return; so a call runs the body's first nodes itself, each by its
+// handler as the loop does, and the return of a number in place. The
+// first node of a kind the loop runs inline hands the rest of the body to
+// the loop. Set by InstallInterpreter; until then every body goes to the
+// run routine.
+struct BodyNodes {
+    PqRunEntryFn callTableRun = nullptr;
+    NodeHandler returnNumber = nullptr;
+    NodeHandler loopKinds[4] = {};  // what the run loop runs inline
+};
+BodyNodes bodyNodes;
+
+// The return of a number, as the call table's return node does it.
+[[gnu::always_inline]] inline void ReturnNumberInPlace(const ScriptNode* node) {
+    const OperandCell* position = reinterpret_cast<const OperandCell*>(node->operandB);
+    g_returnRegister = static_cast<PqWord>(EvaluateArgumentRun(position));
+    EngineState& s = State();
+    if (s.callDepth <= 0) RaiseError(kErrorReturnOutsideCall);
+    --s.callDepth;
+}
+
+// The run routine's work for a body that starts at node.
+[[gnu::always_inline]] inline void RunProcedureBody(PqRunEntryFn run, ScriptNode* node) {
+    if (run != bodyNodes.callTableRun) {
+        run(node);
+        return;
+    }
+    for (;;) {
+        const NodeHandler handler = node->handler;
+        if (handler == bodyNodes.returnNumber) {
+            g_currentNode = node;
+            SpendStatement();
+            ReturnNumberInPlace(node);
+            return;
+        }
+        if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
+            handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
+            run(node);
+            return;
+        }
+        g_currentNode = node;
+        SpendStatement();
+        node = handler(node);
+        if (node == nullptr) return;
+    }
+}
+
 // Binds, runs the body from its start node and puts everything back.
 [[gnu::always_inline]] inline PqWord RunBody(ProcedureEntry& procedure, CallFrame& frame,
                                              SavedParameterProcedures& parameterProcedures) {
     const PqRunEntryFn run = RunEntryFor(procedure);
     frame.Bind();
-    run(BodyStart(procedure.startNode));
+    RunProcedureBody(run, BodyStart(procedure.startNode));
     frame.Restore();
     parameterProcedures.Restore();
     return g_returnRegister;
@@ -561,7 +612,7 @@ private:
     const PqRunEntryFn run = RunEntryFor(procedure);
     LeanFrame frame(procedure.variableBlocks[0], count);
     frame.Bind(values);
-    run(BodyStart(procedure.startNode));
+    RunProcedureBody(run, BodyStart(procedure.startNode));
     frame.Restore();
     return g_returnRegister;
 }
@@ -640,6 +691,12 @@ void PlanProcedureCalls(ProcedureEntry& procedure) {
 void InstallInterpreter() {
     procedureStartHandlers[0] = OperationHandler(kCallTable, Operation::ProcedureStart);
     procedureStartHandlers[1] = OperationHandler(kThreadedTable, Operation::ProcedureStart);
+    bodyNodes.callTableRun = RunRoutine(kCallTable);
+    bodyNodes.returnNumber = OperationHandler(kCallTable, Operation::ReturnNumber);
+    bodyNodes.loopKinds[0] = OperationHandler(kCallTable, Operation::AssignNumber);
+    bodyNodes.loopKinds[1] = OperationHandler(kCallTable, Operation::IfNumber);
+    bodyNodes.loopKinds[2] = OperationHandler(kCallTable, Operation::EndIf);
+    bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
     PublishArgumentShapes();
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
