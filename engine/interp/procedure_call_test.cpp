@@ -6,8 +6,10 @@
 #include <string>
 
 #include "base/large_stack.h"
+#include "engine/core/engine_core.h"
 #include "engine/interp/call_test_support.h"
 #include "engine/interp/instruction_call.h"
+#include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 
 namespace engine::interp {
@@ -434,6 +436,76 @@ TEST_F(ProcedureCall, BindsVariablesBeyondTheFirstBlock) {
     for (int32_t i = 0; i < kCount - 1; ++i)
         EXPECT_EQ(procedure.Variable(i).value, static_cast<uint32_t>(i + 1));
     EXPECT_EQ(TextOf(procedure.Variable(kCount - 1)), "outer");
+}
+
+// A body on the call table's own handlers returns the same whichever way it
+// is run: its return in the call (a variable read in place, a variable less
+// a constant, a product through the evaluator), behind a node run by its
+// handler, or behind one the run loop runs inline (then the run loop
+// returns). Each leaves its word in the return register, takes the call
+// off the call depth, names the return node current and puts the caller's
+// value back, for a lean frame and a general one. With no call counted the
+// return raises 12 and names its node.
+TEST_F(ProcedureCall, ABodyOnTheCallTablesHandlersReturnsAlikeOnEveryPath) {
+    state_.runEntry = RunRoutine(kCallTable);
+    TestProcedure lean([] { return PqWord{0}; });
+    TestProcedure general([] { return PqWord{0}; });
+    VariableEntry& leanN = lean.Parameter("n", kPqParameterNumber);
+    VariableEntry& generalN = general.Parameter("n", kPqParameterNumber);
+    VariableEntry& text = general.Local("text", kVariableString);  // no lean frame for it
+    testing::SetText(text, "outer");
+
+    struct Case {
+        const char* name;
+        int32_t op;  // 0 for the variable alone
+        int32_t constant;
+        uint32_t result;
+    };
+    const Case cases[] = {
+        {"n", 0, 0, 7},
+        {"n - 1", kOpSubtract, 1, 6},
+        {"n * 3", kOpMultiply, 3, 21},
+    };
+    for (TestProcedure* procedure : {&lean, &general}) {
+        VariableEntry& n = procedure == &lean ? leanN : generalN;
+        for (const Case& c : cases) {
+            TokenList list;
+            list.Var(n);
+            if (c.op != 0) list.Op(c.op).Int(c.constant);
+            const Cells value = list.End().Generated();
+            ScriptNode ret{};
+            ret.handler = OperationHandler(kCallTable, Operation::ReturnNumber);
+            ret.operandB = reinterpret_cast<PqWord>(value.data());
+            ScriptNode nop{};
+            nop.handler = OperationHandler(kCallTable, Operation::Nop);
+            nop.next = &ret;
+            ScriptNode endIf{};
+            endIf.handler = OperationHandler(kCallTable, Operation::EndIf);
+            endIf.next = &ret;
+            for (ScriptNode* start : {&ret, &nop, &endIf}) {
+                SCOPED_TRACE(::testing::Message() << (procedure == &lean ? "lean " : "general ") << c.name
+                                                  << (start == &ret ? "" : start == &nop ? ", nop first" : ", endif first"));
+                procedure->entry.startNode = start;
+                n.value = 40;
+                state_.openIfCount = 1;
+                g_returnRegister = 0;
+                const std::string callersText = TextOf(text);
+                EXPECT_EQ(LowWord(Call(procedure->entry, Number(7) + kEnd)), c.result);
+                EXPECT_EQ(TextOf(text), callersText);
+                EXPECT_EQ(g_returnRegister, PqWord{c.result});
+                EXPECT_EQ(state_.callDepth, 0);
+                EXPECT_EQ(g_currentNode, &ret);
+                EXPECT_EQ(n.value, 40u);
+
+                state_.openIfCount = 1;
+                g_currentNode = nullptr;
+                const Cells arguments = Number(7) + kEnd;
+                const OperandCell* position = arguments.data();
+                EXPECT_EQ(ErrorOf([&] { CallProcedureCells(procedure->entry, position); }), 12);
+                EXPECT_EQ(g_currentNode, &ret);
+            }
+        }
+    }
 }
 
 // A parameter name given twice binds the first variable of that name: the
