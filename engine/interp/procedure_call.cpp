@@ -409,6 +409,69 @@ NodeHandler procedureStartHandlers[2] = {};
     return start;
 }
 
+// Procedures whose own variables are a few numbers or numeric arrays, none
+// of them kept, whose parameters are numbers each bound to the variable
+// declared in its place, and which take no procedure parameters, are called
+// through a lean frame on the machine stack: a call saves each variable's
+// record from its flags on, gives a numeric array fresh zeroed storage and
+// puts everything back, with no general records. The compile decides this
+// once per procedure (PlanProcedureCalls); an entry it never planned is
+// looked at on each call.
+constexpr int32_t kLeanVariables = 8;
+
+// The plan word in ProcedureEntry::reserved: a tag, the lean bit and the
+// variable count; for a lean plan whose parameters are all numbers (no
+// label among them), also their count, so a call reads its arguments in
+// one plain loop. Any other word means "not planned".
+constexpr uint32_t kPlanTag = 0x50430000u;
+constexpr uint32_t kPlanTagMask = 0xFFFF0000u;
+constexpr uint32_t kPlanLean = 0x100u;
+constexpr uint32_t kPlanCountMask = 0xFFu;
+constexpr uint32_t kPlanNumbersOnly = 0x200u;
+constexpr int32_t kPlanParameterShift = 10;
+constexpr uint32_t kPlanParameterMask = 0xFu;
+
+bool QualifiesForLeanFrame(const ProcedureEntry& procedure, int32_t count) {
+    if (count > kLeanVariables || procedure.parameterProcedures != nullptr) return false;
+    const VariableEntry* const variables = procedure.variableBlocks[0];
+    for (int32_t i = 0; i < count; ++i) {
+        if ((variables[i].flags & (kVariableString | kVariableKept)) != 0) return false;
+    }
+    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+        const uint8_t kind = procedure.parameterKinds[i];
+        if (kind == 0) break;
+        if (kind == kPqParameterLabel) continue;
+        if (kind == kPqParameterProcedure || i >= count ||
+            procedure.parameters[i].variable != variables + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint32_t PlanWordFor(const ProcedureEntry& procedure) {
+    const int32_t count = VariableCount(procedure);
+    if (!QualifiesForLeanFrame(procedure, count)) return kPlanTag;
+    uint32_t plan = kPlanTag | kPlanLean | static_cast<uint32_t>(count);
+    // Every parameter of a lean plan binds a variable below count, so there
+    // are at most kLeanVariables of them unless labels sit among them.
+    const int32_t parameters = ParameterCount(procedure);
+    bool numbersOnly = parameters <= kLeanVariables;
+    for (int32_t i = 0; i < parameters; ++i) {
+        if (procedure.parameterKinds[i] == kPqParameterLabel) numbersOnly = false;
+    }
+    if (numbersOnly) plan |= kPlanNumbersOnly | static_cast<uint32_t>(parameters) << kPlanParameterShift;
+    return plan;
+}
+
+// The plan of a call: a planned entry is read in one word; the counts in
+// it are the ones the compile saw, which the entry's own still are.
+[[gnu::always_inline]] inline uint32_t CallPlan(const ProcedureEntry& procedure) {
+    const uint32_t plan = procedure.reserved;
+    if ((plan & kPlanTagMask) == kPlanTag) [[likely]] return plan;
+    return PlanWordFor(procedure);
+}
+
 // What a call tells a body's nodes by. Most function bodies are short: a
 // test or two and a return (a recursion's are). Run through the call
 // table's run loop, each call would pay the loop's entry and a dispatch for
@@ -424,10 +487,105 @@ struct BodyNodes {
 };
 BodyNodes bodyNodes;
 
+uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position);
+
+// The cells of the commonest return of a recursion, the sum or difference
+// of two function calls (fib(n - 1) + fib(n - 2)), as the full evaluator's
+// cells: each call, counted in the call depth, then the operation and the
+// return. Set by InstallInterpreter; 0 matches no cell until then.
+struct CallSumWords {
+    PqWord callFunction = 0;
+    PqWord add = 0;
+    PqWord subtract = 0;
+    PqWord fullReturn = 0;
+};
+CallSumWords callSum;
+
+// The call cell behind the one at call, when call's procedure is planned
+// lean with numbers for parameters: its argument runs and the end cell are
+// then all the call consumes. Null for any other procedure, or when the
+// cells are not laid out so (the call itself then raises what it raises).
+// A callback is left out: the first call of a sum could assign the second
+// another procedure, and what it consumes is known only then.
+[[gnu::always_inline]] inline const OperandCell* CellBehindCall(const OperandCell* call) {
+    const auto* procedure = reinterpret_cast<const ProcedureEntry*>(call->value);
+    if ((procedure->flags & kPqProcedureCallback) != 0) return nullptr;
+    const uint32_t plan = procedure->reserved;
+    constexpr uint32_t kNumbersOnlyPlan = kPlanTag | kPlanLean | kPlanNumbersOnly;
+    if ((plan & (kPlanTagMask | kPlanLean | kPlanNumbersOnly)) != kNumbersOnlyPlan) return nullptr;
+    const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+    const OperandCell* position = call + 1;
+    for (int32_t i = 0; i < parameters; ++i) {
+        if (position->type == kCellEnd) return nullptr;
+        position = ReturnCellOf(position) + 1;
+    }
+    if (position->type != kCellEnd) return nullptr;
+    return position + 1;
+}
+
+// Puts the value stack's top back when the evaluation ends, by return or
+// by error, as the full evaluator does.
+class ValueStackLevel {
+public:
+    ValueStackLevel() : base_(g_valueTop) {}
+    ~ValueStackLevel() { g_valueTop = base_; }
+    ValueStackLevel(const ValueStackLevel&) = delete;
+    ValueStackLevel& operator=(const ValueStackLevel&) = delete;
+    uint32_t* base() const { return base_; }
+
+private:
+    uint32_t* const base_;
+};
+
+[[gnu::always_inline]] inline void CountFunctionCall() {
+    EngineState& s = State();
+    if (s.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);
+    ++s.callDepth;
+}
+
+// Evaluates the expression whose header is at header and whose first cell
+// calls a function. The commonest such return of a recursion, the sum or
+// difference of two calls of procedures planned lean with numbers for
+// parameters (fib(n - 1) + fib(n - 2)), is done here: the calls in their
+// order, with the value stack's top where the full evaluator has it for
+// each (one pending word, then two), so every evaluation inside sees the
+// same room. The pending words themselves are not written: nothing reads
+// them before the operation, which takes the results from here. Any other
+// expression goes to the evaluator.
+[[gnu::noinline]] uint32_t EvaluateStartingWithACall(const OperandCell* header) {
+    const OperandCell* const first = header + 1;
+    const OperandCell* const last = ReturnCellOf(header);
+    const OperandCell* const operation = last - 1;
+    const OperandCell* const second = CellBehindCall(first);
+    if (last->type != callSum.fullReturn || (operation->type != callSum.add && operation->type != callSum.subtract) ||
+        second == nullptr || second->type != callSum.callFunction || CellBehindCall(second) != operation) {
+        const OperandCell* position = header;
+        return EvaluateNumber(position);
+    }
+    CheckFullRoom(last->value);
+    const ValueStackLevel level;
+    const OperandCell* position = first + 1;
+    CountFunctionCall();
+    g_valueTop = level.base() + 1;
+    const uint32_t left = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(first->value), position);
+    position = second + 1;
+    CountFunctionCall();
+    g_valueTop = level.base() + 2;
+    const uint32_t right = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(second->value), position);
+    return operation->type == callSum.add ? left + right : left - right;
+}
+
+// EvaluateNumber for a return's expression.
+[[gnu::always_inline]] inline uint32_t EvaluateReturnValue(const OperandCell* header) {
+    if (header[1].type == callSum.callFunction) return EvaluateStartingWithACall(header);
+    const OperandCell* position = header;
+    return EvaluateArgumentRun(position);
+}
+
 // The return of a number, as the call table's return node does it.
 [[gnu::always_inline]] inline void ReturnNumberInPlace(const ScriptNode* node) {
-    const OperandCell* position = reinterpret_cast<const OperandCell*>(node->operandB);
-    g_returnRegister = static_cast<PqWord>(EvaluateArgumentRun(position));
+    g_returnRegister =
+        static_cast<PqWord>(EvaluateReturnValue(reinterpret_cast<const OperandCell*>(node->operandB)));
     EngineState& s = State();
     if (s.callDepth <= 0) RaiseError(kErrorReturnOutsideCall);
     --s.callDepth;
@@ -470,60 +628,6 @@ BodyNodes bodyNodes;
     return g_returnRegister;
 }
 
-// Procedures whose own variables are a few numbers or numeric arrays, none
-// of them kept, whose parameters are numbers each bound to the variable
-// declared in its place, and which take no procedure parameters, are called
-// through a lean frame on the machine stack: a call saves each variable's
-// record from its flags on, gives a numeric array fresh zeroed storage and
-// puts everything back, with no general records. The compile decides this
-// once per procedure (PlanProcedureCalls); an entry it never planned is
-// looked at on each call.
-constexpr int32_t kLeanVariables = 8;
-
-// The plan word in ProcedureEntry::reserved: a tag, the lean bit and the
-// variable count. Any other word means "not planned".
-constexpr uint32_t kPlanTag = 0x50430000u;
-constexpr uint32_t kPlanTagMask = 0xFFFF0000u;
-constexpr uint32_t kPlanLean = 0x100u;
-constexpr uint32_t kPlanCountMask = 0xFFu;
-
-bool QualifiesForLeanFrame(const ProcedureEntry& procedure, int32_t count) {
-    if (count > kLeanVariables || procedure.parameterProcedures != nullptr) return false;
-    const VariableEntry* const variables = procedure.variableBlocks[0];
-    for (int32_t i = 0; i < count; ++i) {
-        if ((variables[i].flags & (kVariableString | kVariableKept)) != 0) return false;
-    }
-    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
-        const uint8_t kind = procedure.parameterKinds[i];
-        if (kind == 0) break;
-        if (kind == kPqParameterLabel) continue;
-        if (kind == kPqParameterProcedure || i >= count ||
-            procedure.parameters[i].variable != variables + i) {
-            return false;
-        }
-    }
-    return true;
-}
-
-uint32_t PlanWordFor(const ProcedureEntry& procedure) {
-    const int32_t count = VariableCount(procedure);
-    if (!QualifiesForLeanFrame(procedure, count)) return kPlanTag;
-    return kPlanTag | kPlanLean | static_cast<uint32_t>(count);
-}
-
-// The plan of a call: whether it takes the lean frame. A planned entry is
-// read in one word; the count in it is the one the compile saw, which the
-// entry's own count still is.
-[[gnu::always_inline]] inline bool UsesLeanFrame(const ProcedureEntry& procedure, int32_t& count) {
-    const uint32_t plan = procedure.reserved;
-    if ((plan & kPlanTagMask) == kPlanTag) {
-        count = static_cast<int32_t>(plan & kPlanCountMask);
-        return (plan & kPlanLean) != 0;
-    }
-    count = VariableCount(procedure);
-    return QualifiesForLeanFrame(procedure, count);
-}
-
 // The lean frame's records: what binding replaced, put back at return; on
 // an error the variables keep their bound values and the caller's array
 // storage they replaced is freed, as the general path does.
@@ -532,7 +636,7 @@ public:
     LeanFrame(VariableEntry* variables, int32_t count) : variables_(variables), count_(count) {}
     ~LeanFrame() {
         if (restored_) return;
-        for (int32_t i = firstBound_; i < count_; ++i) {
+        for (int32_t i = firstBound_; i < count_ && i < kLeanVariables; ++i) {
             if ((saved_[i].flags & kVariableArray) != 0) FreeBlock(saved_[i].data);
         }
     }
@@ -541,38 +645,99 @@ public:
 
     // Binds from the last variable to the first: a number takes its
     // argument, a numeric array fresh storage of the default counts too.
+    // Unrolled by the count, so that a call of a procedure with a variable
+    // or two pays for no loop.
     [[gnu::always_inline]] inline void Bind(const uint32_t* values) {
-        for (int32_t i = count_ - 1; i >= 0; --i) {
-            VariableEntry& variable = variables_[i];
-            std::memcpy(&saved_[i], reinterpret_cast<const char*>(&variable) + offsetof(VariableEntry, flags),
-                        sizeof(VariableState));
-            if ((variable.flags & kVariableArray) != 0) BindArray(variable);
-            variable.value = values[i];
-            firstBound_ = i;
+        switch (count_) {
+            case 8:
+                BindOne(7, values[7]);
+                [[fallthrough]];
+            case 7:
+                BindOne(6, values[6]);
+                [[fallthrough]];
+            case 6:
+                BindOne(5, values[5]);
+                [[fallthrough]];
+            case 5:
+                BindOne(4, values[4]);
+                [[fallthrough]];
+            case 4:
+                BindOne(3, values[3]);
+                [[fallthrough]];
+            case 3:
+                BindOne(2, values[2]);
+                [[fallthrough]];
+            case 2:
+                BindOne(1, values[1]);
+                [[fallthrough]];
+            case 1:
+                BindOne(0, values[0]);
+                break;
+            default:
+                break;
         }
     }
 
-    // Puts back every variable, first to last; storage the call made (or a
-    // body's dim made) goes to the pool or is freed.
+    // Puts back every variable, from the last to the first (they are
+    // apart, so the order is free); storage the call made (or a body's dim
+    // made) goes to the pool or is freed.
     [[gnu::always_inline]] inline void Restore() {
-        for (int32_t i = 0; i < count_; ++i) {
-            VariableEntry& variable = variables_[i];
-            const VariableState& saved = saved_[i];
-            if ((variable.flags & kVariableArray) != 0) {
-                arrayBlocks.Give(variable.data, variable.dimension1, variable.dimension2);
-                variable.dimension1 = saved.dimension1;
-                variable.dimension2 = saved.dimension2;
-                variable.origin1 = saved.origin1;
-                variable.origin2 = saved.origin2;
-                variable.data = saved.data;
-            }
-            variable.flags = saved.flags;
-            variable.value = saved.value;
+        switch (count_) {
+            case 8:
+                RestoreOne(7);
+                [[fallthrough]];
+            case 7:
+                RestoreOne(6);
+                [[fallthrough]];
+            case 6:
+                RestoreOne(5);
+                [[fallthrough]];
+            case 5:
+                RestoreOne(4);
+                [[fallthrough]];
+            case 4:
+                RestoreOne(3);
+                [[fallthrough]];
+            case 3:
+                RestoreOne(2);
+                [[fallthrough]];
+            case 2:
+                RestoreOne(1);
+                [[fallthrough]];
+            case 1:
+                RestoreOne(0);
+                break;
+            default:
+                break;
         }
         restored_ = true;
     }
 
 private:
+    [[gnu::always_inline]] inline void BindOne(int32_t i, uint32_t value) {
+        VariableEntry& variable = variables_[i];
+        std::memcpy(&saved_[i], reinterpret_cast<const char*>(&variable) + offsetof(VariableEntry, flags),
+                    sizeof(VariableState));
+        if ((variable.flags & kVariableArray) != 0) BindArray(variable);
+        variable.value = value;
+        firstBound_ = i;
+    }
+
+    [[gnu::always_inline]] inline void RestoreOne(int32_t i) {
+        VariableEntry& variable = variables_[i];
+        const VariableState& saved = saved_[i];
+        if ((variable.flags & kVariableArray) != 0) {
+            arrayBlocks.Give(variable.data, variable.dimension1, variable.dimension2);
+            variable.dimension1 = saved.dimension1;
+            variable.dimension2 = saved.dimension2;
+            variable.origin1 = saved.origin1;
+            variable.origin2 = saved.origin2;
+            variable.data = saved.data;
+        }
+        variable.flags = saved.flags;
+        variable.value = saved.value;
+    }
+
     // The storage is taken before the record changes, so a failed
     // allocation leaves this variable as the caller had it.
     [[gnu::noinline]] static void BindArray(VariableEntry& variable) {
@@ -596,15 +761,21 @@ private:
     VariableState saved_[kLeanVariables];
 };
 
-[[gnu::always_inline]] inline PqWord CallWithLeanFrame(ProcedureEntry& procedure, int32_t count,
+[[gnu::always_inline]] inline PqWord CallWithLeanFrame(ProcedureEntry& procedure, uint32_t plan,
                                                        const OperandCell*& position) {
+    const auto count = static_cast<int32_t>(plan & kPlanCountMask);
     uint32_t values[kLeanVariables] = {};  // the arguments, 0 for a local
-    for (int32_t i = 0; i < kPqMaxParameters; ++i) {
-        const uint8_t kind = procedure.parameterKinds[i];
-        if (kind == 0) break;
-        if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
-        const uint32_t value = EvaluateArgumentRun(position);
-        if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+    if ((plan & kPlanNumbersOnly) != 0) {
+        const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+        for (int32_t i = 0; i < parameters && i < kLeanVariables; ++i) values[i] = EvaluateArgumentRun(position);
+    } else {
+        for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+            const uint8_t kind = procedure.parameterKinds[i];
+            if (kind == 0) break;
+            if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
+            const uint32_t value = EvaluateArgumentRun(position);
+            if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+        }
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
     ++position;
@@ -628,8 +799,8 @@ private:
 // a function call in an expression goes straight into it.
 [[gnu::always_inline]] inline PqWord CallWithCells(ProcedureEntry& procedure, const OperandCell*& position) {
     const NestedRun nesting;
-    int32_t count = 0;
-    if (UsesLeanFrame(procedure, count)) return CallWithLeanFrame(procedure, count, position);
+    const uint32_t plan = CallPlan(procedure);
+    if ((plan & kPlanLean) != 0) return CallWithLeanFrame(procedure, plan, position);
     return CallWithRecords(procedure, position);
 }
 
@@ -698,6 +869,8 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[2] = OperationHandler(kCallTable, Operation::EndIf);
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
     PublishArgumentShapes();
+    callSum = {MicroOpWord(MicroOp::CallFunction), MicroOpWord(MicroOp::IntAdd), MicroOpWord(MicroOp::IntSub),
+               MicroOpWord(MicroOp::Return)};
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }

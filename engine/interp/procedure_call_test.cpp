@@ -508,6 +508,110 @@ TEST_F(ProcedureCall, ABodyOnTheCallTablesHandlersReturnsAlikeOnEveryPath) {
     }
 }
 
+// A return whose expression is the sum or difference of two function calls
+// gives what the full evaluator gives, with the same value stack room seen
+// by each call, the call depth counted as the evaluator counts it, and the
+// value stack's top put back, also when a call fails or the stack has no
+// room. Shapes that only look alike (a product, a third operand, a callee
+// not planned, a callback) give the evaluator's result.
+TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
+    state_.runEntry = RunRoutine(kCallTable);
+    std::vector<uint32_t*> tops;  // the value stack's top each call of g saw
+    bool fail = false;
+    VariableEntry* gn = nullptr;
+    TestProcedure g(
+        [&] {
+            tops.push_back(g_valueTop);
+            if (fail && tops.size() == 2) RaiseError(77);
+            return static_cast<PqWord>(gn->value * 10);
+        },
+        kPqTypeInteger);
+    gn = &g.Parameter("n", kPqParameterNumber);
+    TestProcedure f([] { return PqWord{0}; }, kPqTypeInteger);
+    VariableEntry& n = f.Parameter("n", kPqParameterNumber);
+
+    const auto call = [&](int32_t change) {
+        TokenList argument(kPqTypeInteger);
+        argument.Var(n).Op(kOpAdd).Int(change);
+        TokenList list(kPqTypeInteger);
+        list.Function(g.entry).Run(argument).End();
+        return list;
+    };
+    const auto sum = [&](int32_t op, bool third) {
+        TokenList list = call(-1);
+        list.Op(op).Function(g.entry).Run(TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(2)).End();
+        if (third) list.Op(kOpMultiply).Int(2);
+        return list.End().Generated();
+    };
+    struct Case {
+        const char* name;
+        Cells value;
+        uint32_t planWord;  // g's plan; 0 for none
+        uint32_t callback;
+        uint32_t result;   // for n = 5
+    };
+    PlanProcedureCalls(g.entry);
+    const uint32_t planned = g.entry.reserved;
+    std::vector<Case> cases;
+    cases.push_back({"g(n - 1) + g(n + 2)", sum(kOpAdd, false), planned, 0, 110});
+    cases.push_back({"g(n - 1) - g(n + 2)", sum(kOpSubtract, false), planned, 0, static_cast<uint32_t>(-30)});
+    cases.push_back({"g(n - 1) * g(n + 2)", sum(kOpMultiply, false), planned, 0, 2800});
+    cases.push_back({"g(n - 1) + g(n + 2) * 2", sum(kOpAdd, true), planned, 0, 180});
+    cases.push_back({"unplanned g", sum(kOpAdd, false), 0, 0, 110});
+    cases.push_back({"callback g", sum(kOpAdd, false), planned, kPqProcedureCallback, 110});
+
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.entry.reserved = c.planWord;
+        g.entry.flags = (g.entry.flags & ~static_cast<uint32_t>(kPqProcedureCallback)) | c.callback;
+        ScriptNode ret{};
+        ret.handler = OperationHandler(kCallTable, Operation::ReturnNumber);
+        ret.operandB = reinterpret_cast<PqWord>(c.value.data());
+        f.entry.startNode = &ret;
+        uint32_t* const base = g_valueTop;
+
+        // What the full evaluator gives, as a function's body running at
+        // the same stack level as f's return does.
+        n.value = 5;
+        tops.clear();
+        const uint32_t expected = EvaluateNumberAt(c.value.data());
+        const std::vector<uint32_t*> expectedTops = tops;
+        EXPECT_EQ(expected, c.result);
+        state_.callDepth = 0;
+
+        n.value = 40;
+        tops.clear();
+        EXPECT_EQ(LowWord(Call(f.entry, Number(5) + kEnd)), c.result);
+        EXPECT_EQ(tops, expectedTops);
+        EXPECT_EQ(state_.callDepth, 0);
+        EXPECT_EQ(g_valueTop, base);
+        EXPECT_EQ(n.value, 40u);
+
+        // The second call fails: the depth stays as the evaluator leaves it.
+        fail = true;
+        tops.clear();
+        n.value = 5;
+        EXPECT_EQ(ErrorOf([&] { EvaluateNumberAt(c.value.data()); }), 77);
+        const int32_t depthAfterError = state_.callDepth;
+        EXPECT_EQ(g_valueTop, base);
+        state_.callDepth = 0;
+        tops.clear();
+        EXPECT_EQ(ErrorOf([&] { Call(f.entry, Number(5) + kEnd); }), 77);
+        EXPECT_EQ(state_.callDepth, depthAfterError + 1);  // f's own call too
+        EXPECT_EQ(g_valueTop, base);
+        fail = false;
+        state_.callDepth = 0;
+
+        // One word of room where the expression needs two.
+        g_valueTop = const_cast<uint32_t*>(LeanHighestTop(LeanReturnOperand(1)));
+        tops.clear();
+        EXPECT_EQ(ErrorOf([&] { Call(f.entry, Number(5) + kEnd); }), 1);
+        EXPECT_TRUE(tops.empty());
+        g_valueTop = base;
+        state_.callDepth = 0;
+    }
+}
+
 // A parameter name given twice binds the first variable of that name: the
 // later argument is the one it holds, and the earlier string is freed.
 TEST_F(ProcedureCall, AParameterNamedTwiceTakesItsLastArgument) {

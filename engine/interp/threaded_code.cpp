@@ -538,6 +538,10 @@ void RaiseNoLeanRoom() {
     RaiseStackFull();
 }
 
+void CheckFullRoom(PqWord returnOperand) {
+    if (static_cast<size_t>(returnOperand) > static_cast<size_t>(valueStackEnd - g_valueTop)) RaiseStackFull();
+}
+
 namespace {
 
 void* const* Labels() {

@@ -157,6 +157,11 @@ inline void CheckLeanRoom(PqWord returnOperand) {
     }
 }
 
+// Raises 1 when the full expression whose return cell holds returnOperand
+// (its greatest stack depth) would find no room on the value stack, as
+// ExecuteFull does; for a caller that does the expression's work itself.
+void CheckFullRoom(PqWord returnOperand);
+
 // Runs the generated expression whose header is at cursor and returns its
 // 32-bit result (integer, float bits or object id); cursor moves past the
 // expression's return cell. Raises the errors of its micro-operations (13,

@@ -33,6 +33,12 @@ if(%s == 15 AND %calls == 6)
 ok a body that stores before it tests, and one that calls a procedure
 >>
 endif()
+%p = pair_steps(6, 1)
+if(%p == -56)
+<<
+ok a return of the difference of two calls, their arguments calling functions
+>>
+endif()
 
 function scaled(!x):float
 return(!x * 1.5)
@@ -81,3 +87,18 @@ endfunction
 procedure count_call()
 %calls += 1
 endprocedure
+
+function pair_steps(%n, %k):numeric
+if(%n < 1)
+return(%k)
+endif()
+return(pair_steps(%n - 1, %k + 1) - other_sum(%n, twice_of(%k)))
+endfunction
+
+function other_sum(%a, %b):numeric
+return(%a + %b)
+endfunction
+
+function twice_of(%x):numeric
+return(%x * 2)
+endfunction
