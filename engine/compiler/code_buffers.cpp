@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/compiler/compile_context.h"
+#include "engine/compiler/table_blocks.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::compiler {
@@ -131,7 +132,7 @@ std::byte* NextNodePlace() {
 }  // namespace
 
 void ReleaseCodeBuffers(EngineState& s) {
-    FreeBlock(s.codeBuffers[0]);
+    FreeTableBlock(s.codeBuffers[0]);
     // A buffer 1 that is not the one the layout made (a host's) is a block
     // of its own.
     FreeBlock(s.codeBuffers[1] != nullptr && s.codeBuffers[1] == laterBlock.bufferOne ? laterBlock.block
