@@ -53,7 +53,7 @@ void AllocateTables(EngineState& s) {
     s.reserved0 = 0;
     s.defines = AllocateLargeTable<DefineEntry>(kDefineCapacity);
     s.defineCount = 0;
-    s.stringPool = static_cast<char*>(AllocateOrRaise(kStringPoolSizeBytes));
+    s.stringPool = static_cast<char*>(AllocateTableBlock(kStringPoolSizeBytes));
     s.stringPoolLength = 0;
 }
 

@@ -71,7 +71,7 @@ void ReleaseCompileTables() {
     ReleaseCodeBuffers(s);
     FreeBlock(s.mainLabels);
     FreeTableBlock(s.defines);
-    FreeBlock(s.stringPool);
+    FreeTableBlock(s.stringPool);
     // The compiler grows the output text with the System library's blocks.
     FreeMemory(s.outputText);
     ClearCompileTables(s);

@@ -19,8 +19,8 @@ namespace {
 // as fast as its pages are mapped and unmapped.
 constexpr int32_t kMappedFromBytes = 65536;
 
-// The mapped blocks alive. Each compile holds three, a nested run's compile
-// three more; past the slots, blocks come from the heap.
+// The mapped blocks alive. Each compile holds four, a nested run's compile
+// four more; past the slots, blocks come from the heap.
 struct MappedBlock {
     void* block = nullptr;
     std::size_t sizeBytes = 0;

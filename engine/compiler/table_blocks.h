@@ -1,11 +1,11 @@
-// Blocks for the compile's large tables: code buffer 0, the procedure table
-// and the #define table, made afresh for every compile and released with
-// its compiled data.
+// Blocks for the compile's large tables: code buffer 0, the procedure table,
+// the #define table and the string pool, made afresh for every compile and
+// released with its compiled data.
 //
 // Through the heap, a compile after the first one gets back the blocks the
 // last one freed, and the heap clears each such block whole: every page of
 // it brought into memory, where a compile fills a few pages of each table
-// (and a declarations-only compile none of buffer 0). Natively a table
+// (and a declarations-only compile none of buffer 0 or the string pool). Natively a table
 // block is instead memory of its own, mapped zeroed by the system, whose
 // pages come in only as the compile writes them. Elsewhere it is a zeroed
 // block of the System library.

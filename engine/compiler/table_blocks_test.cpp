@@ -11,6 +11,7 @@
 
 #include "engine/compiler/compiler_test_support.h"
 #include "engine/compiler/define_table.h"
+#include "engine/compiler/string_pool.h"
 #include "engine/compiler/table_blocks.h"
 #include "engine/core/engine_core.h"
 
@@ -63,19 +64,23 @@ TEST_F(TableBlocksOfACompile, TheNextCompileStartsFromEmptyTables) {
     std::string text;
     for (int i = 0; i < 40; ++i) {
         text += "#define NAME" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
-        text += "function F" + std::to_string(i) + "(%a)\r\n  %a = NAME" + std::to_string(i) + "\r\nendfunction\r\n";
+        text += "function F" + std::to_string(i) + "(%a)\r\n  %a = NAME" + std::to_string(i) + "\r\n  $t = \"word" +
+                std::to_string(i) + "\"\r\nendfunction\r\n";
     }
     ASSERT_EQ(StudioUpdateInfoPqnet("page.pq", text.c_str(), 0), 0);
     const EngineState& s = State();
     ASSERT_GE(Procedures().size(), 40u);
     ASSERT_NE(s.codeBuffers[0], nullptr);
     EXPECT_FALSE(AllZero(s.codeBuffers[0], s.codeBufferSize)) << "the full update wrote nodes";
+    EXPECT_GT(s.stringPoolLength, 0);
     EXPECT_EQ(StudioEndUpdateInfoPqnet(), 0);
 
     SetUpCompile();
     EXPECT_TRUE(AllZero(s.codeBuffers[0], s.codeBufferSize));
     EXPECT_TRUE(AllZero(s.procedures, int64_t{s.procedureCapacity} * int64_t{sizeof(ProcedureEntry)}));
     EXPECT_TRUE(AllZero(s.defines, int64_t{s.defineCapacity} * int64_t{sizeof(DefineEntry)}));
+    EXPECT_TRUE(AllZero(s.stringPool, kStringPoolSizeBytes));
+    EXPECT_EQ(s.stringPoolLength, 0);
 }
 
 }  // namespace
