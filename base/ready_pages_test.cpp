@@ -18,11 +18,13 @@ TEST(ReadyPagesTest, KeepsEveryByteOfTheRangeAndAroundIt) {
         std::size_t offset;
         std::size_t size;
     };
-    const Range ranges[] = {{0, kBytes}, {1, 1}, {100, base::kReadyPageBytes}, {5000, 3 * base::kReadyPageBytes + 9},
-                            {kBytes - 1, 1}, {0, 0}};
+    const Range ranges[] = {
+        {0, kBytes},     {1, 1}, {100, base::kReadyPageBytes}, {5000, 3 * base::kReadyPageBytes + 9},
+        {kBytes - 1, 1}, {0, 0}};
     for (const Range& range : ranges) base::ReadyPagesForWriting(block.data() + range.offset, range.size);
     base::ReadyPagesForWriting(nullptr, 4096);
-    for (std::size_t i = 0; i < kBytes; ++i) ASSERT_EQ(block[i], static_cast<uint8_t>(i * 7 + 1)) << "byte " << i;
+    for (std::size_t i = 0; i < kBytes; ++i)
+        ASSERT_EQ(block[i], static_cast<uint8_t>(i * 7 + 1)) << "byte " << i;
     block[kBytes / 2] = 0xAB;
     EXPECT_EQ(block[kBytes / 2], 0xAB);
 }

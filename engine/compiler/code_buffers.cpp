@@ -141,9 +141,9 @@ void ReleaseCodeBuffers(EngineState& s) {
     // A buffer 1 that is not one the layout made (a host's) is a block of
     // its own.
     void* const bufferOne = s.codeBuffers[1];
-    const auto later = std::find_if(laterBlocks.begin(), laterBlocks.end(), [bufferOne](const LaterBlock& made) {
-        return bufferOne != nullptr && made.bufferOne == bufferOne;
-    });
+    const auto later = std::find_if(
+        laterBlocks.begin(), laterBlocks.end(),
+        [bufferOne](const LaterBlock& made) { return bufferOne != nullptr && made.bufferOne == bufferOne; });
     if (later != laterBlocks.end()) {
         FreeBlock(later->block);
         laterBlocks.erase(later);

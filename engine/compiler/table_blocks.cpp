@@ -33,7 +33,8 @@ void* MapBlock(int32_t sizeBytes) {
     for (MappedBlock& slot : mappedBlocks) {
         if (slot.block != nullptr) continue;
         const auto bytes = static_cast<std::size_t>(sizeBytes);
-        void* const block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* const block =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) return nullptr;
         slot = {block, bytes};
         return block;

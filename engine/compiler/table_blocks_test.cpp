@@ -1,5 +1,7 @@
 // The blocks of the compile's large tables: zeroed whatever the last compile
 // wrote, and each released the way it was made.
+#include "engine/compiler/table_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/compiler/compiler_test_support.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/string_pool.h"
-#include "engine/compiler/table_blocks.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::compiler {
@@ -64,8 +65,8 @@ TEST_F(TableBlocksOfACompile, TheNextCompileStartsFromEmptyTables) {
     std::string text;
     for (int i = 0; i < 40; ++i) {
         text += "#define NAME" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
-        text += "function F" + std::to_string(i) + "(%a)\r\n  %a = NAME" + std::to_string(i) + "\r\n  $t = \"word" +
-                std::to_string(i) + "\"\r\nendfunction\r\n";
+        text += "function F" + std::to_string(i) + "(%a)\r\n  %a = NAME" + std::to_string(i) +
+                "\r\n  $t = \"word" + std::to_string(i) + "\"\r\nendfunction\r\n";
     }
     ASSERT_EQ(StudioUpdateInfoPqnet("page.pq", text.c_str(), 0), 0);
     const EngineState& s = State();
