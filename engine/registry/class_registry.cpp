@@ -46,10 +46,6 @@ int64_t BlockEntries(int64_t capacity) {
     return kInstructionTable ? std::max(entries, kFirstInstructionRows) : entries;
 }
 
-// The table grown to capacity + kTableGrowth entries and the zeroed one
-// after them, holding the count entries of the old one, which is freed when
-// a new block was needed. capacity changes only once the room is there, so a
-// failed growth (error 1) leaves the table as it was.
 // The rows from count up to the table's end come next, one at a time; when
 // they fill at least a page, their pages are brought in at once.
 template <typename Entry>
@@ -58,6 +54,10 @@ void ReadyNewRows(Entry* table, int32_t count, int64_t capacity) {
     if (rowsBytes >= base::kReadyPageBytes) base::ReadyPagesForWriting(table + count, rowsBytes);
 }
 
+// The table grown to capacity + kTableGrowth entries and the zeroed one
+// after them, holding the count entries of the old one, which is freed when
+// a new block was needed. capacity changes only once the room is there, so a
+// failed growth (error 1) leaves the table as it was.
 template <typename Entry>
 Entry* GrowTable(Entry* table, int32_t count, int32_t& capacity) {
     const int64_t newCapacity = int64_t{capacity} + kTableGrowth;
