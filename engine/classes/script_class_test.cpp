@@ -75,6 +75,23 @@ TEST_F(ScriptClass, CallRunsTheOtherScriptWithItsCommandLineAndComesBack) {
     EXPECT_EQ(NestedScriptDepth(), 0);
 }
 
+TEST_F(ScriptClass, ALongScriptCallsAndRunsAnotherLongOneAndStillRuns) {
+    // Each program fills more than one code buffer, so the called one's
+    // later buffers live beside the caller's until it is released.
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += "%i = %i + 1\r\n";
+    folder_.Write("main.pqs", text);
+    folder_.Write("other.pqs", text);
+    ASSERT_EQ(EXEStartScript(kPqStartReportErrorsOnly), kPqStartReady);
+    void* const callersLaterBuffers = State().codeBuffers[1];
+    ASSERT_NE(callersLaterBuffers, nullptr);
+
+    EXPECT_EQ(AsInteger(Call("script", "call", "s", {TextWord("other.pqs")})), 0);
+    EXPECT_EQ(State().codeBuffers[1], callersLaterBuffers);
+    EXPECT_EQ(EXERun(), 0) << "the caller's program runs to its end";
+    EXPECT_EQ(RaisedBy("script", "run", "s", {TextWord("other.pqs")}), -3);
+}
+
 TEST_F(ScriptClass, CallOfAMissingScriptReturnsMinusThree) {
     EXPECT_EQ(AsInteger(Call("script", "call", "s", {TextWord("nowhere.pqs")})), -3);
     EXPECT_STREQ(State().scriptPath, "main.pqs");

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -11,6 +12,7 @@
 #endif
 
 #include "engine/compiler/compile_context.h"
+#include "engine/compiler/table_blocks.h"
 #include "engine/core/engine_core.h"
 
 namespace engine::compiler {
@@ -71,12 +73,15 @@ constexpr std::ptrdiff_t kAreaAlignment = 16;
 #endif
 constexpr int32_t kStretchBuffers = kPqCodeBufferCount - 1;
 
-// The block that holds the later buffers, and where buffer 1 lies in it.
+// A block that holds the later buffers, and where buffer 1 lies in it.
 struct LaterBlock {
     void* block = nullptr;
     void* bufferOne = nullptr;
 };
-LaterBlock laterBlock;
+// One for each program alive that has later buffers: a script a running
+// script calls or runs is compiled beside its caller's program, which is
+// released after it.
+std::vector<LaterBlock> laterBlocks;
 
 void* LaterBuffer(const EngineState& s, int32_t index) {
     const std::ptrdiff_t bufferBytes = s.codeBufferSize;
@@ -86,6 +91,7 @@ void* LaterBuffer(const EngineState& s, int32_t index) {
         (kStretchBuffers * bufferBytes + kAreaAlignment - 1) / kAreaAlignment * kAreaAlignment;
     const std::ptrdiff_t blockBytes = kAreaAlignment + stretchBytes;
     if (blockBytes > INT32_MAX) RaiseError(kErrorOutOfMemory);
+    laterBlocks.reserve(laterBlocks.size() + 1);  // first, so keeping the block cannot fail
     void* const block = AllocateOrRaise(static_cast<int32_t>(blockBytes));
     const auto start = reinterpret_cast<uintptr_t>(block);
     const auto mask = static_cast<uintptr_t>(kAreaAlignment) - 1;
@@ -94,7 +100,7 @@ void* LaterBuffer(const EngineState& s, int32_t index) {
     // A hint: where it is refused, the pages come one by one as before.
     ::madvise(stretch, static_cast<size_t>(stretchBytes), MADV_HUGEPAGE);
 #endif
-    laterBlock = {block, stretch};
+    laterBlocks.push_back({block, stretch});
     return stretch;
 }
 
@@ -131,12 +137,19 @@ std::byte* NextNodePlace() {
 }  // namespace
 
 void ReleaseCodeBuffers(EngineState& s) {
-    FreeBlock(s.codeBuffers[0]);
-    // A buffer 1 that is not the one the layout made (a host's) is a block
-    // of its own.
-    FreeBlock(s.codeBuffers[1] != nullptr && s.codeBuffers[1] == laterBlock.bufferOne ? laterBlock.block
-                                                                                        : s.codeBuffers[1]);
-    if (s.codeBuffers[1] == laterBlock.bufferOne) laterBlock = LaterBlock{};
+    FreeTableBlock(s.codeBuffers[0]);
+    // A buffer 1 that is not one the layout made (a host's) is a block of
+    // its own.
+    void* const bufferOne = s.codeBuffers[1];
+    const auto later = std::find_if(
+        laterBlocks.begin(), laterBlocks.end(),
+        [bufferOne](const LaterBlock& made) { return bufferOne != nullptr && made.bufferOne == bufferOne; });
+    if (later != laterBlocks.end()) {
+        FreeBlock(later->block);
+        laterBlocks.erase(later);
+    } else {
+        FreeBlock(bufferOne);
+    }
     for (void*& buffer : s.codeBuffers) buffer = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/compiler/compile_context.h"
 
 #include "engine/abi/engine_state.h"
+#include "engine/compiler/table_blocks.h"
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
 
@@ -28,7 +29,7 @@ const char* CurrentFileName() {
 
 void EndCompile() {
     EngineState& s = State();
-    FreeBlock(s.defines);
+    FreeTableBlock(s.defines);
     s.defines = nullptr;
     s.defineCount = 0;
     s.compileMode |= 1;

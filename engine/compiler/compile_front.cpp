@@ -7,6 +7,7 @@
 #include "engine/compiler/preprocessor.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/compiler/string_pool.h"
+#include "engine/compiler/table_blocks.h"
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
@@ -28,6 +29,11 @@ T* AllocateTable(int32_t count) {
     return static_cast<T*>(AllocateOrRaise(count * static_cast<int32_t>(sizeof(T))));
 }
 
+template <typename T>
+T* AllocateLargeTable(int32_t count) {
+    return static_cast<T*>(AllocateTableBlock(count * static_cast<int32_t>(sizeof(T))));
+}
+
 void SetCapacities(EngineState& s) {
     s.procedureCapacity = kProcedureCapacity;
     s.variablesPerBlock = kVariablesPerBlock;
@@ -41,13 +47,13 @@ void SetCapacities(EngineState& s) {
 
 void AllocateTables(EngineState& s) {
     s.codeBufferIndex = 0;
-    s.codeBuffers[0] = AllocateOrRaise(kCodeBufferSizeBytes);
+    s.codeBuffers[0] = AllocateTableBlock(kCodeBufferSizeBytes);
     s.mainLabels = AllocateTable<LabelEntry>(kMainLabelCapacity);
-    s.procedures = AllocateTable<ProcedureEntry>(kProcedureCapacity);
+    s.procedures = AllocateLargeTable<ProcedureEntry>(kProcedureCapacity);
     s.reserved0 = 0;
-    s.defines = AllocateTable<DefineEntry>(kDefineCapacity);
+    s.defines = AllocateLargeTable<DefineEntry>(kDefineCapacity);
     s.defineCount = 0;
-    s.stringPool = static_cast<char*>(AllocateOrRaise(kStringPoolSizeBytes));
+    s.stringPool = static_cast<char*>(AllocateTableBlock(kStringPoolSizeBytes));
     s.stringPoolLength = 0;
 }
 

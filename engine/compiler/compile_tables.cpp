@@ -4,6 +4,7 @@
 
 #include "engine/compiler/code_buffers.h"
 #include "engine/compiler/declarations.h"
+#include "engine/compiler/table_blocks.h"
 #include "engine/core/compile_part.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/variable_records.h"
@@ -52,7 +53,7 @@ void ReleaseProcedureTable() {
             ReleaseProcedure(s.procedures[i]);
         }
     }
-    FreeBlock(s.procedures);
+    FreeTableBlock(s.procedures);
     s.procedures = nullptr;
     s.reserved0 = 0;
 }
@@ -69,8 +70,8 @@ void ReleaseCompileTables() {
 
     ReleaseCodeBuffers(s);
     FreeBlock(s.mainLabels);
-    FreeBlock(s.defines);
-    FreeBlock(s.stringPool);
+    FreeTableBlock(s.defines);
+    FreeTableBlock(s.stringPool);
     // The compiler grows the output text with the System library's blocks.
     FreeMemory(s.outputText);
     ClearCompileTables(s);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/ready_pages.h"
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
 #include "engine/support/support.h"
@@ -45,6 +46,14 @@ int64_t BlockEntries(int64_t capacity) {
     return kInstructionTable ? std::max(entries, kFirstInstructionRows) : entries;
 }
 
+// The rows from count up to the table's end come next, one at a time; when
+// they fill at least a page, their pages are brought in at once.
+template <typename Entry>
+void ReadyNewRows(Entry* table, int32_t count, int64_t capacity) {
+    const auto rowsBytes = static_cast<size_t>(capacity + 1 - count) * sizeof(Entry);
+    if (rowsBytes >= base::kReadyPageBytes) base::ReadyPagesForWriting(table + count, rowsBytes);
+}
+
 // The table grown to capacity + kTableGrowth entries and the zeroed one
 // after them, holding the count entries of the old one, which is freed when
 // a new block was needed. capacity changes only once the room is there, so a
@@ -53,6 +62,7 @@ template <typename Entry>
 Entry* GrowTable(Entry* table, int32_t count, int32_t& capacity) {
     const int64_t newCapacity = int64_t{capacity} + kTableGrowth;
     if (table != nullptr && BlockEntries<Entry>(newCapacity) == BlockEntries<Entry>(capacity)) {
+        ReadyNewRows(table, count, newCapacity);
         capacity = static_cast<int32_t>(newCapacity);
         return table;
     }
@@ -61,6 +71,7 @@ Entry* GrowTable(Entry* table, int32_t count, int32_t& capacity) {
     auto* grown = static_cast<Entry*>(AllocateOrRaise(static_cast<int32_t>(sizeBytes)));
     if (count > 0) std::memcpy(grown, table, static_cast<size_t>(count) * sizeof(Entry));
     FreeBlock(table);
+    ReadyNewRows(grown, count, newCapacity);
     capacity = static_cast<int32_t>(newCapacity);
     return grown;
 }

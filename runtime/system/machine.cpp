@@ -58,22 +58,37 @@ bool Cpuid(unsigned leaf, CpuidWords& out) {
     return __get_cpuid(leaf, &out.eax, &out.ebx, &out.ecx, &out.edx) != 0;
 }
 
-bool HasFeature(int32_t feature) {
+struct Features {
+    bool mmx = false;
+    bool mmxExtended = false;
+    bool sse = false;
+};
+
+Features ReadFeatures() {
     CpuidWords standard, extended;
     const bool hasStandard = Cpuid(1, standard);
     const bool hasExtended = Cpuid(0x80000001u, extended);
-    const bool mmx = hasStandard && (standard.edx & bit_MMX) != 0;
-    const bool sse = hasStandard && (standard.edx & bit_SSE) != 0;
+    Features features;
+    features.mmx = hasStandard && (standard.edx & bit_MMX) != 0;
+    features.sse = hasStandard && (standard.edx & bit_SSE) != 0;
     // The extended multimedia instructions (prefetch, streaming stores) have
     // their own flag on some processors; every processor with SSE has them too.
-    const bool mmxExtended = (hasExtended && (extended.edx & (1u << 22)) != 0) || sse;
+    features.mmxExtended = (hasExtended && (extended.edx & (1u << 22)) != 0) || features.sse;
+    return features;
+}
+
+// Every module that loads asks for several features, and on a virtual
+// machine each CPUID leaves the guest; the answers cannot change while the
+// process runs, so the two leaves are read once.
+bool HasFeature(int32_t feature) {
+    static const Features features = ReadFeatures();
     switch (feature) {
         case 1:
-            return mmx;
+            return features.mmx;
         case 3:
-            return mmxExtended;
+            return features.mmxExtended;
         case 6:
-            return sse;
+            return features.sse;
         default:
             return false;
     }
