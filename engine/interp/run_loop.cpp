@@ -548,12 +548,7 @@ ScriptNode* LoopTail(ScriptNode* until) {
 // EndIf) as its own statement as the run loop would, and hands the body of
 // the case that holds, or any other node, back to the run loop.
 template <int32_t Kind>
-ScriptNode* CaseChain(ScriptNode* opening) {
-    ++State().openIfCount;
-    const OperandCell* const cells = Cells(opening->operandB);
-    CheckLeanRoom(cells[2].value);
-    if (LowWord(cells[1].value) != 0) return opening->next;
-    ScriptNode* node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(opening->operandC));
+[[gnu::always_inline]] inline ScriptNode* RunFailingCases(ScriptNode* node) {
     while (node != nullptr && node->handler == IfComparison<kCallTable, Kind>) {
         g_currentNode = node;
         SpendStatement();
@@ -562,6 +557,99 @@ ScriptNode* CaseChain(ScriptNode* opening) {
         node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(node->operandC));
     }
     return node;
+}
+
+// The opening if(0) itself, as its own statement, and its EndIf; gives the
+// node after that EndIf.
+[[gnu::always_inline]] inline ScriptNode* RunOpening(ScriptNode* opening) {
+    ++State().openIfCount;
+    const OperandCell* const cells = Cells(opening->operandB);
+    CheckLeanRoom(cells[2].value);
+    if (LowWord(cells[1].value) != 0) return opening->next;
+    return GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(opening->operandC));
+}
+
+template <int32_t Kind>
+ScriptNode* CaseChain(ScriptNode* opening) {
+    return RunFailingCases<Kind>(RunOpening(opening));
+}
+
+// Whether the statement budget (fuzz builds) lets count more statements
+// run; they are spent when it does.
+[[gnu::always_inline]] inline bool SpendStatements([[maybe_unused]] int64_t count) {
+#if defined(ORBELIN_STATEMENT_BUDGET)
+    if (g_statementBudget >= 0) {
+        if (g_statementBudget < count) return false;
+        g_statementBudget -= count;
+    }
+#endif
+    return true;
+}
+
+template <int32_t Row>
+ScriptNode* Goto(ScriptNode* node);
+
+// The Mark of a call-table switch whose selector is one integer variable,
+// perhaps with a constant added, subtracted, masked or taken as remainder,
+// and whose first cases (their number in operand B) each compare it with
+// an integer constant. Such a test calls nothing, stores nothing and can
+// raise nothing but the value stack's room check, the same at every one of
+// these cases, so the Mark runs the opening, evaluates the selector once at
+// the first case and goes to the case that holds in one step: the
+// statements, the count of open ifs and the current node end as the cases
+// run one by one would leave them. A budget that cannot pay for the step
+// sends the cases one by one, so it runs out at the same node. The body of
+// the case that holds then runs here while it is numeric stores and the
+// break that leaves the switch.
+template <int32_t Kind>
+ScriptNode* SwitchJump(ScriptNode* mark) {
+    constexpr TestArithmetic kTestArithmetic = TestArithmeticOf(Kind);
+    constexpr int32_t kComparisonCell = kTestArithmetic == TestArithmetic::None ? 2 : 3;
+    ScriptNode* const opening = mark->next;
+    g_currentNode = opening;
+    SpendStatement();
+    ScriptNode* node = RunOpening(opening);
+    ScriptNode* const first = node;
+    g_currentNode = first;
+    SpendStatement();
+    ++State().openIfCount;
+    const OperandCell* const cells = Cells(first->operandB);
+    CheckLeanRoom(cells[kComparisonCell + 1].value);
+    uint32_t selector = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
+    if constexpr (kTestArithmetic != TestArithmetic::None)
+        selector = Apply<kTestArithmetic>(selector, LowWord(cells[2].value));
+    const PqWord count = mark->operandB;
+    for (PqWord passed = 0;;) {
+        if (LowWord(Cells(node->operandB)[kComparisonCell].value) == selector) {
+            if (!SpendStatements(2 * passed)) break;
+            g_currentNode = node;
+            node = RunPlainStores(node->next);
+            // The break at the end of the body lands on the Nop behind the
+            // switch's Until.
+            const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
+            if (node == nullptr || node->handler != Goto<kCallTable> ||
+                node->operandA != reinterpret_cast<PqWord>(until->next)) {
+                return node;
+            }
+            g_currentNode = node;
+            SpendStatement();
+            node = until->next;
+            if (node->handler != Next<kCallTable, Operation::Nop>) return node;
+            g_currentNode = node;
+            SpendStatement();
+            return node->next;
+        }
+        auto* const endif = reinterpret_cast<ScriptNode*>(node->operandC);
+        if (++passed == count) {
+            if (!SpendStatements(2 * passed - 1)) break;
+            --State().openIfCount;
+            g_currentNode = endif;
+            return endif->next;
+        }
+        node = endif->next;
+    }
+    return RunFailingCases<Kind>(
+        GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(first->operandC)));
 }
 
 template <int32_t Row, size_t... Kind>
@@ -587,6 +675,18 @@ constexpr auto CaseChainRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{CaseChain<static_cast<int32_t>(Kind)>...};
 }
 constexpr auto kCaseChain = CaseChainRow(std::make_index_sequence<kComparisonKinds>());
+// A switch's cases compare for equality with a constant; only the
+// selector's arithmetic varies.
+constexpr int32_t kTestArithmeticCount = static_cast<int32_t>(TestArithmetic::Count);
+constexpr int32_t CaseKind(int32_t arithmetic) {
+    return arithmetic * kComparisonCount * 2 + static_cast<int32_t>(Comparison::Eq) * 2;
+}
+template <size_t... Arithmetic>
+constexpr auto SwitchJumpRow(std::index_sequence<Arithmetic...>) {
+    return std::array<NodeHandler, sizeof...(Arithmetic)>{
+        SwitchJump<CaseKind(static_cast<int32_t>(Arithmetic))>...};
+}
+constexpr auto kSwitchJump = SwitchJumpRow(std::make_index_sequence<kTestArithmeticCount>());
 template <int32_t Row>
 constexpr auto kIfComparison = IfComparisonRow<Row>(std::make_index_sequence<kComparisonKinds>());
 template <int32_t Row>
@@ -633,7 +733,8 @@ struct ComparisonHandler {
     NodeHandler handler;
     Operation operation;
 };
-constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds;
+constexpr size_t kComparisonHandlerCount =
+    2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds + kTestArithmeticCount;
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -652,6 +753,7 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
             all[at++] = {kCaseChain[kind], Operation::IfNumber};
             all[at++] = {kLoopTail[kind], Operation::Until};
         }
+        for (const NodeHandler jump : kSwitchJump) all[at++] = {jump, Operation::Mark};
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
         std::sort(all.begin(), all.end(), [](const ComparisonHandler& a, const ComparisonHandler& b) {
@@ -982,6 +1084,48 @@ NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler)
         if (caseHandler == kIfComparison<kCallTable>[kind]) return kCaseChain[kind];
     }
     return nullptr;
+}
+
+NodeHandler SwitchJumpHandler(const ScriptNode* mark, PqWord& caseCount) {
+    caseCount = 0;
+    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return nullptr;
+    const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
+    const ScriptNode* const opening = mark->next;
+    if (until == nullptr || until->next == nullptr || opening == nullptr ||
+        ComparisonOperation(opening->handler) != Operation::IfNumber ||
+        ConditionKind(Cells(opening->operandB)) != kConstantCondition) {
+        return nullptr;
+    }
+    const auto* const endif = reinterpret_cast<const ScriptNode*>(opening->operandC);
+    if (endif == nullptr || endif->handler != EndIf<kCallTable> || endif->next == nullptr) return nullptr;
+    const ScriptNode* const first = endif->next;
+    int32_t arithmetic = 0;
+    while (arithmetic < kTestArithmeticCount &&
+           first->handler != kIfComparison<kCallTable>[CaseKind(arithmetic)])
+        ++arithmetic;
+    if (arithmetic == kTestArithmeticCount) return nullptr;
+    // The cells before the constant and the return cell (the room the test
+    // needs) must be the first case's: then the selector and the room check
+    // are the same at every case.
+    const int32_t comparisonCell = arithmetic == static_cast<int32_t>(TestArithmetic::None) ? 2 : 3;
+    const auto sameCell = [](const OperandCell& a, const OperandCell& b) {
+        return a.type == b.type && a.value == b.value;
+    };
+    const OperandCell* const firstCells = Cells(first->operandB);
+    PqWord count = 0;
+    for (const ScriptNode* node = first; node != nullptr && node->handler == first->handler;) {
+        const OperandCell* const cells = Cells(node->operandB);
+        if (!sameCell(cells[1], firstCells[1]) ||
+            !sameCell(cells[comparisonCell - 1], firstCells[comparisonCell - 1]) ||
+            !sameCell(cells[comparisonCell + 1], firstCells[comparisonCell + 1])) {
+            break;
+        }
+        const auto* const failed = reinterpret_cast<const ScriptNode*>(node->operandC);
+        if (failed == nullptr || failed->handler != EndIf<kCallTable>) break;
+        caseCount = ++count;
+        node = failed->next;
+    }
+    return count > 0 ? kSwitchJump[arithmetic] : nullptr;
 }
 
 }  // namespace engine::interp
