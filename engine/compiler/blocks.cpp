@@ -389,12 +389,7 @@ void CompileEndswitch(StatementCompiler*) {
     }
     // When they compare one plain selector with constants, the switch's
     // Mark evaluates it once and goes to the case that holds.
-    ScriptNode* mark = opening != nullptr ? opening->previous : nullptr;
-    PqWord caseCount = 0;
-    if (const interp::NodeHandler jump = interp::SwitchJumpHandler(mark, caseCount)) {
-        mark->handler = jump;
-        mark->operandB = caseCount;
-    }
+    interp::FuseSwitchJump(opening != nullptr ? opening->previous : nullptr);
 }
 
 // The body's passes are counted in a hidden global "__n", one per do

@@ -591,16 +591,21 @@ ScriptNode* Goto(ScriptNode* node);
 
 // The Mark of a call-table switch whose selector is one integer variable,
 // perhaps with a constant added, subtracted, masked or taken as remainder,
-// and whose first cases (their number in operand B) each compare it with
-// an integer constant. Such a test calls nothing, stores nothing and can
-// raise nothing but the value stack's room check, the same at every one of
-// these cases, so the Mark runs the opening, evaluates the selector once at
-// the first case and goes to the case that holds in one step: the
-// statements, the count of open ifs and the current node end as the cases
-// run one by one would leave them. A budget that cannot pay for the step
-// sends the cases one by one, so it runs out at the same node. The body of
-// the case that holds then runs here while it is numeric stores and the
-// break that leaves the switch.
+// and whose first cases each compare it with an integer constant. Such a
+// test calls nothing, stores nothing and can raise nothing but the value
+// stack's room check, the same at every one of these cases, so the Mark
+// runs the opening, evaluates the selector once at the first case and goes
+// to the case that holds in one step: the statements, the count of open
+// ifs and the current node end as the cases run one by one would leave
+// them. A budget that cannot pay for the step sends the cases one by one,
+// so it runs out at the same node. The body of the case that holds then
+// runs here while it is numeric stores and the break that leaves the
+// switch, and after it the plain stores and the until(0) of a for's turn.
+//
+// The EndIf in front of each of these cases (the opening's for the first)
+// holds that case's constant in operand B and the EndIf behind the case in
+// operand C, which is null behind the last of them: the cases are found
+// along one word per case.
 template <int32_t Kind>
 ScriptNode* SwitchJump(ScriptNode* mark) {
     constexpr TestArithmetic kTestArithmetic = TestArithmeticOf(Kind);
@@ -608,45 +613,58 @@ ScriptNode* SwitchJump(ScriptNode* mark) {
     ScriptNode* const opening = mark->next;
     g_currentNode = opening;
     SpendStatement();
-    ScriptNode* node = RunOpening(opening);
-    ScriptNode* const first = node;
+    EngineState& state = State();
+    ++state.openIfCount;
+    CheckLeanRoom(Cells(opening->operandB)[2].value);
+    auto* before = reinterpret_cast<ScriptNode*>(opening->operandC);
+    g_currentNode = before;
+    SpendStatement();
+    EndIf<kCallTable>(before);
+    ScriptNode* const first = before->next;
     g_currentNode = first;
     SpendStatement();
-    ++State().openIfCount;
+    ++state.openIfCount;
     const OperandCell* const cells = Cells(first->operandB);
     CheckLeanRoom(cells[kComparisonCell + 1].value);
     uint32_t selector = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
     if constexpr (kTestArithmetic != TestArithmetic::None)
         selector = Apply<kTestArithmetic>(selector, LowWord(cells[2].value));
-    const PqWord count = mark->operandB;
-    for (PqWord passed = 0;;) {
-        if (LowWord(Cells(node->operandB)[kComparisonCell].value) == selector) {
-            if (!SpendStatements(2 * passed)) break;
-            g_currentNode = node;
-            node = RunPlainStores(node->next);
-            // The break at the end of the body lands on the Nop behind the
-            // switch's Until.
-            const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
-            if (node == nullptr || node->handler != Goto<kCallTable> ||
-                node->operandA != reinterpret_cast<PqWord>(until->next)) {
-                return node;
-            }
-            g_currentNode = node;
-            SpendStatement();
-            node = until->next;
-            if (node->handler != Next<kCallTable, Operation::Nop>) return node;
-            g_currentNode = node;
-            SpendStatement();
-            return node->next;
-        }
-        auto* const endif = reinterpret_cast<ScriptNode*>(node->operandC);
-        if (++passed == count) {
+    for (PqWord passed = 0;; ++passed) {
+        auto* const behind = reinterpret_cast<ScriptNode*>(before->operandC);
+        if (behind == nullptr) {
             if (!SpendStatements(2 * passed - 1)) break;
-            --State().openIfCount;
-            g_currentNode = endif;
-            return endif->next;
+            --state.openIfCount;
+            g_currentNode = before;
+            return before->next;
         }
-        node = endif->next;
+        if (LowWord(before->operandB) != selector) {
+            before = behind;
+            continue;
+        }
+        if (!SpendStatements(2 * passed)) break;
+        ScriptNode* node = before->next;
+        g_currentNode = node;
+        node = RunPlainStores(node->next);
+        // The break at the end of the body lands on the Nop behind the
+        // switch's Until.
+        const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
+        if (node == nullptr || node->handler != Goto<kCallTable> ||
+            node->operandA != reinterpret_cast<PqWord>(until->next)) {
+            return node;
+        }
+        g_currentNode = node;
+        SpendStatement();
+        node = until->next;
+        if (node->handler != Next<kCallTable, Operation::Nop>) return node;
+        g_currentNode = node;
+        SpendStatement();
+        // Mostly a loop's turn goes on with plain stores and the until(0)
+        // of a for.
+        node = RunPlainStores(node->next);
+        if (node == nullptr || node->handler != UntilConstant<kCallTable>) return node;
+        g_currentNode = node;
+        SpendStatement();
+        return UntilConstant<kCallTable>(node);
     }
     return RunFailingCases<Kind>(
         GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(first->operandC)));
@@ -1086,46 +1104,53 @@ NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler)
     return nullptr;
 }
 
-NodeHandler SwitchJumpHandler(const ScriptNode* mark, PqWord& caseCount) {
-    caseCount = 0;
-    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return nullptr;
+PqWord FuseSwitchJump(ScriptNode* mark) {
+    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return 0;
     const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
     const ScriptNode* const opening = mark->next;
     if (until == nullptr || until->next == nullptr || opening == nullptr ||
-        ComparisonOperation(opening->handler) != Operation::IfNumber ||
-        ConditionKind(Cells(opening->operandB)) != kConstantCondition) {
-        return nullptr;
+        OperationOf(opening) != Operation::IfNumber ||
+        ConditionKind(Cells(opening->operandB)) != kConstantCondition ||
+        LowWord(Cells(opening->operandB)[1].value) != 0) {
+        return 0;
     }
-    const auto* const endif = reinterpret_cast<const ScriptNode*>(opening->operandC);
-    if (endif == nullptr || endif->handler != EndIf<kCallTable> || endif->next == nullptr) return nullptr;
-    const ScriptNode* const first = endif->next;
+    auto* before = reinterpret_cast<ScriptNode*>(opening->operandC);
+    if (before == nullptr || before->handler != EndIf<kCallTable> || before->next == nullptr) return 0;
+    const ScriptNode* const first = before->next;
     int32_t arithmetic = 0;
     while (arithmetic < kTestArithmeticCount &&
            first->handler != kIfComparison<kCallTable>[CaseKind(arithmetic)])
         ++arithmetic;
-    if (arithmetic == kTestArithmeticCount) return nullptr;
+    if (arithmetic == kTestArithmeticCount) return 0;
     // The cells before the constant and the return cell (the room the test
     // needs) must be the first case's: then the selector and the room check
     // are the same at every case.
     const int32_t comparisonCell = arithmetic == static_cast<int32_t>(TestArithmetic::None) ? 2 : 3;
-    const auto sameCell = [](const OperandCell& a, const OperandCell& b) {
-        return a.type == b.type && a.value == b.value;
-    };
     const OperandCell* const firstCells = Cells(first->operandB);
+    const auto sameAsFirst = [&](const OperandCell* cells, int32_t cell) {
+        return cells[cell].type == firstCells[cell].type && cells[cell].value == firstCells[cell].value;
+    };
     PqWord count = 0;
     for (const ScriptNode* node = first; node != nullptr && node->handler == first->handler;) {
         const OperandCell* const cells = Cells(node->operandB);
-        if (!sameCell(cells[1], firstCells[1]) ||
-            !sameCell(cells[comparisonCell - 1], firstCells[comparisonCell - 1]) ||
-            !sameCell(cells[comparisonCell + 1], firstCells[comparisonCell + 1])) {
+        if (!sameAsFirst(cells, 1) || !sameAsFirst(cells, comparisonCell - 1) ||
+            !sameAsFirst(cells, comparisonCell + 1)) {
             break;
         }
-        const auto* const failed = reinterpret_cast<const ScriptNode*>(node->operandC);
-        if (failed == nullptr || failed->handler != EndIf<kCallTable>) break;
-        caseCount = ++count;
-        node = failed->next;
+        auto* const behind = reinterpret_cast<ScriptNode*>(node->operandC);
+        if (behind == nullptr || behind->handler != EndIf<kCallTable>) break;
+        before->operandB = static_cast<PqWord>(LowWord(cells[comparisonCell].value));
+        before->operandC = reinterpret_cast<PqWord>(behind);
+        before = behind;
+        ++count;
+        node = behind->next;
     }
-    return count > 0 ? kSwitchJump[arithmetic] : nullptr;
+    if (count == 0) return 0;
+    before->operandB = 0;
+    before->operandC = 0;
+    mark->handler = kSwitchJump[arithmetic];
+    mark->operandB = count;
+    return count;
 }
 
 }  // namespace engine::interp
