@@ -600,7 +600,9 @@ TEST_F(StatementTest, SwitchesGoToTheirCaseAsTheCasesRunOneByOne) {
                         compared != nullptr ? compared : interp::OperationHandler(interp::kCallTable, kind);
                 }
             }
-            if (way == Way::Jump) EXPECT_EQ(jumpCases, c.jumpCases);
+            if (way == Way::Jump) {
+                EXPECT_EQ(jumpCases, c.jumpCases);
+            }
             const Outcome outcome = Run([] { State().runEntry(State().startNode); });
             std::vector<std::optional<int32_t>> values;
             for (const char* name : c.variables) values.push_back(Number(name));
