@@ -387,6 +387,9 @@ void CompileEndswitch(StatementCompiler*) {
         if (const interp::NodeHandler chain = interp::CaseChainHandler(opening, endif->next->handler))
             opening->handler = chain;
     }
+    // When they compare one plain selector with constants, the switch's
+    // Mark evaluates it once and goes to the case that holds.
+    interp::FuseSwitchJump(opening != nullptr ? opening->previous : nullptr);
 }
 
 // The body's passes are counted in a hidden global "__n", one per do

@@ -452,6 +452,8 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         for (ScriptNode* node = State().startNode; interp::OperationOf(node) != interp::Operation::EndProgram;
              node = node->next) {
             const interp::Operation kind = interp::OperationOf(node);
+            if (kind == interp::Operation::Mark)
+                node->handler = interp::OperationHandler(interp::kCallTable, kind);
             if (kind != interp::Operation::IfNumber && kind != interp::Operation::Until) continue;
             const interp::NodeHandler compared =
                 interp::CompareAndBranchHandler(interp::kCallTable, kind, node->operandB);
@@ -493,6 +495,164 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
     EXPECT_EQ(divided.code, 60);
     EXPECT_EQ(divided.lineNo, 3);
     EXPECT_EQ(Number("s"), 100 / -3 + 100 / -2 + 100 / -1);
+}
+
+// A switch whose cases compare a plain selector with constants goes to the
+// case that holds in one step from its Mark. Each script ends exactly as it
+// does with the cases run one by one, by the opening's chain or by the run
+// loop: the variables, the error and its line, and the count of open ifs.
+TEST_F(StatementTest, SwitchesGoToTheirCaseAsTheCasesRunOneByOne) {
+    struct Case {
+        std::string script;
+        std::vector<PqWord> jumpCases;  // the cases each switch's Mark jumps over, in order
+        std::vector<const char*> variables;
+    };
+    const auto turns = [](const char* body) {
+        return std::string("for(%i=1 TO 13)\r\n") + body + "%n+=1\r\nnext()\r\n";
+    };
+    const Case cases[] = {
+        // none matches, ever; then the first, a middle and the last
+        {turns("switch(%i MOD 5)\r\ncase(7)\r\n%h+=1\r\ncase(8)\r\n%h+=2\r\ncase(-1)\r\n%h+=3\r\n"
+               "endswitch()\r\n"),
+         {2},
+         {"h", "n", "i"}},
+        {turns("switch(%i MOD 4)\r\ncase(0)\r\n%h+=1\r\ncase(1)\r\n%h+=10\r\ncase(3)\r\n%h+=100\r\n"
+               "endswitch()\r\n"),
+         {3},
+         {"h", "n", "i"}},
+        // duplicate cases: the first one holds
+        {turns("switch(%i & 3)\r\ncase(1)\r\n%h+=1\r\ncase(1)\r\n%h+=1000\r\ncase(2)\r\n%h+=10\r\n"
+               "case(2)\r\n%h+=1000\r\nendswitch()\r\n"),
+         {4},
+         {"h", "n", "i"}},
+        // a default, and selectors of every shape
+        {turns("switch(%i)\r\ncase(3)\r\n%h+=1\r\ncase(5)\r\n%h+=10\r\ncaseelse()\r\n%h+=100\r\n"
+               "endswitch()\r\n"),
+         {2},
+         {"h", "n", "i"}},
+        {turns("switch(%i+2)\r\ncase(4)\r\n%h+=1\r\ncase(15)\r\n%h+=10\r\nendswitch()\r\n"
+               "switch(%i-1)\r\ncase(0)\r\n%g+=1\r\ncase(12)\r\n%g+=10\r\nendswitch()\r\n"),
+         {2, 2},
+         {"h", "g", "n", "i"}},
+        // empty bodies, and a body the Mark hands back (an if, a string store)
+        {turns("switch(%i MOD 3)\r\ncase(0)\r\ncase(1)\r\n%h+=1\r\nif(%i>6)\r\n%h+=10\r\nendif()\r\n"
+               "case(2)\r\n$s+=\"a\"\r\n%h+=100\r\nendswitch()\r\n"),
+         {3},
+         {"h", "n", "i"}},
+        // nested switches, the inner one in the outer's last case
+        {turns("switch(%i MOD 3)\r\ncase(0)\r\n%h+=1\r\ncase(1)\r\nswitch(%i MOD 4)\r\ncase(1)\r\n"
+               "%g+=1\r\ncase(3)\r\n%g+=10\r\nendswitch()\r\n%h+=100\r\nendswitch()\r\n"),
+         {2, 2},
+         {"h", "g", "n", "i"}},
+        // a case that is not a constant ends the jump; the cases after it run one by one
+        {turns("switch(%i MOD 6)\r\ncase(1)\r\n%h+=1\r\ncase(%k)\r\n%h+=10\r\ncase(4)\r\n%h+=100\r\n"
+               "case(2, 3)\r\n%h+=1000\r\nendswitch()\r\n%k=%i MOD 4\r\n"),
+         {1},
+         {"h", "k", "n", "i"}},
+        // the selector's variable changed by the body it chose
+        {turns("%k=%i\r\nswitch(%k)\r\ncase(2)\r\n%k=9\r\n%h+=1\r\ncase(9)\r\n%h+=10\r\nendswitch()\r\n"),
+         {2},
+         {"h", "k", "n", "i"}},
+        // a body that divides by zero in a later turn, and a selector that
+        // does, which keeps the cases one by one
+        {turns("switch(%i MOD 4)\r\ncase(1)\r\n%h+=1\r\ncase(2)\r\n%h/=%i-6\r\nendswitch()\r\n"),
+         {2},
+         {"h", "n", "i"}},
+        {turns("%d=7-%i\r\nswitch(%i MOD %d)\r\ncase(1)\r\n%h+=1\r\ncase(2)\r\n%h+=10\r\n"
+               "endswitch()\r\n"),
+         {},
+         {"h", "n", "i", "d"}},
+        // a switch outside any loop, in a procedure
+        {"%h=Pick(2)+Pick(7)\r\nfunction Pick(%v):numeric\r\nswitch(%v)\r\ncase(2)\r\nreturn(20)\r\n"
+         "case(7)\r\n%r=70\r\nendswitch()\r\nreturn(%r)\r\nendfunction\r\n",
+         {2},
+         {"h", "r"}},
+    };
+    enum class Way { Jump, Chain, OneByOne };
+    // Every node of the program, procedures too: the last one leads into
+    // the zeroed room behind it.
+    const auto nodes = [] {
+        std::vector<ScriptNode*> all;
+        for (ScriptNode* node = State().startNode; node != nullptr && node->handler != nullptr;
+             node = node->next)
+            all.push_back(node);
+        return all;
+    };
+    using Ending = std::tuple<std::optional<int32_t>, int32_t, int32_t, std::vector<std::optional<int32_t>>>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<Ending> endings;
+        for (const Way way : {Way::Jump, Way::Chain, Way::OneByOne}) {
+            State().interpreterMode = interp::kCallTable;
+            ASSERT_FALSE(CompileForRun(c.script).code.has_value());
+            std::vector<PqWord> jumpCases;
+            for (ScriptNode* node : nodes()) {
+                const interp::Operation kind = interp::OperationOf(node);
+                if (kind == interp::Operation::Mark &&
+                    node->handler != interp::OperationHandler(interp::kCallTable, kind)) {
+                    jumpCases.push_back(node->operandB);
+                    if (way != Way::Jump) node->handler = interp::OperationHandler(interp::kCallTable, kind);
+                }
+                if (way == Way::OneByOne && kind == interp::Operation::IfNumber) {
+                    const interp::NodeHandler compared =
+                        interp::CompareAndBranchHandler(interp::kCallTable, kind, node->operandB);
+                    node->handler =
+                        compared != nullptr ? compared : interp::OperationHandler(interp::kCallTable, kind);
+                }
+            }
+            if (way == Way::Jump) {
+                EXPECT_EQ(jumpCases, c.jumpCases);
+            }
+            const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+            std::vector<std::optional<int32_t>> values;
+            for (const char* name : c.variables) values.push_back(Number(name));
+            endings.emplace_back(outcome.code, outcome.code ? outcome.lineNo : 0, State().openIfCount,
+                                 values);
+        }
+        EXPECT_EQ(endings[0], endings[1]);
+        EXPECT_EQ(endings[0], endings[2]);
+    }
+    // The table's dividing rows end with their error, the jumping one at the
+    // body's line.
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun(cases[9].script).code.has_value());
+    const Outcome divided = Run([] { State().runEntry(State().startNode); });
+    EXPECT_EQ(divided.code, 60);
+    EXPECT_EQ(divided.lineNo, 6);
+    ASSERT_FALSE(CompileForRun(cases[10].script).code.has_value());
+    EXPECT_EQ(Run([] { State().runEntry(State().startNode); }).code, 60);
+    EXPECT_EQ(Number("i"), 7);
+}
+
+// A switch's Mark that goes to its case checks the value stack's room of
+// the opening and of the first case, each at its own line, before it
+// decides anything.
+TEST_F(StatementTest, SwitchJumpsCheckTheValueStacksRoomAtEachNode) {
+    struct Case {
+        int32_t node;  // the patched node, counted from the start node
+        int32_t line;
+    };
+    // The %h store, Mark, if(0), the first case's break and endif, the first case.
+    const Case cases[] = {{2, 2}, {5, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        State().interpreterMode = interp::kCallTable;
+        ASSERT_FALSE(CompileForRun("%h=3\r\nswitch(%h)\r\ncase(1)\r\n%h=10\r\ncase(3)\r\n%h=30\r\n"
+                                   "endswitch()\r\n")
+                         .code.has_value());
+        ASSERT_NE(State().startNode->next->handler,
+                  interp::OperationHandler(interp::kCallTable, interp::Operation::Mark));
+        ScriptNode* node = State().startNode;
+        for (int32_t i = 0; i < c.node; ++i) node = node->next;
+        ASSERT_EQ(interp::OperationOf(node), interp::Operation::IfNumber);
+        auto* const last = const_cast<interp::OperandCell*>(
+            interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(node->operandB)));
+        last->value = interp::LeanReturnOperand(interp::kValueStackWords + 1);
+        const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.lineNo, c.line);
+        EXPECT_EQ(Number("h"), 3);
+    }
 }
 
 // A store or the closing until run by a loop head finding no room on the

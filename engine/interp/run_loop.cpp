@@ -548,12 +548,7 @@ ScriptNode* LoopTail(ScriptNode* until) {
 // EndIf) as its own statement as the run loop would, and hands the body of
 // the case that holds, or any other node, back to the run loop.
 template <int32_t Kind>
-ScriptNode* CaseChain(ScriptNode* opening) {
-    ++State().openIfCount;
-    const OperandCell* const cells = Cells(opening->operandB);
-    CheckLeanRoom(cells[2].value);
-    if (LowWord(cells[1].value) != 0) return opening->next;
-    ScriptNode* node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(opening->operandC));
+[[gnu::always_inline]] inline ScriptNode* RunFailingCases(ScriptNode* node) {
     while (node != nullptr && node->handler == IfComparison<kCallTable, Kind>) {
         g_currentNode = node;
         SpendStatement();
@@ -562,6 +557,117 @@ ScriptNode* CaseChain(ScriptNode* opening) {
         node = GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(node->operandC));
     }
     return node;
+}
+
+// The opening if(0) itself, as its own statement, and its EndIf; gives the
+// node after that EndIf.
+[[gnu::always_inline]] inline ScriptNode* RunOpening(ScriptNode* opening) {
+    ++State().openIfCount;
+    const OperandCell* const cells = Cells(opening->operandB);
+    CheckLeanRoom(cells[2].value);
+    if (LowWord(cells[1].value) != 0) return opening->next;
+    return GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(opening->operandC));
+}
+
+template <int32_t Kind>
+ScriptNode* CaseChain(ScriptNode* opening) {
+    return RunFailingCases<Kind>(RunOpening(opening));
+}
+
+// Whether the statement budget (fuzz builds) lets count more statements
+// run; they are spent when it does.
+[[gnu::always_inline]] inline bool SpendStatements([[maybe_unused]] int64_t count) {
+#if defined(ORBELIN_STATEMENT_BUDGET)
+    if (g_statementBudget >= 0) {
+        if (g_statementBudget < count) return false;
+        g_statementBudget -= count;
+    }
+#endif
+    return true;
+}
+
+template <int32_t Row>
+ScriptNode* Goto(ScriptNode* node);
+
+// The Mark of a call-table switch whose selector is one integer variable,
+// perhaps with a constant added, subtracted, masked or taken as remainder,
+// and whose first cases each compare it with an integer constant. Such a
+// test calls nothing, stores nothing and can raise nothing but the value
+// stack's room check, the same at every one of these cases, so the Mark
+// runs the opening, evaluates the selector once at the first case and goes
+// to the case that holds in one step: the statements, the count of open
+// ifs and the current node end as the cases run one by one would leave
+// them. A budget that cannot pay for the step sends the cases one by one,
+// so it runs out at the same node. The body of the case that holds then
+// runs here while it is numeric stores and the break that leaves the
+// switch, and after it the plain stores and the until(0) of a for's turn.
+//
+// The EndIf in front of each of these cases (the opening's for the first)
+// holds that case's constant in operand B and the EndIf behind the case in
+// operand C, which is null behind the last of them: the cases are found
+// along one word per case.
+template <int32_t Kind>
+ScriptNode* SwitchJump(ScriptNode* mark) {
+    constexpr TestArithmetic kTestArithmetic = TestArithmeticOf(Kind);
+    constexpr int32_t kComparisonCell = kTestArithmetic == TestArithmetic::None ? 2 : 3;
+    ScriptNode* const opening = mark->next;
+    g_currentNode = opening;
+    SpendStatement();
+    EngineState& state = State();
+    ++state.openIfCount;
+    CheckLeanRoom(Cells(opening->operandB)[2].value);
+    auto* before = reinterpret_cast<ScriptNode*>(opening->operandC);
+    g_currentNode = before;
+    SpendStatement();
+    EndIf<kCallTable>(before);
+    ScriptNode* const first = before->next;
+    g_currentNode = first;
+    SpendStatement();
+    ++state.openIfCount;
+    const OperandCell* const cells = Cells(first->operandB);
+    CheckLeanRoom(cells[kComparisonCell + 1].value);
+    uint32_t selector = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
+    if constexpr (kTestArithmetic != TestArithmetic::None)
+        selector = Apply<kTestArithmetic>(selector, LowWord(cells[2].value));
+    for (PqWord passed = 0;; ++passed) {
+        auto* const behind = reinterpret_cast<ScriptNode*>(before->operandC);
+        if (behind == nullptr) {
+            if (!SpendStatements(2 * passed - 1)) break;
+            --state.openIfCount;
+            g_currentNode = before;
+            return before->next;
+        }
+        if (LowWord(before->operandB) != selector) {
+            before = behind;
+            continue;
+        }
+        if (!SpendStatements(2 * passed)) break;
+        ScriptNode* node = before->next;
+        g_currentNode = node;
+        node = RunPlainStores(node->next);
+        // The break at the end of the body lands on the Nop behind the
+        // switch's Until.
+        const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
+        if (node == nullptr || node->handler != Goto<kCallTable> ||
+            node->operandA != reinterpret_cast<PqWord>(until->next)) {
+            return node;
+        }
+        g_currentNode = node;
+        SpendStatement();
+        node = until->next;
+        if (node->handler != Next<kCallTable, Operation::Nop>) return node;
+        g_currentNode = node;
+        SpendStatement();
+        // Mostly a loop's turn goes on with plain stores and the until(0)
+        // of a for.
+        node = RunPlainStores(node->next);
+        if (node == nullptr || node->handler != UntilConstant<kCallTable>) return node;
+        g_currentNode = node;
+        SpendStatement();
+        return UntilConstant<kCallTable>(node);
+    }
+    return RunFailingCases<Kind>(
+        GoOnAfterFailedTest<kCallTable>(reinterpret_cast<ScriptNode*>(first->operandC)));
 }
 
 template <int32_t Row, size_t... Kind>
@@ -587,6 +693,18 @@ constexpr auto CaseChainRow(std::index_sequence<Kind...>) {
     return std::array<NodeHandler, sizeof...(Kind)>{CaseChain<static_cast<int32_t>(Kind)>...};
 }
 constexpr auto kCaseChain = CaseChainRow(std::make_index_sequence<kComparisonKinds>());
+// A switch's cases compare for equality with a constant; only the
+// selector's arithmetic varies.
+constexpr int32_t kTestArithmeticCount = static_cast<int32_t>(TestArithmetic::Count);
+constexpr int32_t CaseKind(int32_t arithmetic) {
+    return arithmetic * kComparisonCount * 2 + static_cast<int32_t>(Comparison::Eq) * 2;
+}
+template <size_t... Arithmetic>
+constexpr auto SwitchJumpRow(std::index_sequence<Arithmetic...>) {
+    return std::array<NodeHandler, sizeof...(Arithmetic)>{
+        SwitchJump<CaseKind(static_cast<int32_t>(Arithmetic))>...};
+}
+constexpr auto kSwitchJump = SwitchJumpRow(std::make_index_sequence<kTestArithmeticCount>());
 template <int32_t Row>
 constexpr auto kIfComparison = IfComparisonRow<Row>(std::make_index_sequence<kComparisonKinds>());
 template <int32_t Row>
@@ -633,7 +751,8 @@ struct ComparisonHandler {
     NodeHandler handler;
     Operation operation;
 };
-constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds;
+constexpr size_t kComparisonHandlerCount =
+    2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds + kTestArithmeticCount;
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -652,6 +771,7 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
             all[at++] = {kCaseChain[kind], Operation::IfNumber};
             all[at++] = {kLoopTail[kind], Operation::Until};
         }
+        for (const NodeHandler jump : kSwitchJump) all[at++] = {jump, Operation::Mark};
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
         std::sort(all.begin(), all.end(), [](const ComparisonHandler& a, const ComparisonHandler& b) {
@@ -982,6 +1102,55 @@ NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler)
         if (caseHandler == kIfComparison<kCallTable>[kind]) return kCaseChain[kind];
     }
     return nullptr;
+}
+
+PqWord FuseSwitchJump(ScriptNode* mark) {
+    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return 0;
+    const auto* const until = reinterpret_cast<const ScriptNode*>(mark->operandC);
+    const ScriptNode* const opening = mark->next;
+    if (until == nullptr || until->next == nullptr || opening == nullptr ||
+        OperationOf(opening) != Operation::IfNumber ||
+        ConditionKind(Cells(opening->operandB)) != kConstantCondition ||
+        LowWord(Cells(opening->operandB)[1].value) != 0) {
+        return 0;
+    }
+    auto* before = reinterpret_cast<ScriptNode*>(opening->operandC);
+    if (before == nullptr || before->handler != EndIf<kCallTable> || before->next == nullptr) return 0;
+    const ScriptNode* const first = before->next;
+    int32_t arithmetic = 0;
+    while (arithmetic < kTestArithmeticCount &&
+           first->handler != kIfComparison<kCallTable>[CaseKind(arithmetic)])
+        ++arithmetic;
+    if (arithmetic == kTestArithmeticCount) return 0;
+    // The cells before the constant and the return cell (the room the test
+    // needs) must be the first case's: then the selector and the room check
+    // are the same at every case.
+    const int32_t comparisonCell = arithmetic == static_cast<int32_t>(TestArithmetic::None) ? 2 : 3;
+    const OperandCell* const firstCells = Cells(first->operandB);
+    const auto sameAsFirst = [&](const OperandCell* cells, int32_t cell) {
+        return cells[cell].type == firstCells[cell].type && cells[cell].value == firstCells[cell].value;
+    };
+    PqWord count = 0;
+    for (const ScriptNode* node = first; node != nullptr && node->handler == first->handler;) {
+        const OperandCell* const cells = Cells(node->operandB);
+        if (!sameAsFirst(cells, 1) || !sameAsFirst(cells, comparisonCell - 1) ||
+            !sameAsFirst(cells, comparisonCell + 1)) {
+            break;
+        }
+        auto* const behind = reinterpret_cast<ScriptNode*>(node->operandC);
+        if (behind == nullptr || behind->handler != EndIf<kCallTable>) break;
+        before->operandB = static_cast<PqWord>(LowWord(cells[comparisonCell].value));
+        before->operandC = reinterpret_cast<PqWord>(behind);
+        before = behind;
+        ++count;
+        node = behind->next;
+    }
+    if (count == 0) return 0;
+    before->operandB = 0;
+    before->operandC = 0;
+    mark->handler = kSwitchJump[arithmetic];
+    mark->operandB = count;
+    return count;
 }
 
 }  // namespace engine::interp

@@ -62,6 +62,16 @@ NodeHandler LoopTailHandler(NodeHandler untilHandler);
 // call-table compare-and-branch handler.
 NodeHandler CaseChainHandler(const ScriptNode* opening, NodeHandler caseHandler);
 
+// Makes the Mark of a call-table switch (its opening if(0) behind it)
+// whose first cases compare one selector, an integer variable perhaps with
+// a constant added, subtracted, masked or taken as remainder, for equality
+// with an integer constant evaluate the selector once and go to the case
+// that holds in one step, with the statements and open ifs of the cases it
+// passes counted as if they had run. The Mark keeps the number of those
+// cases in operand B, and the EndIfs in front of them what it needs to find
+// them. Gives that number; 0, with nothing changed, for any other node.
+PqWord FuseSwitchJump(ScriptNode* mark);
+
 // A call-table AssignNumber node whose target is a plain integer variable
 // and whose value is that variable plus or minus a constant (a for/next
 // step among them) carries the constant in operand C, so the run loop adds
