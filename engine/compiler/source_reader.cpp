@@ -311,6 +311,52 @@ bool KeywordMatch(const char* a, const char* b) {
     return next == '\0' || IsBlank(next) || IsLineEnd(next) || next == '(';
 }
 
+bool IsPlainStatementLine(const SourceCursor& cursor, int32_t capacity) {
+    const int32_t start = cursor.position;
+    if (start >= cursor.length || cursor.text[start] == '#') return start >= cursor.length;
+    // The reader writes at most the characters it passes over and one blank
+    // behind each procedure keyword: twice the line is room enough.
+    const int32_t lineEnd = LineEndFrom(cursor, start);
+    if (int64_t{lineEnd - start} * 2 >= int64_t{capacity} - 1) return false;
+    const char* at = cursor.text + start;
+    const char* const end = cursor.text + lineEnd;
+    const auto nameEnd = [end](const char* from) {
+        while (from != end && ClassOf(*from) == CharClass::kName) ++from;
+        return from;
+    };
+    // The cases follow ReadLine's, outside text mode; no line end lies
+    // before end, and end is the line's or the text's.
+    while (at != end) {
+        switch (ClassOf(*at)) {
+            case CharClass::kEnd:  // a NUL within the length: never, as CursorOver cuts there
+            case CharClass::kSemicolon:
+                return true;
+            case CharClass::kSlash:
+                if (at + 1 != end && at[1] == '/') return true;
+                if (at + 1 != end && at[1] == '*') return false;
+                ++at;
+                break;
+            case CharClass::kQuote:
+            case CharClass::kBrace:
+                return false;
+            case CharClass::kSigil:
+                at = at + 1 != end && ClassOf(at[1]) == CharClass::kName ? nameEnd(at + 1) : at + 1;
+                break;
+            case CharClass::kName: {
+                const char* const after = nameEnd(at);
+                if (MayBeDefineName(std::string_view(at, static_cast<size_t>(after - at)))) return false;
+                at = after;
+                break;
+            }
+            case CharClass::kBlank:
+            case CharClass::kOther:
+                ++at;
+                break;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // clearBytes: how much of output the outermost line clears first; written:
