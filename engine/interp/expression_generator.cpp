@@ -164,18 +164,14 @@ public:
     int32_t CellCount() const { return static_cast<int32_t>(out_ - header_); }
 
 private:
-    // The two-operand levels, loosest first: the operator codes each takes.
-    static bool TakesOperator(int32_t level, PqWord code) {
-        switch (level) {
-            case 1:
-                return code == kOpLogicAnd || code == kOpLogicOr;
-            case 2:
-                return code >= kOpEqual && code <= kOpGreaterEqual;
-            case 3:
-                return code >= kOpAdd && code <= kOpBitXor;
-            default:
-                return code >= kOpMultiply && code <= kOpRemainder;
-        }
+    // The two-operand level of an operator code, loosest first (1 to 4);
+    // 0 for a code no level takes.
+    static int32_t LevelOf(PqWord code) {
+        if (code >= kOpAdd && code <= kOpBitXor) return 3;
+        if (code >= kOpMultiply && code <= kOpRemainder) return 4;
+        if (code >= kOpEqual && code <= kOpGreaterEqual) return 2;
+        if (code == kOpLogicAnd || code == kOpLogicOr) return 1;
+        return 0;
     }
 
     bool IsFloat() const { return generationType_ == kPqTypeFloat; }
@@ -339,12 +335,17 @@ private:
         }
     }
 
+    // An operand and the operators behind it of level and tighter ones, each
+    // with its right operand: what binds more tightly than it, so an
+    // operator of the same level after it groups to the left. One call per
+    // operator, not one per level and operand.
     bool Level(int32_t level) {
-        if (level == 5) return Negation();
-        if (!Level(level + 1)) return false;
-        while (currentType_ == kCellOperator && TakesOperator(level, currentValue_)) {
+        if (!Negation()) return false;
+        while (currentType_ == kCellOperator) {
+            const int32_t operatorLevel = LevelOf(currentValue_);
+            if (operatorLevel < level) return true;  // a looser level's, or no level's
             const PqWord code = currentValue_;
-            if (!Next() || !Level(level + 1)) return false;
+            if (!Next() || !Level(operatorLevel + 1)) return false;
             if (generate_) EmitBinary(BinaryMicroOp(code, IsFloat()));
         }
         return true;
