@@ -9,6 +9,10 @@
 #include <new>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/compiler/compile_context.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/string_pool.h"
@@ -489,11 +493,51 @@ LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
 
 namespace {
 
+// From this size on, natively, a line buffer's zeroed memory comes straight
+// from the system as pages that read as zero and are brought in only as
+// lines reach them: the heap would hand back a block something else freed,
+// which calloc must then clear whole, bringing in all of its pages though a
+// line touches only the first. Below it a buffer is a page or two either way.
+#if defined(__linux__)
+constexpr size_t kMappedBufferBytes = 32768;
+#endif
+
+bool IsMapped([[maybe_unused]] size_t sizeBytes) {
+#if defined(__linux__)
+    return sizeBytes >= kMappedBufferBytes;
+#else
+    return false;
+#endif
+}
+
+// sizeBytes of zeroed memory, or null when there is none.
+char* AllocateZeroed(size_t sizeBytes) {
+#if defined(__linux__)
+    if (IsMapped(sizeBytes)) {
+        void* const mapped = ::mmap(nullptr, sizeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return mapped != MAP_FAILED ? static_cast<char*>(mapped) : nullptr;
+    }
+#endif
+    return static_cast<char*>(std::calloc(sizeBytes, 1));
+}
+
+void FreeZeroed(char* bytes, size_t sizeBytes) {
+    if (bytes == nullptr) return;
+#if defined(__linux__)
+    if (IsMapped(sizeBytes)) {
+        ::munmap(bytes, sizeBytes);
+        return;
+    }
+#endif
+    std::free(bytes);
+}
+
 // Line buffers a closed pass left for the next one, with how far their
 // lines wrote. Every compile pass opens a buffer sized for the longest line
-// and an include opens another; a fresh one is zeroed whole (the heap hands
-// back the block the last pass freed, so every one of its pages is brought
-// in again), a kept one only as far as its lines reached. Compiles are not
+// and an include opens another; a fresh one from the heap is zeroed whole
+// (the heap hands back the block the last pass freed, so every one of its
+// pages is brought in again), a kept one only as far as its lines reached,
+// and a mapped one keeps the pages it has. Compiles are not
 // run side by side, but the lock keeps two threads that do from sharing a
 // buffer.
 class SpareLineBuffers {
@@ -516,7 +560,7 @@ public:
             freed = spares_;
             spares_ = {};
         }
-        for (Spare& spare : freed) std::free(spare.bytes);
+        for (Spare& spare : freed) FreeZeroed(spare.bytes, spare.sizeBytes);
     }
 
     // A zeroed block of sizeBytes, or null when none is kept.
@@ -547,7 +591,7 @@ public:
                 }
             }
         }
-        std::free(bytes);
+        FreeZeroed(bytes, sizeBytes);
     }
 
 private:
@@ -559,7 +603,7 @@ private:
     };
 
     void FreeAll() {
-        for (Spare& spare : spares_) std::free(spare.bytes);
+        for (Spare& spare : spares_) FreeZeroed(spare.bytes, spare.sizeBytes);
         spares_ = {};
     }
 
@@ -586,7 +630,7 @@ LineBufferReuse::~LineBufferReuse() {
 LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
     : sizeBytes_(static_cast<size_t>(std::max({capacity, sizeBytes, 1}))), capacity_(capacity) {
     bytes_ = spareLineBuffers.Take(sizeBytes_);
-    if (bytes_ == nullptr) bytes_ = static_cast<char*>(std::calloc(sizeBytes_, 1));
+    if (bytes_ == nullptr) bytes_ = AllocateZeroed(sizeBytes_);
     if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
