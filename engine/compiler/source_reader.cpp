@@ -500,28 +500,25 @@ namespace {
 // line touches only the first. Below it a buffer is a page or two either way.
 #if defined(__linux__)
 constexpr size_t kMappedBufferBytes = 32768;
-#endif
 
-bool IsMapped([[maybe_unused]] size_t sizeBytes) {
-#if defined(__linux__)
+bool IsMapped(size_t sizeBytes) {
     return sizeBytes >= kMappedBufferBytes;
-#else
-    return false;
-#endif
 }
+#endif
 
 // sizeBytes of zeroed memory, or null when there is none.
 char* AllocateZeroed(size_t sizeBytes) {
 #if defined(__linux__)
     if (IsMapped(sizeBytes)) {
-        void* const mapped = ::mmap(nullptr, sizeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* const mapped =
+            ::mmap(nullptr, sizeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return mapped != MAP_FAILED ? static_cast<char*>(mapped) : nullptr;
     }
 #endif
     return static_cast<char*>(std::calloc(sizeBytes, 1));
 }
 
-void FreeZeroed(char* bytes, size_t sizeBytes) {
+void FreeZeroed(char* bytes, [[maybe_unused]] size_t sizeBytes) {
     if (bytes == nullptr) return;
 #if defined(__linux__)
     if (IsMapped(sizeBytes)) {

@@ -51,7 +51,8 @@ void* AllocateToWriteWholeOrRaise(int32_t sizeBytes) {
     if (sizeBytes >= kPopulatedBytes) {
         static const auto pageMask = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)) - 1;
         const auto start = (reinterpret_cast<uintptr_t>(block) + pageMask) & ~pageMask;
-        const auto end = (reinterpret_cast<uintptr_t>(block) + static_cast<uintptr_t>(sizeBytes)) & ~pageMask;
+        const auto end =
+            (reinterpret_cast<uintptr_t>(block) + static_cast<uintptr_t>(sizeBytes)) & ~pageMask;
         // A hint: an older kernel refuses it, and the pages then come as written.
         if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
     }
