@@ -224,11 +224,12 @@ private:
     // it runs and the expression is short enough to be kept here.
     void NoteLean(MicroOp op, const OperandCell* cell) {
         const auto index = static_cast<size_t>(cell - (header_ + 1));
-        if (index >= kMaxLeanCells || LeanMicroOpWord(op) == 0) {
+        const PqWord word = index < kMaxLeanCells ? LeanMicroOpWord(op) : 0;
+        if (word == 0) {
             lean_ = false;
             return;
         }
-        leanOps_[index] = op;
+        leanWords_[index] = word;
     }
 
     // A lean expression's cells take the lean evaluator's routines and its
@@ -236,8 +237,8 @@ private:
     void MakeLean() {
         OperandCell* const last = out_ - 1;
         for (OperandCell* cell = header_ + 1; cell <= last; ++cell) {
-            const MicroOp op = leanOps_[static_cast<size_t>(cell - (header_ + 1))];
-            if (op != kCopiedCell) cell->type = LeanMicroOpWord(op);
+            const PqWord word = leanWords_[static_cast<size_t>(cell - (header_ + 1))];
+            if (word != kCopiedCell) cell->type = word;
         }
         last->value = LeanReturnOperand(std::max(maxDepth_, leanRoom_));
     }
@@ -269,7 +270,7 @@ private:
             if (index >= kMaxLeanCells) {
                 lean_ = false;
             } else {
-                leanOps_[index] = kCopiedCell;
+                leanWords_[index] = kCopiedCell;
             }
             *out_++ = *cell;
         }
@@ -418,10 +419,12 @@ private:
     // Longer expressions run in the full evaluator; they are rare, and
     // their own work outweighs the entry the lean one saves.
     static constexpr size_t kMaxLeanCells = 32;
-    // What leanOps_ holds for a copied cell that keeps its words.
-    static constexpr MicroOp kCopiedCell = MicroOp::Count;
+    // What leanWords_ holds for a copied cell that keeps its words: no
+    // routine's word is 0.
+    static constexpr PqWord kCopiedCell = 0;
     bool lean_ = true;
-    MicroOp leanOps_[kMaxLeanCells] = {};
+    // The lean evaluator's word of each cell, as noted when it was written.
+    PqWord leanWords_[kMaxLeanCells] = {};
     // The room a lean expression needs beyond its own depth, for the
     // indexes it reads.
     int32_t leanRoom_ = 0;
