@@ -119,8 +119,8 @@ int32_t ExpansionBudget(int32_t capacity) {
     return static_cast<int32_t>(std::min<int64_t>(budget, INT32_MAX));
 }
 
-// The output of one statement line: always NUL-terminated, never longer
-// than its capacity allows.
+// The output of one statement line, never longer than its capacity allows
+// with the NUL that Terminate writes behind it.
 class LineWriter {
 public:
     LineWriter(char* output, int32_t capacity) : output_(output), capacity_(capacity) {}
@@ -131,8 +131,8 @@ public:
         if (count > capacity_ - 1 - length_) RaiseError(kErrorTextTooLong);
         std::memcpy(output_ + length_, text, static_cast<size_t>(count));
         length_ += count;
-        output_[length_] = '\0';
     }
+    void Terminate() { output_[length_] = '\0'; }
 
 private:
     char* output_;
@@ -324,6 +324,7 @@ bool IsPlainStatementLine(const SourceCursor& cursor, int32_t capacity) {
     if (int64_t{lineEnd - start} * 2 >= int64_t{capacity} - 1) return false;
     const char* at = cursor.text + start;
     const char* const end = cursor.text + lineEnd;
+    const DefineNameFilter defines;
     const auto nameEnd = [end](const char* from) {
         while (from != end && ClassOf(*from) == CharClass::kName) ++from;
         return from;
@@ -348,7 +349,7 @@ bool IsPlainStatementLine(const SourceCursor& cursor, int32_t capacity) {
                 break;
             case CharClass::kName: {
                 const char* const after = nameEnd(at);
-                if (MayBeDefineName(std::string_view(at, static_cast<size_t>(after - at)))) return false;
+                if (defines.MayHold(std::string_view(at, static_cast<size_t>(after - at)))) return false;
                 at = after;
                 break;
             }
@@ -374,10 +375,12 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
     if (Context().expansionDepth == 1) std::memset(output, 0, static_cast<size_t>(clearBytes));
     output[0] = '\0';
     LineWriter out(output, capacity);
+    // However the line ends, its output ends with a NUL.
     const struct Extent {
-        const LineWriter& out;
+        LineWriter& out;
         int32_t* written;
         ~Extent() {
+            out.Terminate();
             if (written != nullptr) *written = out.length() + 1;
         }
     } extent{out, written};
@@ -402,6 +405,7 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
         while (from + n < length && ClassOf(text[from + n]) == CharClass::kName) ++n;
         return n;
     };
+    const DefineNameFilter defines;
     // A #define name where a token starts is replaced; in text only the
     // names that begin with "{" are.
     const auto expandDefine = [&]() {
@@ -465,7 +469,7 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
                 // is asked of the filter before the table is searched.
                 if (!textMode &&
                     (ClassOf(peek(n)) == CharClass::kBrace ||
-                     MayBeDefineName(std::string_view(text + at, static_cast<size_t>(n)))) &&
+                     defines.MayHold(std::string_view(text + at, static_cast<size_t>(n)))) &&
                     expandDefine())
                     continue;
                 out.Append(text + at, n);
