@@ -39,9 +39,12 @@ void SetCapacities(EngineState& s) {
     s.newVariableWord2 = kNewVariableOrigin;
 }
 
-void AllocateTables(EngineState& s) {
+// A declarations-only compile never writes code: its first code buffer is
+// only the zeros hosts may read, left out of memory until touched.
+void AllocateTables(EngineState& s, bool declarationsOnly) {
     s.codeBufferIndex = 0;
-    s.codeBuffers[0] = AllocateOrRaise(kCodeBufferSizeBytes);
+    s.codeBuffers[0] = declarationsOnly ? AllocateZeroedOnDemandOrRaise(kCodeBufferSizeBytes)
+                                        : AllocateOrRaise(kCodeBufferSizeBytes);
     s.mainLabels = AllocateTable<LabelEntry>(kMainLabelCapacity);
     s.procedures = AllocateTable<ProcedureEntry>(kProcedureCapacity);
     s.reserved0 = 0;
@@ -79,7 +82,9 @@ private:
 
 }  // namespace
 
-void SetUpCompile() {
+namespace {
+
+void SetUpCompileOf(bool declarationsOnly) {
     EngineState& s = State();
     ReleaseCompileTables();  // and with them the open-block counters
     Context() = CompileContext{};
@@ -87,7 +92,7 @@ void SetUpCompile() {
     s.statementKeywords = StatementKeywordTable();
     SetCapacities(s);
     s.startNode = nullptr;
-    AllocateTables(s);
+    AllocateTables(s, declarationsOnly);
     FreeBlock(s.errorText);
     s.errorText = nullptr;
     s.findVariable = FindVariableForHost;
@@ -97,6 +102,12 @@ void SetUpCompile() {
     s.busyFlag = 0;
     g_currentNode = nullptr;
     StartFile(s);
+}
+
+}  // namespace
+
+void SetUpCompile() {
+    SetUpCompileOf(false);
 }
 
 // Runs one pass over the prelude and then over the script text, and then,
@@ -148,7 +159,7 @@ void CompileForRun() {
 }
 
 void CompileForInformation(bool declarationsOnly) {
-    SetUpCompile();
+    SetUpCompileOf(declarationsOnly);
     const LocalIncludesOnly localOnly;
     const LineBufferReuse reuse;
     PreprocessAndDeclare();

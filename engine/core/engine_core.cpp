@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -58,6 +59,29 @@ void* AllocateToWriteWholeOrRaise(int32_t sizeBytes) {
     }
 #endif
     return block;
+}
+
+void* AllocateZeroedOnDemandOrRaise(int32_t sizeBytes) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr int32_t kOnDemandBytes = 65536;
+    if (sizeBytes >= kOnDemandBytes) {
+        auto* const block = static_cast<std::byte*>(AllocateUnfilledOrRaise(sizeBytes));
+        static const auto pageMask = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)) - 1;
+        const auto first = reinterpret_cast<uintptr_t>(block);
+        const auto past = first + static_cast<uintptr_t>(sizeBytes) + 1;  // the block's own byte past its end
+        const auto start = (first + pageMask) & ~pageMask;
+        const auto end = past & ~pageMask;
+        std::memset(block, 0, start - first);
+        std::memset(block + (end - first), 0, past - end);
+        // Private memory given up reads as zero when next touched; where the
+        // kernel refuses, the middle is cleared as before.
+        if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED) != 0) {
+            std::memset(block + (start - first), 0, end - start);
+        }
+        return block;
+    }
+#endif
+    return AllocateOrRaise(sizeBytes);
 }
 
 void FreeBlock(void* block) {

@@ -68,6 +68,11 @@ void* AllocateUnfilledOrRaise(int32_t sizeBytes);
 // read into it): natively the pages of a large one are brought in by one
 // call, not one fault each as the write reaches them.
 void* AllocateToWriteWholeOrRaise(int32_t sizeBytes);
+// A zero-filled block like AllocateOrRaise's for a caller that may never
+// write most of it: natively the pages of a large one are left out of
+// memory, to read as zero and come in only when first touched, rather than
+// cleared (and so brought in) whole.
+void* AllocateZeroedOnDemandOrRaise(int32_t sizeBytes);
 void FreeBlock(void* block);
 
 // Blocks AllocateOrRaise handed out less those FreeBlock took back (null is
