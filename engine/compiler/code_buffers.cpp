@@ -1,6 +1,8 @@
 #include "engine/compiler/code_buffers.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -214,7 +216,39 @@ void EndStatementNode() {
     if (layout.filled) FinishNode();
 }
 
+// Telling a node's kind searches the handler rows, and the block statements
+// ask it of node after node as they look back for their openings. A
+// handler's kind never changes, so the kinds told are kept in a small open
+// table, each with its handler's address in one word: the address below bit
+// 48 (where every user address lies), the kind above it. Two threads that
+// compile share it safely: a slot is only ever filled once, and every word
+// in it is true. A handler that finds no room is searched for every time.
+namespace {
+
+constexpr int kKindShift = 48;
+constexpr size_t kToldSlots = 256;
+constexpr size_t kToldProbes = 8;
+std::array<std::atomic<uint64_t>, kToldSlots> toldKinds{};
+
+}  // namespace
+
 Operation KindOf(const ScriptNode* node) {
+    if (node == nullptr || node->handler == nullptr) return interp::OperationOf(node);
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node->handler));
+    if ((address >> kKindShift) != 0) return interp::OperationOf(node);
+    size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 56);
+    for (size_t probe = 0; probe < kToldProbes; ++probe, slot = (slot + 1) % kToldSlots) {
+        uint64_t word = toldKinds[slot].load(std::memory_order_relaxed);
+        if (word == 0) {
+            const Operation kind = interp::OperationOf(node);
+            const uint64_t told = address | (static_cast<uint64_t>(kind) << kKindShift);
+            if (toldKinds[slot].compare_exchange_strong(word, told, std::memory_order_relaxed)) return kind;
+            // Another thread filled the slot first: word is what it wrote.
+        }
+        if ((word & ((uint64_t{1} << kKindShift) - 1)) == address) {
+            return static_cast<Operation>(word >> kKindShift);
+        }
+    }
     return interp::OperationOf(node);
 }
 

@@ -221,6 +221,21 @@ void DeclareFromLine(const char* line, int32_t& openKind) {
     }
 }
 
+// Whether a statement line whose reading is its own characters (blanks
+// left out) may declare or open an output block, by its first character.
+bool MayDeclare(char first) {
+    switch (FoldLetter(first)) {
+        case 'e':
+        case 'f':
+        case 'o':
+        case 'p':
+        case '<':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // An output block's opening statement line, as the line reader wrote it.
 bool OpensOutputBlockLine(const char* line) {
     return (line[0] == '<' && line[1] == '<') || KeywordMatch(line, "output");
@@ -234,6 +249,13 @@ void DeclarationPass(SourceCursor& cursor) {
     int32_t openKind = 0;
     for (;;) {
         Skip(cursor);
+        // Most statements declare nothing, and most lines can be told so
+        // without being read.
+        const char first = cursor.Peek();
+        if (first != '\0' && !MayDeclare(first) && IsPlainStatementLine(cursor, line.capacity())) {
+            SkipToLineEnd(cursor);
+            continue;
+        }
         ReadStatementLine(cursor, line, 0);
         if (line[0] == '\0') break;
         if (OpensOutputBlockLine(line.data())) {

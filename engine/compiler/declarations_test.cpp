@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,49 @@ TEST_F(Declarations, RefuseBadDeclarationsAtTheirLine) {
         EXPECT_EQ(outcome.lineNo, c.lineNo);
     }
     EXPECT_EQ(Declare("function " + name62 + "()\nendfunction").code, std::nullopt);
+}
+
+// Lines that declare nothing still raise what reading them raises, and
+// what they hide or join (comments, literals over line ends) stays hidden or
+// joined, whatever letter or sign begins them.
+TEST_F(Declarations, LinesThatDeclareNothingAreReadAsStatementsAre) {
+    const std::string tooLong = "%a = " + std::string(4100, '1') + "\n";
+    const std::string longButFitting = "%a = " + std::string(2100, '1') + "\n";
+    struct Case {
+        std::string text;
+        std::optional<int32_t> code;
+        int32_t lineNo;      // of the error
+        size_t procedures;   // declared when there is none
+    };
+    const Case cases[] = {
+        {"%a = \"open\nfunction f()\nendfunction\n", kErrorLiteralNotClosed, 1, 0},
+        {"next(%a = 'open)\n", kErrorLiteralNotClosed, 1, 0},
+        {"%a = 1 /* from here\nfunction f()\n*/ %b = 2\nfunction g()\nendfunction\n", std::nullopt, 0, 1},
+        {"%a = 1 / 2 /* never closed\n", kErrorCommentNotClosed, 2, 0},
+        {"$a = \"x\"\n  \"y\"\nfunction f()\nendfunction\n", std::nullopt, 0, 1},
+        {"$a = \"x\"\n  \"y\nfunction f()\nendfunction\n", kErrorLiteralNotClosed, 2, 0},
+        {"#define OPEN \"x\n%a = 1 + OPEN\n", kErrorLiteralNotClosed, 2, 0},
+        {"#define {N} \"x\nx.y({N})\n", kErrorLiteralNotClosed, 2, 0},
+        {"%a = 1 ; \"\nfunction f()\nendfunction\n", std::nullopt, 0, 1},
+        {"case(%a // \"\nfunction f()\nendfunction\n", std::nullopt, 0, 1},
+        {"\n" + tooLong, kErrorTextTooLong, 2, 0},
+        {longButFitting + "function f()\nendfunction\n", std::nullopt, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const Outcome outcome = Declare(c.text);
+        EXPECT_EQ(outcome.code, c.code) << outcome.message;
+        if (c.code.has_value()) {
+            EXPECT_EQ(outcome.lineNo, c.lineNo);
+        } else {
+            EXPECT_EQ(Procedures().size(), c.procedures);
+        }
+    }
+    // Declared at the line it stands on after the lines passed over.
+    ASSERT_EQ(Declare("%a = 1\nif(%a > 2)\nnext()\n!f = !f / 2\nfunction f()\nendfunction\n").code,
+              std::nullopt);
+    ASSERT_EQ(Procedures().size(), 1u);
+    EXPECT_EQ(Procedures()[0]->declarationLineNo, 5);
 }
 
 TEST_F(Declarations, APublicProcedureInTwoIncludedFilesIsDeclaredTwice) {

@@ -46,6 +46,12 @@ public:
         return bits_.test(Key(name));
     }
 
+    // The bits as they are for the table now.
+    const std::bitset<8192>* Bits() {
+        Follow();
+        return &bits_;
+    }
+
     // Matches the filter to the table as it is now.
     void Follow() {
         const EngineState& s = State();
@@ -63,10 +69,7 @@ public:
     }
 
 private:
-    static size_t Key(std::string_view name) {
-        const auto first = static_cast<unsigned char>(FoldLetter(name.empty() ? '\0' : name[0]));
-        return (first & 0x7Fu) | ((name.size() & 0x3Fu) << 7);
-    }
+    static size_t Key(std::string_view name) { return DefineNameFilter::Key(name); }
 
     const DefineEntry* table_ = nullptr;
     int32_t count_ = 0;
@@ -92,6 +95,8 @@ const DefineEntry* FindDefine(const char* text, int32_t* nameLength) {
     if (length == 0 || length > kMaxDefineNameLength) return nullptr;
     return FindDefineNamed(std::string_view(text, static_cast<size_t>(length)));
 }
+
+DefineNameFilter::DefineNameFilter() : bits_(State().defines != nullptr ? nameFilter.Bits() : nullptr) {}
 
 bool MayBeDefineName(std::string_view name) {
     return State().defines != nullptr && !name.empty() && nameFilter.MayHold(name);

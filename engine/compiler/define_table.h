@@ -6,9 +6,12 @@
 #ifndef ORBELIN_ENGINE_COMPILER_DEFINE_TABLE_H
 #define ORBELIN_ENGINE_COMPILER_DEFINE_TABLE_H
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "engine/abi/engine_state.h"
 
 // One #define. Holds no pointer, so its layout is the same everywhere.
@@ -42,6 +45,26 @@ const DefineEntry* FindDefine(const char* text, int32_t* nameLength = nullptr);
 // False when no entry has this name (letters folded); true when one may.
 // Much cheaper than a search, for the words that are mostly no #define.
 bool MayBeDefineName(std::string_view name);
+
+// MayBeDefineName for the words of one statement line, during which the
+// table stays as it is: the filter is looked up once, each word asks only
+// it. Made again for the next line.
+class DefineNameFilter {
+public:
+    DefineNameFilter();
+    bool MayHold(std::string_view name) const {
+        return bits_ != nullptr && !name.empty() && (*bits_)[Key(name)];
+    }
+
+    // The filter's slot of a name: its first letter folded and its length.
+    static size_t Key(std::string_view name) {
+        const auto first = static_cast<unsigned char>(base::AsciiLower(name.empty() ? '\0' : name[0]));
+        return (first & 0x7Fu) | ((name.size() & 0x3Fu) << 7);
+    }
+
+private:
+    const std::bitset<8192>* bits_;
+};
 
 // The entry with exactly this name (letters folded), or null.
 const DefineEntry* FindDefineNamed(std::string_view name);

@@ -2,6 +2,7 @@
 // compile with the stand-in main pass: what each leaves in the state block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,31 @@ TEST_F(InformationCompile, TheFullUpdateCompilesTheMainPassToo) {
     EXPECT_EQ(Procedures().size(), 1u);
     EXPECT_EQ(StudioEndUpdateInfoPqnet(), 0);
     EXPECT_EQ(State().stringPool, nullptr);
+}
+
+// The declarations-only update leaves its first code buffer out of memory
+// until touched; it must still read as zero wherever a full update that
+// came before (likely in the same heap block) wrote code, and at its odd
+// ends.
+TEST_F(InformationCompile, TheDeclarationsOnlyUpdatesCodeBufferReadsAsZeroAfterAFullOne) {
+    std::string page = "function F()\r\n%a = 1\r\nendfunction\r\n";
+    for (int i = 0; i < 2000; ++i) page += testing::Numbered("%b = %b * 3 + ", i) + "\r\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(StudioUpdateInfoPqnet("page.pq", page.c_str(), 0), 0);
+        const auto* code = static_cast<const unsigned char*>(State().codeBuffers[0]);
+        ASSERT_NE(code, nullptr);
+        EXPECT_NE(std::count(code, code + State().codeBufferSize, 0), State().codeBufferSize)
+            << "the full update wrote code";
+        EXPECT_EQ(StudioEndUpdateInfoPqnet(), 0);
+
+        ASSERT_EQ(StudioUpdateInfoPqnet("page.pq", page.c_str(), 1), 0);
+        code = static_cast<const unsigned char*>(State().codeBuffers[0]);
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(std::count(code, code + State().codeBufferSize + 1, 0), State().codeBufferSize + 1);
+        EXPECT_EQ(Procedures().size(), 1u);
+        EXPECT_EQ(StudioEndUpdateInfoPqnet(), 0);
+    }
 }
 
 using PlayerCompile = CompilerTest;

@@ -1,5 +1,6 @@
 #include "engine/compiler/preprocessor.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -192,7 +193,7 @@ void SkipLiteral(SourceCursor& cursor) {
 // Whether the pass must look at c: a line end or a comment for Skip, a
 // directive, a quote or the end of the text. Any other character is passed
 // over, blanks too, as Skip would pass over them.
-bool EndsPlainRun(char c) {
+constexpr bool EndsPlainRun(char c) {
     switch (c) {
         case '\0':
         case '\r':
@@ -206,6 +207,23 @@ bool EndsPlainRun(char c) {
         default:
             return false;
     }
+}
+
+// EndsPlainRun by character: the pass asks it of nearly every character of
+// a script.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+    std::array<bool, 256> ends{};
+    for (size_t c = 0; c < ends.size(); ++c) ends[c] = EndsPlainRun(static_cast<char>(c));
+    return ends;
+}();
+
+// Moves past the characters from the one after the cursor's up to the next
+// that ends a plain run, or to the end of the text.
+void SkipPlainRun(SourceCursor& cursor) {
+    const char* const text = cursor.text;
+    int32_t at = cursor.position + 1;
+    while (at < cursor.length && !kEndsPlainRun[static_cast<unsigned char>(text[at])]) ++at;
+    cursor.position = at;
 }
 
 }  // namespace
@@ -243,8 +261,7 @@ void Preprocess(SourceCursor& cursor) {
         } else if (IsQuote(c)) {
             SkipLiteral(cursor);
         } else {
-            ++cursor.position;
-            while (!EndsPlainRun(cursor.Peek())) ++cursor.position;
+            SkipPlainRun(cursor);
         }
     }
 }

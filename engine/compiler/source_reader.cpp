@@ -9,6 +9,10 @@
 #include <new>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/compiler/compile_context.h"
 #include "engine/compiler/define_table.h"
 #include "engine/compiler/string_pool.h"
@@ -115,8 +119,8 @@ int32_t ExpansionBudget(int32_t capacity) {
     return static_cast<int32_t>(std::min<int64_t>(budget, INT32_MAX));
 }
 
-// The output of one statement line: always NUL-terminated, never longer
-// than its capacity allows.
+// The output of one statement line, never longer than its capacity allows
+// with the NUL that Terminate writes behind it.
 class LineWriter {
 public:
     LineWriter(char* output, int32_t capacity) : output_(output), capacity_(capacity) {}
@@ -127,8 +131,8 @@ public:
         if (count > capacity_ - 1 - length_) RaiseError(kErrorTextTooLong);
         std::memcpy(output_ + length_, text, static_cast<size_t>(count));
         length_ += count;
-        output_[length_] = '\0';
     }
+    void Terminate() { output_[length_] = '\0'; }
 
 private:
     char* output_;
@@ -311,6 +315,53 @@ bool KeywordMatch(const char* a, const char* b) {
     return next == '\0' || IsBlank(next) || IsLineEnd(next) || next == '(';
 }
 
+bool IsPlainStatementLine(const SourceCursor& cursor, int32_t capacity) {
+    const int32_t start = cursor.position;
+    if (start >= cursor.length || cursor.text[start] == '#') return start >= cursor.length;
+    // The reader writes at most the characters it passes over and one blank
+    // behind each procedure keyword: twice the line is room enough.
+    const int32_t lineEnd = LineEndFrom(cursor, start);
+    if (int64_t{lineEnd - start} * 2 >= int64_t{capacity} - 1) return false;
+    const char* at = cursor.text + start;
+    const char* const end = cursor.text + lineEnd;
+    const DefineNameFilter defines;
+    const auto nameEnd = [end](const char* from) {
+        while (from != end && ClassOf(*from) == CharClass::kName) ++from;
+        return from;
+    };
+    // The cases follow ReadLine's, outside text mode; no line end lies
+    // before end, and end is the line's or the text's.
+    while (at != end) {
+        switch (ClassOf(*at)) {
+            case CharClass::kEnd:  // a NUL within the length: never, as CursorOver cuts there
+            case CharClass::kSemicolon:
+                return true;
+            case CharClass::kSlash:
+                if (at + 1 != end && at[1] == '/') return true;
+                if (at + 1 != end && at[1] == '*') return false;
+                ++at;
+                break;
+            case CharClass::kQuote:
+            case CharClass::kBrace:
+                return false;
+            case CharClass::kSigil:
+                at = at + 1 != end && ClassOf(at[1]) == CharClass::kName ? nameEnd(at + 1) : at + 1;
+                break;
+            case CharClass::kName: {
+                const char* const after = nameEnd(at);
+                if (defines.MayHold(std::string_view(at, static_cast<size_t>(after - at)))) return false;
+                at = after;
+                break;
+            }
+            case CharClass::kBlank:
+            case CharClass::kOther:
+                ++at;
+                break;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // clearBytes: how much of output the outermost line clears first; written:
@@ -324,10 +375,12 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
     if (Context().expansionDepth == 1) std::memset(output, 0, static_cast<size_t>(clearBytes));
     output[0] = '\0';
     LineWriter out(output, capacity);
+    // However the line ends, its output ends with a NUL.
     const struct Extent {
-        const LineWriter& out;
+        LineWriter& out;
         int32_t* written;
         ~Extent() {
+            out.Terminate();
             if (written != nullptr) *written = out.length() + 1;
         }
     } extent{out, written};
@@ -352,6 +405,7 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
         while (from + n < length && ClassOf(text[from + n]) == CharClass::kName) ++n;
         return n;
     };
+    const DefineNameFilter defines;
     // A #define name where a token starts is replaced; in text only the
     // names that begin with "{" are.
     const auto expandDefine = [&]() {
@@ -415,7 +469,7 @@ int32_t ReadLine(SourceCursor& cursor, char* output, int32_t capacity, int32_t f
                 // is asked of the filter before the table is searched.
                 if (!textMode &&
                     (ClassOf(peek(n)) == CharClass::kBrace ||
-                     MayBeDefineName(std::string_view(text + at, static_cast<size_t>(n)))) &&
+                     defines.MayHold(std::string_view(text + at, static_cast<size_t>(n)))) &&
                     expandDefine())
                     continue;
                 out.Append(text + at, n);
@@ -443,11 +497,48 @@ LineBuffer::LineBuffer(int32_t capacity) : LineBuffer(capacity, capacity) {}
 
 namespace {
 
+// From this size on, natively, a line buffer's zeroed memory comes straight
+// from the system as pages that read as zero and are brought in only as
+// lines reach them: the heap would hand back a block something else freed,
+// which calloc must then clear whole, bringing in all of its pages though a
+// line touches only the first. Below it a buffer is a page or two either way.
+#if defined(__linux__)
+constexpr size_t kMappedBufferBytes = 32768;
+
+bool IsMapped(size_t sizeBytes) {
+    return sizeBytes >= kMappedBufferBytes;
+}
+#endif
+
+// sizeBytes of zeroed memory, or null when there is none.
+char* AllocateZeroed(size_t sizeBytes) {
+#if defined(__linux__)
+    if (IsMapped(sizeBytes)) {
+        void* const mapped =
+            ::mmap(nullptr, sizeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return mapped != MAP_FAILED ? static_cast<char*>(mapped) : nullptr;
+    }
+#endif
+    return static_cast<char*>(std::calloc(sizeBytes, 1));
+}
+
+void FreeZeroed(char* bytes, [[maybe_unused]] size_t sizeBytes) {
+    if (bytes == nullptr) return;
+#if defined(__linux__)
+    if (IsMapped(sizeBytes)) {
+        ::munmap(bytes, sizeBytes);
+        return;
+    }
+#endif
+    std::free(bytes);
+}
+
 // Line buffers a closed pass left for the next one, with how far their
 // lines wrote. Every compile pass opens a buffer sized for the longest line
-// and an include opens another; a fresh one is zeroed whole (the heap hands
-// back the block the last pass freed, so every one of its pages is brought
-// in again), a kept one only as far as its lines reached. Compiles are not
+// and an include opens another; a fresh one from the heap is zeroed whole
+// (the heap hands back the block the last pass freed, so every one of its
+// pages is brought in again), a kept one only as far as its lines reached,
+// and a mapped one keeps the pages it has. Compiles are not
 // run side by side, but the lock keeps two threads that do from sharing a
 // buffer.
 class SpareLineBuffers {
@@ -470,7 +561,7 @@ public:
             freed = spares_;
             spares_ = {};
         }
-        for (Spare& spare : freed) std::free(spare.bytes);
+        for (Spare& spare : freed) FreeZeroed(spare.bytes, spare.sizeBytes);
     }
 
     // A zeroed block of sizeBytes, or null when none is kept.
@@ -501,7 +592,7 @@ public:
                 }
             }
         }
-        std::free(bytes);
+        FreeZeroed(bytes, sizeBytes);
     }
 
 private:
@@ -513,7 +604,7 @@ private:
     };
 
     void FreeAll() {
-        for (Spare& spare : spares_) std::free(spare.bytes);
+        for (Spare& spare : spares_) FreeZeroed(spare.bytes, spare.sizeBytes);
         spares_ = {};
     }
 
@@ -540,7 +631,7 @@ LineBufferReuse::~LineBufferReuse() {
 LineBuffer::LineBuffer(int32_t capacity, int32_t sizeBytes)
     : sizeBytes_(static_cast<size_t>(std::max({capacity, sizeBytes, 1}))), capacity_(capacity) {
     bytes_ = spareLineBuffers.Take(sizeBytes_);
-    if (bytes_ == nullptr) bytes_ = static_cast<char*>(std::calloc(sizeBytes_, 1));
+    if (bytes_ == nullptr) bytes_ = AllocateZeroed(sizeBytes_);
     if (bytes_ == nullptr) throw std::bad_alloc();
 }
 

@@ -126,6 +126,14 @@ int32_t LineLength(const char* text);
 // procedure-declaring keywords are all recognised with it.
 bool KeywordMatch(const char* a, const char* b);
 
+// Whether ReadStatementLine at the cursor (outside text mode) would give the
+// line's own characters with its blanks left out, raise nothing and stop at
+// the line end or at a ";" or "//" comment: no directive, string literal,
+// block comment, brace or word that may be a #define name is in it, and the
+// line is short enough for capacity. A pass that only looks at how a
+// statement begins may then pass over such a line to its line end unread.
+bool IsPlainStatementLine(const SourceCursor& cursor, int32_t capacity);
+
 // Flags of ReadStatementLine.
 enum StatementLineFlags : int32_t {
     // The lines of an output block: the line is text, kept as it is (blanks,

@@ -5,8 +5,10 @@
 #include "engine/compiler/statement_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -425,12 +427,46 @@ void CompileDirective(const char* line) {
     }
 }
 
+// The statement rows (those before the first without a routine) that begin
+// with each character, in table order: a statement is tested only against
+// the rows its first letter allows, as the table's order decides. The
+// keywords are lower case.
+struct KeywordRows {
+    static constexpr size_t kRows = std::size(kStatementKeywords);
+    static_assert(kRows <= 127, "rows are counted in int8_t");
+    std::array<int8_t, 256> first;  // -1: none
+    std::array<int8_t, kRows> next;
+};
+
+const KeywordRows& RowsByFirstLetter() {
+    static const KeywordRows rows = [] {
+        KeywordRows made{};
+        made.first.fill(-1);
+        made.next.fill(-1);
+        std::array<int8_t, 256> last{};
+        last.fill(-1);
+        for (size_t i = 0; i < KeywordRows::kRows && kStatementKeywords[i].compile != nullptr; ++i) {
+            const auto letter = static_cast<unsigned char>(kStatementKeywords[i].keyword[0]);
+            const auto row = static_cast<int8_t>(i);
+            if (last[letter] < 0) {
+                made.first[letter] = row;
+            } else {
+                made.next[static_cast<size_t>(last[letter])] = row;
+            }
+            last[letter] = row;
+        }
+        return made;
+    }();
+    return rows;
+}
+
 bool CompileKeywordStatement(StatementCompiler& compiler) {
     const char* text = compiler.line + compiler.position;
-    for (const StatementKeyword& row : kStatementKeywords) {
-        if (row.compile == nullptr) break;
-        // The keywords are lower case: the first letter rules out most rows.
-        if (FoldLetter(text[0]) != row.keyword[0] || !KeywordMatch(text, row.keyword)) continue;
+    const KeywordRows& rows = RowsByFirstLetter();
+    for (int32_t i = rows.first[static_cast<unsigned char>(FoldLetter(text[0]))]; i >= 0;
+         i = rows.next[static_cast<size_t>(i)]) {
+        const StatementKeyword& row = kStatementKeywords[static_cast<size_t>(i)];
+        if (!KeywordMatch(text, row.keyword)) continue;
         compiler.position += static_cast<int32_t>(std::strlen(row.keyword));
         while (IsBlank(compiler.line[compiler.position])) ++compiler.position;
         const bool parenthesised = (row.flags & kPqKeywordParenthesised) != 0;

@@ -13,6 +13,7 @@
 
 #include "engine/abi/engine_exports.h"
 #include "engine/compiler/compiler_seam.h"
+#include "engine/compiler/code_buffers.h"
 #include "engine/compiler/compiler_test_support.h"
 #include "engine/compiler/expression_compiler.h"
 #include "engine/compiler/variables.h"
@@ -684,6 +685,32 @@ TEST_F(StatementTest, LoopHeadsCheckTheValueStacksRoomAtEachNode) {
 }
 
 // ---- Program shape ---------------------------------------------------------------
+
+// The compiler keeps the kinds it has told; each must stay the one the run
+// loop tells, however many handlers share the kept table's slots.
+TEST(NodeKinds, AreTheRunLoopsForEveryHandlerAskedAgainAndAgain) {
+    std::vector<interp::NodeHandler> handlers;
+    for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {
+        for (int32_t slot = 1; slot < static_cast<int32_t>(interp::Operation::Count); ++slot) {
+            handlers.push_back(interp::OperationHandler(row, static_cast<interp::Operation>(slot)));
+        }
+    }
+    for (int32_t kind = 0; kind < static_cast<int32_t>(interp::DirectAssignment::Count); ++kind) {
+        handlers.push_back(interp::DirectAssignmentHandler(static_cast<interp::DirectAssignment>(kind)));
+    }
+    for (const interp::NodeHandler handler : std::vector<interp::NodeHandler>(handlers)) {
+        if (interp::NodeHandler head = interp::LoopHeadHandler(handler)) handlers.push_back(head);
+        if (interp::NodeHandler tail = interp::LoopTailHandler(handler)) handlers.push_back(tail);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const interp::NodeHandler handler : handlers) {
+            ScriptNode node{};
+            node.handler = handler;
+            ASSERT_EQ(KindOf(&node), interp::OperationOf(&node)) << "round " << round;
+        }
+    }
+    EXPECT_EQ(KindOf(nullptr), interp::Operation::Count);
+}
 
 TEST_F(StatementTest, AnEmptyScriptHasAStartNodeThatEndsAtOnce) {
     for (const int32_t row : {interp::kCallTable, interp::kThreadedTable}) {

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "system/system.h"
 
@@ -34,6 +40,23 @@ void* AllocateUnfilledOrRaise(int32_t sizeBytes) {
     void* block = sizeBytes >= 0 ? std::malloc(static_cast<size_t>(sizeBytes) + 1) : nullptr;
     if (block == nullptr) RaiseError(kErrorOutOfMemory);
     ++outstandingBlocks;
+    return block;
+}
+
+void* AllocateToWriteWholeOrRaise(int32_t sizeBytes) {
+    void* const block = AllocateUnfilledOrRaise(sizeBytes);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Below this the faults saved do not pay for the call.
+    constexpr int32_t kPopulatedBytes = 65536;
+    if (sizeBytes >= kPopulatedBytes) {
+        static const auto pageMask = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)) - 1;
+        const auto start = (reinterpret_cast<uintptr_t>(block) + pageMask) & ~pageMask;
+        const auto end =
+            (reinterpret_cast<uintptr_t>(block) + static_cast<uintptr_t>(sizeBytes)) & ~pageMask;
+        // A hint: an older kernel refuses it, and the pages then come as written.
+        if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    }
+#endif
     return block;
 }
 

@@ -64,6 +64,10 @@ void* AllocateOrRaise(int32_t sizeBytes);
 // The same block, one byte longer, but not zero-filled: for text the caller
 // writes whole, its NUL included. FreeBlock releases it like any other.
 void* AllocateUnfilledOrRaise(int32_t sizeBytes);
+// The same unfilled block, for text the caller writes whole at once (a file
+// read into it): natively the pages of a large one are brought in by one
+// call, not one fault each as the write reaches them.
+void* AllocateToWriteWholeOrRaise(int32_t sizeBytes);
 void FreeBlock(void* block);
 
 // Blocks AllocateOrRaise handed out less those FreeBlock took back (null is

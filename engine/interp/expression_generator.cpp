@@ -164,18 +164,14 @@ public:
     int32_t CellCount() const { return static_cast<int32_t>(out_ - header_); }
 
 private:
-    // The two-operand levels, loosest first: the operator codes each takes.
-    static bool TakesOperator(int32_t level, PqWord code) {
-        switch (level) {
-            case 1:
-                return code == kOpLogicAnd || code == kOpLogicOr;
-            case 2:
-                return code >= kOpEqual && code <= kOpGreaterEqual;
-            case 3:
-                return code >= kOpAdd && code <= kOpBitXor;
-            default:
-                return code >= kOpMultiply && code <= kOpRemainder;
-        }
+    // The two-operand level of an operator code, loosest first (1 to 4);
+    // 0 for a code no level takes.
+    static int32_t LevelOf(PqWord code) {
+        if (code >= kOpAdd && code <= kOpBitXor) return 3;
+        if (code >= kOpMultiply && code <= kOpRemainder) return 4;
+        if (code >= kOpEqual && code <= kOpGreaterEqual) return 2;
+        if (code == kOpLogicAnd || code == kOpLogicOr) return 1;
+        return 0;
     }
 
     bool IsFloat() const { return generationType_ == kPqTypeFloat; }
@@ -228,11 +224,12 @@ private:
     // it runs and the expression is short enough to be kept here.
     void NoteLean(MicroOp op, const OperandCell* cell) {
         const auto index = static_cast<size_t>(cell - (header_ + 1));
-        if (index >= kMaxLeanCells || LeanMicroOpWord(op) == 0) {
+        const PqWord word = index < kMaxLeanCells ? LeanMicroOpWord(op) : 0;
+        if (word == 0) {
             lean_ = false;
             return;
         }
-        leanOps_[index] = op;
+        leanWords_[index] = word;
     }
 
     // A lean expression's cells take the lean evaluator's routines and its
@@ -240,8 +237,8 @@ private:
     void MakeLean() {
         OperandCell* const last = out_ - 1;
         for (OperandCell* cell = header_ + 1; cell <= last; ++cell) {
-            const MicroOp op = leanOps_[static_cast<size_t>(cell - (header_ + 1))];
-            if (op != kCopiedCell) cell->type = LeanMicroOpWord(op);
+            const PqWord word = leanWords_[static_cast<size_t>(cell - (header_ + 1))];
+            if (word != kCopiedCell) cell->type = word;
         }
         last->value = LeanReturnOperand(std::max(maxDepth_, leanRoom_));
     }
@@ -273,7 +270,7 @@ private:
             if (index >= kMaxLeanCells) {
                 lean_ = false;
             } else {
-                leanOps_[index] = kCopiedCell;
+                leanWords_[index] = kCopiedCell;
             }
             *out_++ = *cell;
         }
@@ -339,12 +336,17 @@ private:
         }
     }
 
+    // An operand and the operators behind it of level and tighter ones, each
+    // with its right operand: what binds more tightly than it, so an
+    // operator of the same level after it groups to the left. One call per
+    // operator, not one per level and operand.
     bool Level(int32_t level) {
-        if (level == 5) return Negation();
-        if (!Level(level + 1)) return false;
-        while (currentType_ == kCellOperator && TakesOperator(level, currentValue_)) {
+        if (!Negation()) return false;
+        while (currentType_ == kCellOperator) {
+            const int32_t operatorLevel = LevelOf(currentValue_);
+            if (operatorLevel < level) return true;  // a looser level's, or no level's
             const PqWord code = currentValue_;
-            if (!Next() || !Level(level + 1)) return false;
+            if (!Next() || !Level(operatorLevel + 1)) return false;
             if (generate_) EmitBinary(BinaryMicroOp(code, IsFloat()));
         }
         return true;
@@ -417,10 +419,12 @@ private:
     // Longer expressions run in the full evaluator; they are rare, and
     // their own work outweighs the entry the lean one saves.
     static constexpr size_t kMaxLeanCells = 32;
-    // What leanOps_ holds for a copied cell that keeps its words.
-    static constexpr MicroOp kCopiedCell = MicroOp::Count;
+    // What leanWords_ holds for a copied cell that keeps its words: no
+    // routine's word is 0.
+    static constexpr PqWord kCopiedCell = 0;
     bool lean_ = true;
-    MicroOp leanOps_[kMaxLeanCells] = {};
+    // The lean evaluator's word of each cell, as noted when it was written.
+    PqWord leanWords_[kMaxLeanCells] = {};
     // The room a lean expression needs beyond its own depth, for the
     // indexes it reads.
     int32_t leanRoom_ = 0;

@@ -75,7 +75,7 @@ char* LoadPaddedText(const char* name, int32_t& length) {
     if (file == nullptr) return nullptr;
     length = CacheFileGetLength(file.get());
     if (length > INT32_MAX - kSourcePaddingBytes) RaiseError(kErrorOutOfMemory);
-    auto* text = static_cast<char*>(AllocateUnfilledOrRaise(length + kSourcePaddingBytes));
+    auto* text = static_cast<char*>(AllocateToWriteWholeOrRaise(length + kSourcePaddingBytes));
     if (CacheFileRead(file.get(), text, length) != length) {
         FreeBlock(text);
         return nullptr;
