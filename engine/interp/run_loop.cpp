@@ -25,6 +25,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/variable_records.h"
 #include "engine/interp/array_storage.h"
+#include "engine/interp/compiled_turn.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/statement_budget.h"
@@ -499,14 +500,107 @@ ScriptNode* UntilConstant(ScriptNode* node) {
     return node;
 }
 
+// The compiled turn the loop's Mark names, or null.
+const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
+    const ScriptNode* const mark = head->previous;
+    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return nullptr;
+    return reinterpret_cast<const CompiledTurn*>(mark->operandB);
+}
+
+// One store of a compiled turn, as AssignNumberNode runs it. What the
+// compiler saw is checked where the script may have changed it since: a
+// target that is no longer what the shape needs, or a value stack without
+// room for the plain indexes, goes the general way.
+[[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step, const uint32_t* indexRoomTop) {
+    VariableEntry& target = *step.target;
+    switch (step.kind) {
+        case TurnStepKind::Step:
+            if (IsPlainNumeric(target)) [[likely]] {
+                CheckLeanRoom(step.last->value);
+                target.value += step.step;
+                return;
+            }
+            break;
+        case TurnStepKind::Lean:
+            if (IsPlainNumeric(target)) [[likely]] {
+                target.value = ExecuteLean(step.value, LeanHighestTop(step.last->value));
+                return;
+            }
+            break;
+        case TurnStepKind::Element:
+            // The element is found before the value is evaluated, as the
+            // general store finds it.
+            if ((target.flags & kArrayOrString) == kVariableArray && g_valueTop <= indexRoomTop) [[likely]] {
+                const bool second = step.index[1] != nullptr;
+                uint32_t* const element =
+                    NumericElement(target, true, static_cast<int32_t>(*step.index[0]), second,
+                                   second ? static_cast<int32_t>(*step.index[1]) : 0);
+                *element = ExecuteLean(step.value, LeanHighestTop(step.last->value));
+                return;
+            }
+            break;
+        case TurnStepKind::General:
+            break;
+    }
+    AssignNumberNode<kCallTable>(step.node);
+}
+
+// The turns of a loop whose body the compiler found to be numeric stores
+// only: the same statements in the same order as the loop below runs them,
+// without looking at what each node is.
+template <int32_t Kind>
+ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
+    const OperandCell* const condition = Cells(head->operandB);
+    ScriptNode* const endIf = turn.endIf;
+    ScriptNode* const until = turn.until;
+    const OperandCell* const test = Cells(until->operandB);
+    const TurnStep* const first = StepsOf(turn);
+    const TurnStep* const end = first + turn.stepCount;
+    const uint32_t* const indexRoomTop = turn.indexRoomTop;
+    for (;;) {
+        ++State().openIfCount;
+        if (ConditionHolds<Kind>(condition)) return head->next;
+        g_currentNode = endIf;
+        SpendStatement();
+        EndIf<kCallTable>(endIf);
+        // Each of the first steps gets code of its own: the evaluator's
+        // jumps are then predicted from where each store's value was
+        // entered, which one shared loop would hide.
+#pragma GCC unroll 4
+        for (const TurnStep* step = first; step != end; ++step) {
+            g_currentNode = step->node;
+            SpendStatement();
+            RunTurnStep(*step, indexRoomTop);
+        }
+        g_currentNode = until;
+        SpendStatement();
+        PumpUnlessBusy<kCallTable>();
+        CheckLeanRoom(test[2].value);
+        if (LowWord(test[1].value) != 0) return until->next;
+        g_currentNode = head;
+        SpendStatement();
+    }
+}
+
 // The head of a call-table for loop without a step: it runs the turns of
 // its loop itself while they are numeric stores, the step and the closing
 // until(0), each as its own statement exactly as the run loop would, and
-// hands any other node back to the run loop. Nothing is assumed about the
-// body: every node is looked at again in every turn, so a body of other
-// statements simply runs the way it always did.
+// hands any other node back to the run loop. Without a compiled turn
+// nothing is assumed about the body: every node is looked at again in
+// every turn, so a body of other statements simply runs the way it always
+// did.
+// A for loop's head tests its variable against the limit, a constant or a
+// variable; only those two kinds run compiled turns, which keeps one copy of
+// the unrolled body per kind.
+constexpr bool RunsCompiledTurns(int32_t kind) {
+    return TestArithmeticOf(kind) == TestArithmetic::None && ComparisonOf(kind) == Comparison::Gt;
+}
+
 template <int32_t Kind>
 ScriptNode* LoopHead(ScriptNode* head) {
+    if constexpr (RunsCompiledTurns(Kind)) {
+        if (const CompiledTurn* const turn = CompiledTurnOf(head)) return RunCompiledTurns<Kind>(head, *turn);
+    }
     const auto headWord = reinterpret_cast<PqWord>(head);
     for (;;) {
         ++State().openIfCount;
@@ -966,6 +1060,13 @@ NodeHandler LoopHeadHandler(NodeHandler ifHandler) {
         if (ifHandler == kIfComparison<kCallTable>[kind]) return kLoopHead[kind];
     }
     return nullptr;
+}
+
+bool LoopHeadRunsCompiledTurns(NodeHandler headHandler) {
+    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
+        if (headHandler == kLoopHead[kind]) return RunsCompiledTurns(kind);
+    }
+    return false;
 }
 
 NodeHandler LoopTailHandler(NodeHandler untilHandler) {

@@ -48,6 +48,10 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 // compare-and-branch handler.
 NodeHandler LoopHeadHandler(NodeHandler ifHandler);
 
+// Whether a loop head with this handler (from LoopHeadHandler) runs the
+// compiled turn its loop's Mark names (compiled_turn.h).
+bool LoopHeadRunsCompiledTurns(NodeHandler headHandler);
+
 // The handler for the closing Until of a call-table loop whose
 // compare-and-branch handler is untilHandler: when the loop goes on, it also
 // runs the numeric stores at the top of the body, and the next turn's test
