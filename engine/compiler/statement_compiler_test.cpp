@@ -453,6 +453,14 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
          "%o[1][%i MOD 3+1]+=%i\r\n!v[%i]=%i*0.75\r\n!a+=1.5\r\n!s=!s+number.sin.get(!a*90)*0.5\r\n"
          "%t+=%o[%i][2]+%o[1][%i MOD 3+1]\r\n%y=!v[%i]+!s*1000\r\nnext()\r\n%z=!a*2\r\n",
          {"t", "y", "z", "i"}},
+        // Integer values read as chains of operations, wrapping and with
+        // shift counts of 32 and more; commuted closing operations, one that
+        // may not be commuted, and a chain too long to hold.
+        {"%a=-7\r\n%m=1\r\n%w=1\r\n%o=-1\r\nfor(%i=1 TO 40)\r\n%p=%i*1640531535+%a\r\n%q=%p-%i-12345\r\n"
+         "%r=%p&65535|%i\r\n%s=%q^%i<<%i\r\n%t=%t+(%p>>%i)\r\n%u=%u+(%q>>>%i)\r\n%v=%v+(%p>>3)\r\n"
+         "%w=%w*(%i|1)\r\n%m=%m^(%q>>>7)\r\n%n=%n|(%p&255)\r\n%o=%o&(%p|3)\r\n%d=%d-(%p>>3)\r\n"
+         "%e=%i+1-2*3+4\r\n%f=%p>>>3+%i<<1\r\nnext()\r\n",
+         {"p", "q", "r", "s", "t", "u", "v", "w", "m", "n", "o", "d", "e", "f", "i"}},
         // Targets that are arrays before the loop take the general store.
         {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
         // An element outside the array in a later turn, before the value

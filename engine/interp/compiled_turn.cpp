@@ -1,6 +1,8 @@
 #include "engine/interp/compiled_turn.h"
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
@@ -26,7 +28,7 @@ bool CallsAFunction(const OperandCell* header) {
 }
 
 // Where a plain index group's value is read: the variable's value word, or
-// the step's own copy of the constant.
+// constant, set to the group's constant.
 const uint32_t* PlainIndexWord(const OperandCell* group, uint32_t& constant) {
     const OperandCell& operand = group[2];
     if (operand.type == LeanMicroOpWord(MicroOp::PushVar)) {
@@ -34,6 +36,89 @@ const uint32_t* PlainIndexWord(const OperandCell* group, uint32_t& constant) {
     }
     constant = LowWord(operand.value);
     return &constant;
+}
+
+// Where a cell's constant or variable operand is read: the variable's
+// value word, or a word of the step's own set to the constant.
+const uint32_t* OperandWord(const OperandCell& cell, bool fromVariable, TurnStep& step, int32_t& constants) {
+    if (fromVariable) return &reinterpret_cast<VariableEntry*>(cell.value)->value;
+    step.constants[constants] = LowWord(cell.value);
+    return &step.constants[constants++];
+}
+
+// The chain operation and operand source of a lean cell type word, or false.
+bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
+    constexpr std::pair<MicroOp, ChainOp> kOps[] = {
+        {MicroOp::IntAdd, ChainOp::Add},         {MicroOp::IntSub, ChainOp::Sub},
+        {MicroOp::IntMul, ChainOp::Mul},         {MicroOp::BitAnd, ChainOp::And},
+        {MicroOp::BitOr, ChainOp::Or},           {MicroOp::BitXor, ChainOp::Xor},
+        {MicroOp::ShiftLeft, ChainOp::ShiftLeft}, {MicroOp::ShiftRight, ChainOp::ShiftRight},
+        {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
+    };
+    for (const auto& [micro, chain] : kOps) {
+        for (const bool variable : {false, true}) {
+            if (type == LeanMicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
+                op = chain;
+                fromVariable = variable;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reads a lean value's cells (first to the return cell last) as a chain
+// when they are one: a push, operations with their own operand, a plain
+// return; or two variable pushes, the second's operations, and a
+// commutative operation on the two, which is the same chain with the
+// first variable as the last operand. Reading a variable before or after
+// the others changes nothing, as no lean cell writes one.
+void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step, int32_t& constants) {
+    step.chainLength = -1;
+    const PqWord pushVar = LeanMicroOpWord(MicroOp::PushVar);
+    const PqWord pushConst = LeanMicroOpWord(MicroOp::PushConst);
+    if (last->type != LeanMicroOpWord(MicroOp::Return)) return;
+    const OperandCell* cell = first;
+    const OperandCell* commuted = nullptr;
+    ChainOp commutedOp = ChainOp::Add;
+    if (cell->type == pushVar && cell + 1 < last && cell[1].type == pushVar) {
+        // The operation that closes the cells must take its left operand
+        // from the stack and be one whose operands may change places.
+        constexpr std::pair<MicroOp, ChainOp> kCommutative[] = {
+            {MicroOp::IntAdd, ChainOp::Add}, {MicroOp::IntMul, ChainOp::Mul}, {MicroOp::BitAnd, ChainOp::And},
+            {MicroOp::BitOr, ChainOp::Or},   {MicroOp::BitXor, ChainOp::Xor},
+        };
+        bool found = false;
+        for (const auto& [micro, chain] : kCommutative) {
+            if (last[-1].type == LeanMicroOpWord(micro)) {
+                commutedOp = chain;
+                found = true;
+            }
+        }
+        if (!found) return;
+        commuted = cell;
+        ++cell;
+        --last;
+    }
+    if (cell->type != pushVar && cell->type != pushConst) return;
+    const int32_t operations = static_cast<int32_t>(last - cell) - 1 + (commuted != nullptr ? 1 : 0);
+    if (operations > kMaxChainOps) return;
+    const int32_t firstConstant = constants;
+    step.chainFirst = OperandWord(*cell, cell->type == pushVar, step, constants);
+    int32_t count = 0;
+    for (++cell; cell < last; ++cell) {
+        bool fromVariable = false;
+        if (!ChainCell(cell->type, step.chainOp[count], fromVariable)) {
+            constants = firstConstant;
+            return;
+        }
+        step.chainOperand[count++] = OperandWord(*cell, fromVariable, step, constants);
+    }
+    if (commuted != nullptr) {
+        step.chainOp[count] = commutedOp;
+        step.chainOperand[count++] = OperandWord(*commuted, true, step, constants);
+    }
+    step.chainLength = count;
 }
 
 // The step for one numeric store, or false when the node is of no shape the
@@ -53,9 +138,11 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
         return true;
     }
     const bool lean = last->value < 0;
+    int32_t constants = 0;
     if (target[2].type != kCellIndex) {
         if (lean) {
             step.kind = TurnStepKind::Lean;
+            PlanChain(header + 1, last, step, constants);
             return true;
         }
         step.kind = TurnStepKind::General;
@@ -71,8 +158,10 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
         step.index[0] = nullptr;
         step.index[1] = nullptr;
         for (int32_t i = 0; i < count; ++i) {
-            step.index[i] = PlainIndexWord(groups + i * kGroupCells, step.constants[i]);
+            step.index[i] = PlainIndexWord(groups + i * kGroupCells, step.constants[constants]);
+            if (step.index[i] == &step.constants[constants]) ++constants;
         }
+        PlanChain(header + 1, last, step, constants);
         return true;
     }
     // Index expressions of their own are evaluated by the general store,
@@ -111,12 +200,21 @@ size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
         const size_t bytes = sizeof(CompiledTurn) + (static_cast<size_t>(count) + 1) * sizeof(TurnStep);
         if (bytes > roomBytes) return 0;
         TurnStep step{};
+        step.chainLength = -1;
         if (!PlanStep(node, step)) return 0;
-        std::memcpy(&steps[count], &step, sizeof step);
-        // A constant index is read from the copy in the code buffer.
-        for (int32_t i = 0; i < 2; ++i) {
-            if (step.index[i] == &step.constants[i]) steps[count].index[i] = &steps[count].constants[i];
-        }
+        // Constant operands are read from the copy in the code buffer.
+        TurnStep& laid = steps[count];
+        std::memcpy(&laid, &step, sizeof step);
+        const auto rebase = [&](const uint32_t*& word) {
+            const auto address = reinterpret_cast<uintptr_t>(word);
+            const auto begin = reinterpret_cast<uintptr_t>(std::begin(step.constants));
+            if (address >= begin && address < reinterpret_cast<uintptr_t>(std::end(step.constants))) {
+                word = laid.constants + (address - begin) / sizeof(uint32_t);
+            }
+        };
+        for (const uint32_t*& word : laid.index) rebase(word);
+        rebase(laid.chainFirst);
+        for (const uint32_t*& word : laid.chainOperand) rebase(word);
         ++count;
     }
     turn->endIf = endIf;

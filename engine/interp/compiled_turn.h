@@ -31,6 +31,13 @@ enum class TurnStepKind : int32_t {
     General,  // anything else the general store runs
 };
 
+// The integer operations a chain applies, each to the value so far and one
+// operand word.
+enum class ChainOp : uint8_t { Add, Sub, Mul, And, Or, Xor, ShiftLeft, ShiftRight, ShiftRightArith };
+
+// The most operations a chain holds.
+constexpr int32_t kMaxChainOps = 3;
+
 struct TurnStep {
     ScriptNode* node;
     VariableEntry* target;
@@ -39,9 +46,19 @@ struct TurnStep {
     // Element: where each index is read, a variable's value word or one of
     // the constants below; the second is null for one index.
     const uint32_t* index[2];
-    uint32_t constants[2];
-    uint32_t step;  // Step: the constant added
+    // A lean integer value that is one operand with up to kMaxChainOps
+    // operations applied in turn, each with a constant or a variable (the
+    // evaluator's cells of "%x * 3 + %y", or of "%m ^ (%x >> 16)" read as
+    // "(%x >> 16) ^ %m"): where its first operand and each operation's
+    // operand are read; chainLength is -1 for any other value.
+    const uint32_t* chainFirst;
+    const uint32_t* chainOperand[kMaxChainOps];
+    uint32_t constants[2 + 1 + kMaxChainOps];  // the words constant operands are read from
+    uint32_t step;                             // Step: the constant added
     TurnStepKind kind;
+    int32_t chainLength;
+    ChainOp chainOp[kMaxChainOps];
+    uint8_t reserved[9];
 };
 
 struct CompiledTurn {

@@ -507,6 +507,49 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return reinterpret_cast<const CompiledTurn*>(mark->operandB);
 }
 
+// A lean value of a compiled turn: its chain when it has one, with the
+// room check the evaluator would make, else the lean evaluator.
+[[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
+    if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
+    CheckLeanRoom(step.last->value);
+    uint32_t value = *step.chainFirst;
+#pragma GCC unroll 3
+    for (int32_t k = 0; k < kMaxChainOps; ++k) {
+        if (k == step.chainLength) break;
+        const uint32_t right = *step.chainOperand[k];
+        switch (step.chainOp[k]) {
+            case ChainOp::Add:
+                value += right;
+                break;
+            case ChainOp::Sub:
+                value -= right;
+                break;
+            case ChainOp::Mul:
+                value *= right;
+                break;
+            case ChainOp::And:
+                value &= right;
+                break;
+            case ChainOp::Or:
+                value |= right;
+                break;
+            case ChainOp::Xor:
+                value ^= right;
+                break;
+            case ChainOp::ShiftLeft:
+                value <<= right & 31u;
+                break;
+            case ChainOp::ShiftRight:
+                value >>= right & 31u;
+                break;
+            case ChainOp::ShiftRightArith:
+                value = static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
+                break;
+        }
+    }
+    return value;
+}
+
 // One store of a compiled turn, as AssignNumberNode runs it. What the
 // compiler saw is checked where the script may have changed it since: a
 // target that is no longer what the shape needs, or a value stack without
@@ -523,7 +566,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
             break;
         case TurnStepKind::Lean:
             if (IsPlainNumeric(target)) [[likely]] {
-                target.value = ExecuteLean(step.value, LeanHighestTop(step.last->value));
+                target.value = TurnValue(step);
                 return;
             }
             break;
@@ -535,7 +578,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
                 uint32_t* const element =
                     NumericElement(target, true, static_cast<int32_t>(*step.index[0]), second,
                                    second ? static_cast<int32_t>(*step.index[1]) : 0);
-                *element = ExecuteLean(step.value, LeanHighestTop(step.last->value));
+                *element = TurnValue(step);
                 return;
             }
             break;
@@ -543,6 +586,14 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
             break;
     }
     AssignNumberNode<kCallTable>(step.node);
+}
+
+// The store at step as its own statement; step moves to the next one.
+[[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step, const uint32_t* indexRoomTop) {
+    g_currentNode = step->node;
+    SpendStatement();
+    RunTurnStep(*step, indexRoomTop);
+    ++step;
 }
 
 // The turns of a loop whose body the compiler found to be numeric stores
@@ -566,11 +617,16 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
         // Each of the first steps gets code of its own: the evaluator's
         // jumps are then predicted from where each store's value was
         // entered, which one shared loop would hide.
-#pragma GCC unroll 4
-        for (const TurnStep* step = first; step != end; ++step) {
-            g_currentNode = step->node;
-            SpendStatement();
-            RunTurnStep(*step, indexRoomTop);
+        const TurnStep* step = first;
+        if (step != end) {
+            RunTurnStepAt(step, indexRoomTop);
+            if (step != end) {
+                RunTurnStepAt(step, indexRoomTop);
+                if (step != end) {
+                    RunTurnStepAt(step, indexRoomTop);
+                    while (step != end) RunTurnStepAt(step, indexRoomTop);
+                }
+            }
         }
         g_currentNode = until;
         SpendStatement();
