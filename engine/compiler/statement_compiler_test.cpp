@@ -461,6 +461,11 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
          "%w=%w*(%i|1)\r\n%m=%m^(%q>>>7)\r\n%n=%n|(%p&255)\r\n%o=%o&(%p|3)\r\n%d=%d-(%p>>3)\r\n"
          "%e=%i+1-2*3+4\r\n%f=%p>>>3+%i<<1\r\nnext()\r\n",
          {"p", "q", "r", "s", "t", "u", "v", "w", "m", "n", "o", "d", "e", "f", "i"}},
+        // Float chains, rounded to single at each operation, through zero
+        // divisors and NaN; their bits are compared through %b.
+        {"!a=0.1\r\n!z=0.0\r\nfor(%i=1 TO 30)\r\n!a=!a*1.37+0.3\r\n!c=!a/!z\r\n!d=!c-!c\r\n!e=!e/3.0-!a\r\n"
+         "%b=%b*31+!a\r\nnext()\r\n",
+         {"!a", "!c", "!d", "!e", "b", "i"}},
         // Targets that are arrays before the loop take the general store.
         {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
         // An element outside the array in a later turn, before the value
@@ -501,7 +506,16 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
             if (!fused) unfuse();
             const Outcome outcome = Run([] { State().runEntry(State().startNode); });
             std::vector<std::optional<int32_t>> values;
-            for (const char* name : c.variables) values.push_back(Number(name));
+            // A name with its float sigil is compared by its bits.
+            for (const char* name : c.variables) {
+                if (name[0] != '!') {
+                    values.push_back(Number(name));
+                } else if (const std::optional<float> value = Float(name + 1)) {
+                    values.push_back(std::bit_cast<int32_t>(*value));
+                } else {
+                    values.push_back(std::nullopt);
+                }
+            }
             endings.emplace_back(outcome.code, outcome.code ? outcome.lineNo : 0, State().openIfCount,
                                  values);
         }

@@ -54,6 +54,8 @@ bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
         {MicroOp::BitOr, ChainOp::Or},           {MicroOp::BitXor, ChainOp::Xor},
         {MicroOp::ShiftLeft, ChainOp::ShiftLeft}, {MicroOp::ShiftRight, ChainOp::ShiftRight},
         {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
+        {MicroOp::FloatAdd, ChainOp::FloatAdd},   {MicroOp::FloatSub, ChainOp::FloatSub},
+        {MicroOp::FloatMul, ChainOp::FloatMul},   {MicroOp::FloatDiv, ChainOp::FloatDiv},
     };
     for (const auto& [micro, chain] : kOps) {
         for (const bool variable : {false, true}) {
@@ -70,9 +72,11 @@ bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
 // Reads a lean value's cells (first to the return cell last) as a chain
 // when they are one: a push, operations with their own operand, a plain
 // return; or two variable pushes, the second's operations, and a
-// commutative operation on the two, which is the same chain with the
-// first variable as the last operand. Reading a variable before or after
-// the others changes nothing, as no lean cell writes one.
+// commutative integer operation on the two, which is the same chain with
+// the first variable as the last operand. Reading a variable before or
+// after the others changes nothing, as no lean cell writes one. (Float
+// operations are not turned round: which of two NaNs an addition keeps
+// depends on the order.)
 void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step, int32_t& constants) {
     step.chainLength = -1;
     const PqWord pushVar = LeanMicroOpWord(MicroOp::PushVar);

@@ -31,9 +31,23 @@ enum class TurnStepKind : int32_t {
     General,  // anything else the general store runs
 };
 
-// The integer operations a chain applies, each to the value so far and one
-// operand word.
-enum class ChainOp : uint8_t { Add, Sub, Mul, And, Or, Xor, ShiftLeft, ShiftRight, ShiftRightArith };
+// The operations a chain applies, each to the value so far and one operand
+// word: integer ones, then single-precision ones on float bits.
+enum class ChainOp : uint8_t {
+    Add,
+    Sub,
+    Mul,
+    And,
+    Or,
+    Xor,
+    ShiftLeft,
+    ShiftRight,
+    ShiftRightArith,
+    FloatAdd,
+    FloatSub,
+    FloatMul,
+    FloatDiv
+};
 
 // The most operations a chain holds.
 constexpr int32_t kMaxChainOps = 3;
@@ -46,7 +60,7 @@ struct TurnStep {
     // Element: where each index is read, a variable's value word or one of
     // the constants below; the second is null for one index.
     const uint32_t* index[2];
-    // A lean integer value that is one operand with up to kMaxChainOps
+    // A lean value that is one operand with up to kMaxChainOps
     // operations applied in turn, each with a constant or a variable (the
     // evaluator's cells of "%x * 3 + %y", or of "%m ^ (%x >> 16)" read as
     // "(%x >> 16) ^ %m"): where its first operand and each operation's

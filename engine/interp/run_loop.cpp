@@ -545,6 +545,18 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
             case ChainOp::ShiftRightArith:
                 value = static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
                 break;
+            case ChainOp::FloatAdd:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) + std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatSub:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) - std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatMul:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) * std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatDiv:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) / std::bit_cast<float>(right));
+                break;
         }
     }
     return value;
