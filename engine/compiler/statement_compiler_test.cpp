@@ -466,12 +466,18 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         {"!a=0.1\r\n!z=0.0\r\nfor(%i=1 TO 30)\r\n!a=!a*1.37+0.3\r\n!c=!a/!z\r\n!d=!c-!c\r\n!e=!e/3.0-!a\r\n"
          "%b=%b*31+!a\r\nnext()\r\n",
          {"!a", "!c", "!d", "!e", "b", "i"}},
+        // Values whose first operand is an element with plain indexes.
+        {"dim(%k[4][3])\r\nfor(%j=1 TO 3)\r\nfor(%i=1 TO 4)\r\n%k[%i][%j]=%i*%j+%r\r\nnext()\r\nnext()\r\n"
+         "for(%j=1 TO 3)\r\nfor(%i=1 TO 4)\r\n%t+=%k[%i][%j]\r\n%u=%u^%k[%i][2]<<%j\r\n%v=%k[%i][%j]*3-%i\r\n"
+         "%w=%k[%j+1][1]+%w\r\n%k[%i][%j]=%k[%i][1]-%t\r\nnext()\r\nnext()\r\n",
+         {"t", "u", "v", "w", "i", "j"}},
         // Targets that are arrays before the loop take the general store.
         {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
         // An element outside the array in a later turn, before the value
         // divides by zero; then a division by zero in a later turn.
         {"dim(%e[2][2])\r\nfor(%i=1 TO 4)\r\n%s+=%i\r\n%e[1][%i]=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
         {"dim(%h[9])\r\nfor(%i=1 TO 4)\r\n%h[%i]=%i\r\n%s+=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
+        {"dim(%l[3])\r\n%l[2]=5\r\nfor(%i=1 TO 5)\r\n%s+=%l[%i]\r\nnext()\r\n", {"s", "i"}},
     };
     // Puts the compare-and-branch handler of every fused head and tail back.
     const auto unfuse = [] {
@@ -535,7 +541,8 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         int32_t s;
     };
     const size_t count = std::size(cases);
-    for (const Failing& f : {Failing{count - 2, 50, 4, 6}, Failing{count - 1, 60, 4, 10 / -2 + 10 / -1}}) {
+    for (const Failing& f : {Failing{count - 3, 50, 4, 6}, Failing{count - 2, 60, 4, 10 / -2 + 10 / -1},
+                             Failing{count - 1, 50, 4, 5}}) {
         SCOPED_TRACE(cases[f.index].script);
         ASSERT_FALSE(CompileForRun(cases[f.index].script).code.has_value());
         const Outcome outcome = Run([] { State().runEntry(State().startNode); });
@@ -551,7 +558,7 @@ TEST_F(StatementTest, OnlyABodyOfNumericStoresGetsACompiledTurn) {
     const char* const grow = "function Grow():numeric\r\nreturn(7)\r\nendfunction\r\n";
     const std::pair<const char*, bool> cases[] = {
         {"for(%i=1 TO 5)\r\n%x=%x*1103515245+12345\r\n%m=%m^(%x>>16)\r\nnext()\r\n", true},
-        {"dim(%g[5][5])\r\nfor(%i=0 TO 4)\r\n%g[%i][1]=%i*2\r\n%s+=%g[%i][1]\r\nnext()\r\n", true},
+        {"dim(%g[5][5])\r\nfor(%i=1 TO 5)\r\n%g[%i][1]=%i*2\r\n%s+=%g[%i][1]\r\nnext()\r\n", true},
         {"for(%i=1 TO 5)\r\n!s=!s+number.sin.get(!a)*0.5\r\n!a+=0.25\r\nnext()\r\n", true},
         {"for(%i=1 TO 5)\r\nnext()\r\n", true},
         {"for(%i=1 TO 5)\r\n%s=%s+Grow()\r\nnext()\r\n", false},

@@ -69,23 +69,43 @@ bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
     return false;
 }
 
+// The plain index groups from groups on, one or two: where each is read
+// (index words, the second null for one group), and the cell behind them;
+// null when they are not plain.
+const OperandCell* PlanIndexes(const OperandCell* groups, const uint32_t* words[2], TurnStep& step,
+                               int32_t& constants) {
+    constexpr ptrdiff_t kGroupCells = 4;  // the marker, the header, the push and the return
+    int32_t count = 1;
+    if (groups[kGroupCells].type == kCellIndex) count = 2;
+    const OperandCell* const end = groups + count * kGroupCells;
+    if (end->type == kCellIndex || !LeanReadsIndexes(groups, end)) return nullptr;
+    words[0] = nullptr;
+    words[1] = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        words[i] = PlainIndexWord(groups + i * kGroupCells, step.constants[constants]);
+        if (words[i] == &step.constants[constants]) ++constants;
+    }
+    return end;
+}
+
 // Reads a lean value's cells (first to the return cell last) as a chain
-// when they are one: a push, operations with their own operand, a plain
-// return; or two variable pushes, the second's operations, and a
-// commutative integer operation on the two, which is the same chain with
-// the first variable as the last operand. Reading a variable before or
-// after the others changes nothing, as no lean cell writes one. (Float
-// operations are not turned round: which of two NaNs an addition keeps
-// depends on the order.)
+// when they are one: a push (of a constant, a variable or an element with
+// plain indexes), operations with their own operand, a plain return; or a
+// variable push, such a push, its operations and a commutative integer
+// operation on the two, which is the same chain with the first variable as
+// the last operand. Reading a variable before or after the others changes
+// nothing, as no lean cell writes one. (Float operations are not turned
+// round: which of two NaNs an addition keeps depends on the order.)
 void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step, int32_t& constants) {
     step.chainLength = -1;
     const PqWord pushVar = LeanMicroOpWord(MicroOp::PushVar);
     const PqWord pushConst = LeanMicroOpWord(MicroOp::PushConst);
+    const PqWord pushElement = LeanMicroOpWord(MicroOp::PushElement);
     if (last->type != LeanMicroOpWord(MicroOp::Return)) return;
     const OperandCell* cell = first;
     const OperandCell* commuted = nullptr;
     ChainOp commutedOp = ChainOp::Add;
-    if (cell->type == pushVar && cell + 1 < last && cell[1].type == pushVar) {
+    if (cell->type == pushVar && cell + 1 < last && (cell[1].type == pushVar || cell[1].type == pushElement)) {
         // The operation that closes the cells must take its left operand
         // from the stack and be one whose operands may change places.
         constexpr std::pair<MicroOp, ChainOp> kCommutative[] = {
@@ -104,21 +124,43 @@ void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step
         ++cell;
         --last;
     }
-    if (cell->type != pushVar && cell->type != pushConst) return;
-    const int32_t operations = static_cast<int32_t>(last - cell) - 1 + (commuted != nullptr ? 1 : 0);
-    if (operations > kMaxChainOps) return;
     const int32_t firstConstant = constants;
-    step.chainFirst = OperandWord(*cell, cell->type == pushVar, step, constants);
+    if (cell->type == pushVar || cell->type == pushConst) {
+        step.chainFirst = OperandWord(*cell, cell->type == pushVar, step, constants);
+        ++cell;
+    } else if (cell->type == pushElement) {
+        auto* const variable = reinterpret_cast<VariableEntry*>(cell->value);
+        if (cell[1].type != kCellIndex) {
+            step.chainFirst = &variable->value;  // an element cell without indexes reads the variable
+            ++cell;
+        } else {
+            const OperandCell* const behind = PlanIndexes(cell + 1, step.chainElementIndex, step, constants);
+            if (behind == nullptr) {
+                constants = firstConstant;
+                return;
+            }
+            step.chainElement = variable;
+            cell = behind;
+        }
+    } else {
+        return;
+    }
     int32_t count = 0;
-    for (++cell; cell < last; ++cell) {
+    for (; cell < last; ++cell) {
         bool fromVariable = false;
-        if (!ChainCell(cell->type, step.chainOp[count], fromVariable)) {
+        if (count == kMaxChainOps || !ChainCell(cell->type, step.chainOp[count], fromVariable)) {
             constants = firstConstant;
+            step.chainElement = nullptr;
             return;
         }
         step.chainOperand[count++] = OperandWord(*cell, fromVariable, step, constants);
     }
     if (commuted != nullptr) {
+        if (count == kMaxChainOps) {
+            constants = firstConstant;
+            step.chainElement = nullptr;
+            return;
+        }
         step.chainOp[count] = commutedOp;
         step.chainOperand[count++] = OperandWord(*commuted, true, step, constants);
     }
@@ -147,25 +189,21 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
         if (lean) {
             step.kind = TurnStepKind::Lean;
             PlanChain(header + 1, last, step, constants);
+            if (step.chainElement != nullptr) step.kind = TurnStepKind::LeanFromElement;
             return true;
         }
         step.kind = TurnStepKind::General;
         return !CallsAFunction(header);
     }
-    constexpr ptrdiff_t kGroupCells = 4;  // the marker, the header, the push and the return
     const OperandCell* const groups = target + 2;
-    int32_t count = 1;
-    if (groups[kGroupCells].type == kCellIndex) count = 2;
-    const OperandCell* const end = groups + count * kGroupCells;
-    if (lean && end->type != kCellIndex && LeanReadsIndexes(groups, end)) {
+    if (lean && PlanIndexes(groups, step.index, step, constants) != nullptr) {
         step.kind = TurnStepKind::Element;
-        step.index[0] = nullptr;
-        step.index[1] = nullptr;
-        for (int32_t i = 0; i < count; ++i) {
-            step.index[i] = PlainIndexWord(groups + i * kGroupCells, step.constants[constants]);
-            if (step.index[i] == &step.constants[constants]) ++constants;
-        }
         PlanChain(header + 1, last, step, constants);
+        if (step.chainElement != nullptr) {
+            // An element store reads its value's element with the evaluator.
+            step.chainElement = nullptr;
+            step.chainLength = -1;
+        }
         return true;
     }
     // Index expressions of their own are evaluated by the general store,
@@ -217,6 +255,7 @@ size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
             }
         };
         for (const uint32_t*& word : laid.index) rebase(word);
+        for (const uint32_t*& word : laid.chainElementIndex) rebase(word);
         rebase(laid.chainFirst);
         for (const uint32_t*& word : laid.chainOperand) rebase(word);
         ++count;

@@ -27,6 +27,7 @@ namespace engine::interp {
 enum class TurnStepKind : int32_t {
     Step,     // the target plus a constant
     Lean,     // a lean value to a variable
+    LeanFromElement,  // a chain whose first operand is an element, to a variable
     Element,  // a lean value to an element with plain indexes
     General,  // anything else the general store runs
 };
@@ -66,8 +67,12 @@ struct TurnStep {
     // "(%x >> 16) ^ %m"): where its first operand and each operation's
     // operand are read; chainLength is -1 for any other value.
     const uint32_t* chainFirst;
+    // A chain whose first operand is an element with plain indexes: its
+    // variable (else null) and where its indexes are read, as above.
+    VariableEntry* chainElement;
+    const uint32_t* chainElementIndex[2];
     const uint32_t* chainOperand[kMaxChainOps];
-    uint32_t constants[2 + 1 + kMaxChainOps];  // the words constant operands are read from
+    uint32_t constants[2 + 2 + kMaxChainOps];  // the words constant operands are read from
     uint32_t step;                             // Step: the constant added
     TurnStepKind kind;
     int32_t chainLength;

@@ -507,12 +507,8 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return reinterpret_cast<const CompiledTurn*>(mark->operandB);
 }
 
-// A lean value of a compiled turn: its chain when it has one, with the
-// room check the evaluator would make, else the lean evaluator.
-[[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
-    if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
-    CheckLeanRoom(step.last->value);
-    uint32_t value = *step.chainFirst;
+// The operations of a step's chain applied to its first operand's value.
+[[gnu::always_inline]] inline uint32_t ApplyChain(const TurnStep& step, uint32_t value) {
 #pragma GCC unroll 3
     for (int32_t k = 0; k < kMaxChainOps; ++k) {
         if (k == step.chainLength) break;
@@ -562,6 +558,25 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return value;
 }
 
+// A lean value of a compiled turn: its chain when it has one, with the
+// room check the evaluator would make, else the lean evaluator.
+[[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
+    if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
+    CheckLeanRoom(step.last->value);
+    return ApplyChain(step, *step.chainFirst);
+}
+
+// The chain of a value whose first operand is an element with plain
+// indexes, read as the lean evaluator reads it.
+[[gnu::always_inline]] inline uint32_t ElementChainValue(const TurnStep& step) {
+    CheckLeanRoom(step.last->value);
+    const bool second = step.chainElementIndex[1] != nullptr;
+    const uint32_t* const element =
+        NumericElement(*step.chainElement, true, static_cast<int32_t>(*step.chainElementIndex[0]), second,
+                       second ? static_cast<int32_t>(*step.chainElementIndex[1]) : 0);
+    return ApplyChain(step, *element);
+}
+
 // One store of a compiled turn, as AssignNumberNode runs it. What the
 // compiler saw is checked where the script may have changed it since: a
 // target that is no longer what the shape needs, or a value stack without
@@ -579,6 +594,12 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
         case TurnStepKind::Lean:
             if (IsPlainNumeric(target)) [[likely]] {
                 target.value = TurnValue(step);
+                return;
+            }
+            break;
+        case TurnStepKind::LeanFromElement:
+            if (IsPlainNumeric(target)) [[likely]] {
+                target.value = ElementChainValue(step);
                 return;
             }
             break;
