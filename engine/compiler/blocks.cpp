@@ -14,8 +14,8 @@
 #include "engine/abi/engine_types.h"
 #include "engine/compiler/code_buffers.h"
 #include "engine/compiler/expression_compiler.h"
-#include "engine/interp/compiled_turn.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/compiled_turn.h"
 
 namespace engine::compiler {
 
@@ -317,7 +317,8 @@ void CompileTurn(ScriptNode* head) {
     if (OpenNodeFilled() || KindOf(mark) != Operation::Mark) return;
     size_t bytes = 0;
     const PqWord turn = WriteBehindOpenNode([&](CellWriter& writer) {
-        const auto roomBytes = static_cast<size_t>(writer.limit - writer.position) * sizeof(interp::OperandCell);
+        const auto roomBytes =
+            static_cast<size_t>(writer.limit - writer.position) * sizeof(interp::OperandCell);
         const auto keptBytes = static_cast<size_t>(kNodeRoomBytes);
         if (roomBytes < keptBytes) return;
         bytes = interp::WriteCompiledTurn(head, writer.position, roomBytes - keptBytes);

@@ -49,13 +49,19 @@ const uint32_t* OperandWord(const OperandCell& cell, bool fromVariable, TurnStep
 // The chain operation and operand source of a lean cell type word, or false.
 bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
     constexpr std::pair<MicroOp, ChainOp> kOps[] = {
-        {MicroOp::IntAdd, ChainOp::Add},         {MicroOp::IntSub, ChainOp::Sub},
-        {MicroOp::IntMul, ChainOp::Mul},         {MicroOp::BitAnd, ChainOp::And},
-        {MicroOp::BitOr, ChainOp::Or},           {MicroOp::BitXor, ChainOp::Xor},
-        {MicroOp::ShiftLeft, ChainOp::ShiftLeft}, {MicroOp::ShiftRight, ChainOp::ShiftRight},
+        {MicroOp::IntAdd, ChainOp::Add},
+        {MicroOp::IntSub, ChainOp::Sub},
+        {MicroOp::IntMul, ChainOp::Mul},
+        {MicroOp::BitAnd, ChainOp::And},
+        {MicroOp::BitOr, ChainOp::Or},
+        {MicroOp::BitXor, ChainOp::Xor},
+        {MicroOp::ShiftLeft, ChainOp::ShiftLeft},
+        {MicroOp::ShiftRight, ChainOp::ShiftRight},
         {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
-        {MicroOp::FloatAdd, ChainOp::FloatAdd},   {MicroOp::FloatSub, ChainOp::FloatSub},
-        {MicroOp::FloatMul, ChainOp::FloatMul},   {MicroOp::FloatDiv, ChainOp::FloatDiv},
+        {MicroOp::FloatAdd, ChainOp::FloatAdd},
+        {MicroOp::FloatSub, ChainOp::FloatSub},
+        {MicroOp::FloatMul, ChainOp::FloatMul},
+        {MicroOp::FloatDiv, ChainOp::FloatDiv},
     };
     for (const auto& [micro, chain] : kOps) {
         for (const bool variable : {false, true}) {
@@ -105,7 +111,8 @@ void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step
     const OperandCell* cell = first;
     const OperandCell* commuted = nullptr;
     ChainOp commutedOp = ChainOp::Add;
-    if (cell->type == pushVar && cell + 1 < last && (cell[1].type == pushVar || cell[1].type == pushElement)) {
+    if (cell->type == pushVar && cell + 1 < last &&
+        (cell[1].type == pushVar || cell[1].type == pushElement)) {
         // The operation that closes the cells must take its left operand
         // from the stack and be one whose operands may change places.
         constexpr std::pair<MicroOp, ChainOp> kCommutative[] = {

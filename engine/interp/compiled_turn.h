@@ -6,12 +6,14 @@
 // of a shape the head can run without looking at the node again: a step
 // (%n += constant), a lean value stored to a plain variable, a lean value
 // stored to an element with one or two plain indexes, or any other value
-// that calls no script function. It then lays the turn behind the loop's
-// landing node and the loop's Mark names it in operand B. The head still
+// that calls no script function. It then lays the turn in the code buffer
+// after the loop, and the loop's Mark names it in operand B. The head still
 // runs each node as its own statement (the current node, the statement
 // budget, the room checks, openIfCount, the pump), and a store whose target
-// was turned into an array, a string or a plain variable since goes the
-// general way; only the decoding of the nodes is done once.
+// no longer has the shape the compiler saw (a variable since dimensioned,
+// say) goes the general way; only the decoding of the nodes is done once.
+// Lean values of one operand and a few operations with their own operands
+// are read once more, as chains the turn applies without the evaluator.
 #ifndef ORBELIN_ENGINE_INTERP_COMPILED_TURN_H
 #define ORBELIN_ENGINE_INTERP_COMPILED_TURN_H
 
@@ -25,11 +27,11 @@
 namespace engine::interp {
 
 enum class TurnStepKind : int32_t {
-    Step,     // the target plus a constant
-    Lean,     // a lean value to a variable
+    Step,             // the target plus a constant
+    Lean,             // a lean value to a variable
     LeanFromElement,  // a chain whose first operand is an element, to a variable
-    Element,  // a lean value to an element with plain indexes
-    General,  // anything else the general store runs
+    Element,          // a lean value to an element with plain indexes
+    General,          // anything else the general store runs
 };
 
 // The operations a chain applies, each to the value so far and one operand
