@@ -324,7 +324,9 @@ void CompileTurn(ScriptNode* head) {
         bytes = interp::WriteCompiledTurn(head, writer.position, roomBytes - keptBytes);
         writer.position += bytes / sizeof(interp::OperandCell);
     });
-    if (bytes != 0) mark->operandB = turn;
+    if (bytes == 0) return;
+    mark->operandB = turn;
+    head->handler = interp::CompiledLoopHeadHandler(head->handler);
 }
 
 // The loop is left only through the break of its head (or, threaded, by its

@@ -226,7 +226,7 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 }  // namespace
 
 size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
-    if (!LoopHeadRunsCompiledTurns(head->handler)) return 0;
+    if (CompiledLoopHeadHandler(head->handler) == nullptr) return 0;
     const ScriptNode* const mark = head->previous;
     if (mark == nullptr || OperationOf(mark) != Operation::Mark) return 0;
     auto* const until = reinterpret_cast<ScriptNode*>(mark->operandC);

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/engine_core.h"
@@ -674,22 +675,11 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
 // The head of a call-table for loop without a step: it runs the turns of
 // its loop itself while they are numeric stores, the step and the closing
 // until(0), each as its own statement exactly as the run loop would, and
-// hands any other node back to the run loop. Without a compiled turn
-// nothing is assumed about the body: every node is looked at again in
-// every turn, so a body of other statements simply runs the way it always
-// did.
-// A for loop's head tests its variable against the limit, a constant or a
-// variable; only those two kinds run compiled turns, which keeps one copy of
-// the unrolled body per kind.
-constexpr bool RunsCompiledTurns(int32_t kind) {
-    return TestArithmeticOf(kind) == TestArithmetic::None && ComparisonOf(kind) == Comparison::Gt;
-}
-
+// hands any other node back to the run loop. Nothing is assumed about the
+// body: every node is looked at again in every turn, so a body of other
+// statements simply runs the way it always did.
 template <int32_t Kind>
 ScriptNode* LoopHead(ScriptNode* head) {
-    if constexpr (RunsCompiledTurns(Kind)) {
-        if (const CompiledTurn* const turn = CompiledTurnOf(head)) return RunCompiledTurns<Kind>(head, *turn);
-    }
     const auto headWord = reinterpret_cast<PqWord>(head);
     for (;;) {
         ++State().openIfCount;
@@ -707,6 +697,20 @@ ScriptNode* LoopHead(ScriptNode* head) {
         SpendStatement();
     }
 }
+
+// The head of a loop whose turn the compiler compiled: it runs the turns
+// from the compiled turn its Mark names. A for loop's head tests its
+// variable against the limit, a constant or a variable, so there are two
+// kinds of these heads, each with one copy of the unrolled turn.
+template <int32_t Kind>
+ScriptNode* CompiledLoopHead(ScriptNode* head) {
+    const CompiledTurn* const turn = CompiledTurnOf(head);
+    if (turn == nullptr) return LoopHead<Kind>(head);
+    return RunCompiledTurns<Kind>(head, *turn);
+}
+constexpr int32_t kGreaterThanConstant = static_cast<int32_t>(Comparison::Gt) * 2;
+constexpr NodeHandler kCompiledLoopHead[] = {CompiledLoopHead<kGreaterThanConstant>,
+                                             CompiledLoopHead<kGreaterThanConstant + 1>};
 
 // The closing test of a call-table repeat or do loop: when the loop goes
 // on, it runs the numeric stores at the top of its body itself, each as its
@@ -816,7 +820,8 @@ struct ComparisonHandler {
     NodeHandler handler;
     Operation operation;
 };
-constexpr size_t kComparisonHandlerCount = 2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds;
+constexpr size_t kComparisonHandlerCount =
+    2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds + std::size(kCompiledLoopHead);
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -837,6 +842,7 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
         }
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
+        for (const NodeHandler head : kCompiledLoopHead) all[at++] = {head, Operation::IfNumber};
         std::sort(all.begin(), all.end(), [](const ComparisonHandler& a, const ComparisonHandler& b) {
             return HandlerBefore(a.handler, b.handler);
         });
@@ -1151,11 +1157,11 @@ NodeHandler LoopHeadHandler(NodeHandler ifHandler) {
     return nullptr;
 }
 
-bool LoopHeadRunsCompiledTurns(NodeHandler headHandler) {
-    for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
-        if (headHandler == kLoopHead[kind]) return RunsCompiledTurns(kind);
+NodeHandler CompiledLoopHeadHandler(NodeHandler headHandler) {
+    for (int32_t i = 0; i < 2; ++i) {
+        if (headHandler == kLoopHead[kGreaterThanConstant + i]) return kCompiledLoopHead[i];
     }
-    return false;
+    return nullptr;
 }
 
 NodeHandler LoopTailHandler(NodeHandler untilHandler) {

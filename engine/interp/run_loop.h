@@ -48,9 +48,10 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 // compare-and-branch handler.
 NodeHandler LoopHeadHandler(NodeHandler ifHandler);
 
-// Whether a loop head with this handler (from LoopHeadHandler) runs the
-// compiled turn its loop's Mark names (compiled_turn.h).
-bool LoopHeadRunsCompiledTurns(NodeHandler headHandler);
+// The handler for a loop head (with a handler from LoopHeadHandler) whose
+// loop's Mark names a compiled turn (compiled_turn.h): it runs the turns
+// from it. Null for a head whose kind runs no compiled turns.
+NodeHandler CompiledLoopHeadHandler(NodeHandler headHandler);
 
 // The handler for the closing Until of a call-table loop whose
 // compare-and-branch handler is untilHandler: when the loop goes on, it also
