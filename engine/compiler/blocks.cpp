@@ -15,6 +15,7 @@
 #include "engine/compiler/code_buffers.h"
 #include "engine/compiler/expression_compiler.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/compiled_turn.h"
 
 namespace engine::compiler {
 
@@ -307,6 +308,27 @@ void CompileFor(StatementCompiler* compiler) {
     CompileWrittenStatement("endif()");
 }
 
+// A body of numeric stores only gets its turn compiled, named by the loop's
+// Mark. The turn is laid behind the open node, before whatever the next
+// statement writes there, and only where that statement keeps the room
+// every node is opened with.
+void CompileTurn(ScriptNode* head) {
+    ScriptNode* const mark = head->previous;
+    if (OpenNodeFilled() || KindOf(mark) != Operation::Mark) return;
+    size_t bytes = 0;
+    const PqWord turn = WriteBehindOpenNode([&](CellWriter& writer) {
+        const auto roomBytes =
+            static_cast<size_t>(writer.limit - writer.position) * sizeof(interp::OperandCell);
+        const auto keptBytes = static_cast<size_t>(kNodeRoomBytes);
+        if (roomBytes < keptBytes) return;
+        bytes = interp::WriteCompiledTurn(head, writer.position, roomBytes - keptBytes);
+        writer.position += bytes / sizeof(interp::OperandCell);
+    });
+    if (bytes == 0) return;
+    mark->operandB = turn;
+    head->handler = interp::CompiledLoopHeadHandler(head->handler);
+}
+
 // The loop is left only through the break of its head (or, threaded, by its
 // closing test).
 void CompileNext(StatementCompiler*) {
@@ -328,8 +350,10 @@ void CompileNext(StatementCompiler*) {
         while (until != nullptr && KindOf(until) != Operation::Until) until = until->previous;
         auto* head = until != nullptr ? reinterpret_cast<ScriptNode*>(until->operandC) : nullptr;
         if (record.increment == record.variable + "+=1" && head != nullptr) {
-            if (const interp::NodeHandler fused = interp::LoopHeadHandler(head->handler))
+            if (const interp::NodeHandler fused = interp::LoopHeadHandler(head->handler)) {
                 head->handler = fused;
+                CompileTurn(head);
+            }
         }
     }
 }

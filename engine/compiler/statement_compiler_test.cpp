@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/abi/engine_exports.h"
@@ -447,6 +448,37 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         {"%x=7\r\nfor(%i=1 TO 20)\r\n%x=%x*1640531535+2147483647\r\n!f=%x*3+1\r\n%y=!f\r\n"
          "%m=%m^(%x>>31)\r\n%m=%m^(%i>>33)\r\nnext()\r\n",
          {"x", "y", "m", "i"}},
+        // Element stores with a constant index, an index of its own, origins
+        // and float cells; float stores, conversions and an instruction call.
+        {"dim(%o[5][3])\r\norigin(%o[0][1])\r\ndim(!v[5])\r\nfor(%i=1 TO 4)\r\n%o[%i][2]=%i*7\r\n"
+         "%o[1][%i MOD 3+1]+=%i\r\n!v[%i]=%i*0.75\r\n!a+=1.5\r\n!s=!s+number.sin.get(!a*90)*0.5\r\n"
+         "%t+=%o[%i][2]+%o[1][%i MOD 3+1]\r\n%y=!v[%i]+!s*1000\r\nnext()\r\n%z=!a*2\r\n",
+         {"t", "y", "z", "i"}},
+        // Integer values read as chains of operations, wrapping and with
+        // shift counts of 32 and more; commuted closing operations, one that
+        // may not be commuted, and a chain too long to hold.
+        {"%a=-7\r\n%m=1\r\n%w=1\r\n%o=-1\r\nfor(%i=1 TO 40)\r\n%p=%i*1640531535+%a\r\n%q=%p-%i-12345\r\n"
+         "%r=%p&65535|%i\r\n%s=%q^%i<<%i\r\n%t=%t+(%p>>%i)\r\n%u=%u+(%q>>>%i)\r\n%v=%v+(%p>>3)\r\n"
+         "%w=%w*(%i|1)\r\n%m=%m^(%q>>>7)\r\n%n=%n|(%p&255)\r\n%o=%o&(%p|3)\r\n%d=%d-(%p>>3)\r\n"
+         "%e=%i+1-2*3+4\r\n%f=%p>>>3+%i<<1\r\nnext()\r\n",
+         {"p", "q", "r", "s", "t", "u", "v", "w", "m", "n", "o", "d", "e", "f", "i"}},
+        // Float chains, rounded to single at each operation, through zero
+        // divisors and NaN; their bits are compared through %b.
+        {"!a=0.1\r\n!z=0.0\r\nfor(%i=1 TO 30)\r\n!a=!a*1.37+0.3\r\n!c=!a/!z\r\n!d=!c-!c\r\n!e=!e/3.0-!a\r\n"
+         "%b=%b*31+!a\r\nnext()\r\n",
+         {"!a", "!c", "!d", "!e", "b", "i"}},
+        // Values whose first operand is an element with plain indexes.
+        {"dim(%k[4][3])\r\nfor(%j=1 TO 3)\r\nfor(%i=1 TO 4)\r\n%k[%i][%j]=%i*%j+%r\r\nnext()\r\nnext()\r\n"
+         "for(%j=1 TO 3)\r\nfor(%i=1 TO 4)\r\n%t+=%k[%i][%j]\r\n%u=%u^%k[%i][2]<<%j\r\n%v=%k[%i][%j]*3-%i\r\n"
+         "%w=%k[%j+1][1]+%w\r\n%k[%i][%j]=%k[%i][1]-%t\r\nnext()\r\nnext()\r\n",
+         {"t", "u", "v", "w", "i", "j"}},
+        // Targets that are arrays before the loop take the general store.
+        {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
+        // An element outside the array in a later turn, before the value
+        // divides by zero; then a division by zero in a later turn.
+        {"dim(%e[2][2])\r\nfor(%i=1 TO 4)\r\n%s+=%i\r\n%e[1][%i]=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
+        {"dim(%h[9])\r\nfor(%i=1 TO 4)\r\n%h[%i]=%i\r\n%s+=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
+        {"dim(%l[3])\r\n%l[2]=5\r\nfor(%i=1 TO 5)\r\n%s+=%l[%i]\r\nnext()\r\n", {"s", "i"}},
     };
     // Puts the compare-and-branch handler of every fused head and tail back.
     const auto unfuse = [] {
@@ -483,7 +515,16 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
             if (!fused) unfuse();
             const Outcome outcome = Run([] { State().runEntry(State().startNode); });
             std::vector<std::optional<int32_t>> values;
-            for (const char* name : c.variables) values.push_back(Number(name));
+            // A name with its float sigil is compared by its bits.
+            for (const char* name : c.variables) {
+                if (name[0] != '!') {
+                    values.push_back(Number(name));
+                } else if (const std::optional<float> value = Float(name + 1)) {
+                    values.push_back(std::bit_cast<int32_t>(*value));
+                } else {
+                    values.push_back(std::nullopt);
+                }
+            }
             endings.emplace_back(outcome.code, outcome.code ? outcome.lineNo : 0, State().openIfCount,
                                  values);
         }
@@ -496,6 +537,47 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
     EXPECT_EQ(divided.code, 60);
     EXPECT_EQ(divided.lineNo, 3);
     EXPECT_EQ(Number("s"), 100 / -3 + 100 / -2 + 100 / -1);
+    struct Failing {
+        size_t index;
+        int32_t code;
+        int32_t lineNo;
+        int32_t s;
+    };
+    const size_t count = std::size(cases);
+    for (const Failing& f : {Failing{count - 3, 50, 4, 6}, Failing{count - 2, 60, 4, 10 / -2 + 10 / -1},
+                             Failing{count - 1, 50, 4, 5}}) {
+        SCOPED_TRACE(cases[f.index].script);
+        ASSERT_FALSE(CompileForRun(cases[f.index].script).code.has_value());
+        const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+        EXPECT_EQ(outcome.code, f.code);
+        EXPECT_EQ(outcome.lineNo, f.lineNo);
+        EXPECT_EQ(Number("s"), f.s);
+    }
+}
+
+// The compiler gives a loop its compiled turn only when every statement of
+// the body is a numeric store that calls no script function.
+TEST_F(StatementTest, OnlyABodyOfNumericStoresGetsACompiledTurn) {
+    const char* const grow = "function Grow():numeric\r\nreturn(7)\r\nendfunction\r\n";
+    const std::pair<const char*, bool> cases[] = {
+        {"for(%i=1 TO 5)\r\n%x=%x*1103515245+12345\r\n%m=%m^(%x>>16)\r\nnext()\r\n", true},
+        {"dim(%g[5][5])\r\nfor(%i=1 TO 5)\r\n%g[%i][1]=%i*2\r\n%s+=%g[%i][1]\r\nnext()\r\n", true},
+        {"for(%i=1 TO 5)\r\n!s=!s+number.sin.get(!a)*0.5\r\n!a+=0.25\r\nnext()\r\n", true},
+        {"for(%i=1 TO 5)\r\nnext()\r\n", true},
+        {"for(%i=1 TO 5)\r\n%s=%s+Grow()\r\nnext()\r\n", false},
+        {"dim(%g[9])\r\nfor(%i=1 TO 5)\r\n%g[Grow()]=1\r\nnext()\r\n", false},
+        {"for(%i=1 TO 5)\r\nif(%i>2)\r\n%s+=1\r\nendif()\r\nnext()\r\n", false},
+        {"for(%i=1 TO 5)\r\n$t+=\"a\"\r\nnext()\r\n", false},
+        {"for(%i=1 TO 5 STEP 2)\r\n%s+=1\r\nnext()\r\n", false},
+    };
+    for (const auto& [script, compiled] : cases) {
+        SCOPED_TRACE(script);
+        State().interpreterMode = interp::kCallTable;
+        ASSERT_FALSE(CompileForRun(std::string(script) + grow).code.has_value());
+        const ScriptNode* mark = State().startNode;
+        while (interp::OperationOf(mark) != interp::Operation::Mark) mark = mark->next;
+        EXPECT_EQ(mark->operandB != 0, compiled);
+    }
 }
 
 // A switch whose cases compare a plain selector with constants goes to the

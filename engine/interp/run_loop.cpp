@@ -20,11 +20,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/engine_core.h"
 #include "engine/core/variable_records.h"
 #include "engine/interp/array_storage.h"
+#include "engine/interp/compiled_turn.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/statement_budget.h"
@@ -499,6 +501,177 @@ ScriptNode* UntilConstant(ScriptNode* node) {
     return node;
 }
 
+// The compiled turn the loop's Mark names, or null.
+const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
+    const ScriptNode* const mark = head->previous;
+    if (mark == nullptr || mark->handler != Next<kCallTable, Operation::Mark>) return nullptr;
+    return reinterpret_cast<const CompiledTurn*>(mark->operandB);
+}
+
+// The operations of a step's chain applied to its first operand's value.
+[[gnu::always_inline]] inline uint32_t ApplyChain(const TurnStep& step, uint32_t value) {
+#pragma GCC unroll 3
+    for (int32_t k = 0; k < kMaxChainOps; ++k) {
+        if (k == step.chainLength) break;
+        const uint32_t right = *step.chainOperand[k];
+        switch (step.chainOp[k]) {
+            case ChainOp::Add:
+                value += right;
+                break;
+            case ChainOp::Sub:
+                value -= right;
+                break;
+            case ChainOp::Mul:
+                value *= right;
+                break;
+            case ChainOp::And:
+                value &= right;
+                break;
+            case ChainOp::Or:
+                value |= right;
+                break;
+            case ChainOp::Xor:
+                value ^= right;
+                break;
+            case ChainOp::ShiftLeft:
+                value <<= right & 31u;
+                break;
+            case ChainOp::ShiftRight:
+                value >>= right & 31u;
+                break;
+            case ChainOp::ShiftRightArith:
+                value = static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
+                break;
+            case ChainOp::FloatAdd:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) + std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatSub:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) - std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatMul:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) * std::bit_cast<float>(right));
+                break;
+            case ChainOp::FloatDiv:
+                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) / std::bit_cast<float>(right));
+                break;
+        }
+    }
+    return value;
+}
+
+// A lean value of a compiled turn: its chain when it has one, with the
+// room check the evaluator would make, else the lean evaluator.
+[[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
+    if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
+    CheckLeanRoom(step.last->value);
+    return ApplyChain(step, *step.chainFirst);
+}
+
+// The chain of a value whose first operand is an element with plain
+// indexes, read as the lean evaluator reads it.
+[[gnu::always_inline]] inline uint32_t ElementChainValue(const TurnStep& step) {
+    CheckLeanRoom(step.last->value);
+    const bool second = step.chainElementIndex[1] != nullptr;
+    const uint32_t* const element =
+        NumericElement(*step.chainElement, true, static_cast<int32_t>(*step.chainElementIndex[0]), second,
+                       second ? static_cast<int32_t>(*step.chainElementIndex[1]) : 0);
+    return ApplyChain(step, *element);
+}
+
+// One store of a compiled turn, as AssignNumberNode runs it. What the
+// compiler saw is checked where the script may have changed it since: a
+// target that is no longer what the shape needs, or a value stack without
+// room for the plain indexes, goes the general way.
+[[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step, const uint32_t* indexRoomTop) {
+    VariableEntry& target = *step.target;
+    switch (step.kind) {
+        case TurnStepKind::Step:
+            if (IsPlainNumeric(target)) [[likely]] {
+                CheckLeanRoom(step.last->value);
+                target.value += step.step;
+                return;
+            }
+            break;
+        case TurnStepKind::Lean:
+            if (IsPlainNumeric(target)) [[likely]] {
+                target.value = TurnValue(step);
+                return;
+            }
+            break;
+        case TurnStepKind::LeanFromElement:
+            if (IsPlainNumeric(target)) [[likely]] {
+                target.value = ElementChainValue(step);
+                return;
+            }
+            break;
+        case TurnStepKind::Element:
+            // The element is found before the value is evaluated, as the
+            // general store finds it.
+            if ((target.flags & kArrayOrString) == kVariableArray && g_valueTop <= indexRoomTop) [[likely]] {
+                const bool second = step.index[1] != nullptr;
+                uint32_t* const element =
+                    NumericElement(target, true, static_cast<int32_t>(*step.index[0]), second,
+                                   second ? static_cast<int32_t>(*step.index[1]) : 0);
+                *element = TurnValue(step);
+                return;
+            }
+            break;
+        case TurnStepKind::General:
+            break;
+    }
+    AssignNumberNode<kCallTable>(step.node);
+}
+
+// The store at step as its own statement; step moves to the next one.
+[[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step, const uint32_t* indexRoomTop) {
+    g_currentNode = step->node;
+    SpendStatement();
+    RunTurnStep(*step, indexRoomTop);
+    ++step;
+}
+
+// The turns of a loop whose body the compiler found to be numeric stores
+// only: the same statements in the same order as the loop below runs them,
+// without looking at what each node is.
+template <int32_t Kind>
+ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
+    const OperandCell* const condition = Cells(head->operandB);
+    ScriptNode* const endIf = turn.endIf;
+    ScriptNode* const until = turn.until;
+    const OperandCell* const test = Cells(until->operandB);
+    const TurnStep* const first = StepsOf(turn);
+    const TurnStep* const end = first + turn.stepCount;
+    const uint32_t* const indexRoomTop = turn.indexRoomTop;
+    for (;;) {
+        ++State().openIfCount;
+        if (ConditionHolds<Kind>(condition)) return head->next;
+        g_currentNode = endIf;
+        SpendStatement();
+        EndIf<kCallTable>(endIf);
+        // Each of the first steps gets code of its own: the evaluator's
+        // jumps are then predicted from where each store's value was
+        // entered, which one shared loop would hide.
+        const TurnStep* step = first;
+        if (step != end) {
+            RunTurnStepAt(step, indexRoomTop);
+            if (step != end) {
+                RunTurnStepAt(step, indexRoomTop);
+                if (step != end) {
+                    RunTurnStepAt(step, indexRoomTop);
+                    while (step != end) RunTurnStepAt(step, indexRoomTop);
+                }
+            }
+        }
+        g_currentNode = until;
+        SpendStatement();
+        PumpUnlessBusy<kCallTable>();
+        CheckLeanRoom(test[2].value);
+        if (LowWord(test[1].value) != 0) return until->next;
+        g_currentNode = head;
+        SpendStatement();
+    }
+}
+
 // The head of a call-table for loop without a step: it runs the turns of
 // its loop itself while they are numeric stores, the step and the closing
 // until(0), each as its own statement exactly as the run loop would, and
@@ -524,6 +697,20 @@ ScriptNode* LoopHead(ScriptNode* head) {
         SpendStatement();
     }
 }
+
+// The head of a loop whose turn the compiler compiled: it runs the turns
+// from the compiled turn its Mark names. A for loop's head tests its
+// variable against the limit, a constant or a variable, so there are two
+// kinds of these heads, each with one copy of the unrolled turn.
+template <int32_t Kind>
+ScriptNode* CompiledLoopHead(ScriptNode* head) {
+    const CompiledTurn* const turn = CompiledTurnOf(head);
+    if (turn == nullptr) return LoopHead<Kind>(head);
+    return RunCompiledTurns<Kind>(head, *turn);
+}
+constexpr int32_t kGreaterThanConstant = static_cast<int32_t>(Comparison::Gt) * 2;
+constexpr NodeHandler kCompiledLoopHead[] = {CompiledLoopHead<kGreaterThanConstant>,
+                                             CompiledLoopHead<kGreaterThanConstant + 1>};
 
 // The closing test of a call-table repeat or do loop: when the loop goes
 // on, it runs the numeric stores at the top of its body itself, each as its
@@ -752,7 +939,8 @@ struct ComparisonHandler {
     Operation operation;
 };
 constexpr size_t kComparisonHandlerCount =
-    2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds + kTestArithmeticCount;
+    2 * (2 * kComparisonKinds + 1) + 3 * kComparisonKinds + kTestArithmeticCount +
+    std::size(kCompiledLoopHead);
 
 bool HandlerBefore(NodeHandler a, NodeHandler b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -774,6 +962,7 @@ const std::array<ComparisonHandler, kComparisonHandlerCount>& ComparisonHandlers
         for (const NodeHandler jump : kSwitchJump) all[at++] = {jump, Operation::Mark};
         all[at++] = {UntilConstant<kCallTable>, Operation::Until};
         all[at++] = {UntilConstant<kThreadedTable>, Operation::Until};
+        for (const NodeHandler head : kCompiledLoopHead) all[at++] = {head, Operation::IfNumber};
         std::sort(all.begin(), all.end(), [](const ComparisonHandler& a, const ComparisonHandler& b) {
             return HandlerBefore(a.handler, b.handler);
         });
@@ -1084,6 +1273,13 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 NodeHandler LoopHeadHandler(NodeHandler ifHandler) {
     for (int32_t kind = 0; kind < kComparisonKinds; ++kind) {
         if (ifHandler == kIfComparison<kCallTable>[kind]) return kLoopHead[kind];
+    }
+    return nullptr;
+}
+
+NodeHandler CompiledLoopHeadHandler(NodeHandler headHandler) {
+    for (int32_t i = 0; i < 2; ++i) {
+        if (headHandler == kLoopHead[kGreaterThanConstant + i]) return kCompiledLoopHead[i];
     }
     return nullptr;
 }

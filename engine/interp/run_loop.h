@@ -48,6 +48,11 @@ NodeHandler CompareAndBranchHandler(int32_t row, Operation operation, PqWord con
 // compare-and-branch handler.
 NodeHandler LoopHeadHandler(NodeHandler ifHandler);
 
+// The handler for a loop head (with a handler from LoopHeadHandler) whose
+// loop's Mark names a compiled turn (compiled_turn.h): it runs the turns
+// from it. Null for a head whose kind runs no compiled turns.
+NodeHandler CompiledLoopHeadHandler(NodeHandler headHandler);
+
 // The handler for the closing Until of a call-table loop whose
 // compare-and-branch handler is untilHandler: when the loop goes on, it also
 // runs the numeric stores at the top of the body, and the next turn's test

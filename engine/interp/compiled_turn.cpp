@@ -1,0 +1,277 @@
+#include "engine/interp/compiled_turn.h"
+
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "engine/interp/run_loop.h"
+#include "engine/interp/threaded_code.h"
+
+namespace engine::interp {
+
+namespace {
+
+const OperandCell* CellsAt(PqWord word) {
+    return reinterpret_cast<const OperandCell*>(word);
+}
+
+// Whether the value at header calls a script function anywhere, an argument
+// of an instruction call included: a function may do anything a script can,
+// so such a store keeps the node-by-node path.
+bool CallsAFunction(const OperandCell* header) {
+    const OperandCell* const last = ReturnCellOf(header);
+    for (const OperandCell* cell = header + 1; cell < last; ++cell) {
+        const MicroOp op = MicroOpOf(cell->type);
+        if (op >= MicroOp::CallFunction && op <= MicroOp::CallFunctionFreeToFloat) return true;
+    }
+    return false;
+}
+
+// Where a plain index group's value is read: the variable's value word, or
+// constant, set to the group's constant.
+const uint32_t* PlainIndexWord(const OperandCell* group, uint32_t& constant) {
+    const OperandCell& operand = group[2];
+    if (operand.type == LeanMicroOpWord(MicroOp::PushVar)) {
+        return &reinterpret_cast<VariableEntry*>(operand.value)->value;
+    }
+    constant = LowWord(operand.value);
+    return &constant;
+}
+
+// Where a cell's constant or variable operand is read: the variable's
+// value word, or a word of the step's own set to the constant.
+const uint32_t* OperandWord(const OperandCell& cell, bool fromVariable, TurnStep& step, int32_t& constants) {
+    if (fromVariable) return &reinterpret_cast<VariableEntry*>(cell.value)->value;
+    step.constants[constants] = LowWord(cell.value);
+    return &step.constants[constants++];
+}
+
+// The chain operation and operand source of a lean cell type word, or false.
+bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
+    constexpr std::pair<MicroOp, ChainOp> kOps[] = {
+        {MicroOp::IntAdd, ChainOp::Add},
+        {MicroOp::IntSub, ChainOp::Sub},
+        {MicroOp::IntMul, ChainOp::Mul},
+        {MicroOp::BitAnd, ChainOp::And},
+        {MicroOp::BitOr, ChainOp::Or},
+        {MicroOp::BitXor, ChainOp::Xor},
+        {MicroOp::ShiftLeft, ChainOp::ShiftLeft},
+        {MicroOp::ShiftRight, ChainOp::ShiftRight},
+        {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
+        {MicroOp::FloatAdd, ChainOp::FloatAdd},
+        {MicroOp::FloatSub, ChainOp::FloatSub},
+        {MicroOp::FloatMul, ChainOp::FloatMul},
+        {MicroOp::FloatDiv, ChainOp::FloatDiv},
+    };
+    for (const auto& [micro, chain] : kOps) {
+        for (const bool variable : {false, true}) {
+            if (type == LeanMicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
+                op = chain;
+                fromVariable = variable;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The plain index groups from groups on, one or two: where each is read
+// (index words, the second null for one group), and the cell behind them;
+// null when they are not plain.
+const OperandCell* PlanIndexes(const OperandCell* groups, const uint32_t* words[2], TurnStep& step,
+                               int32_t& constants) {
+    constexpr ptrdiff_t kGroupCells = 4;  // the marker, the header, the push and the return
+    int32_t count = 1;
+    if (groups[kGroupCells].type == kCellIndex) count = 2;
+    const OperandCell* const end = groups + count * kGroupCells;
+    if (end->type == kCellIndex || !LeanReadsIndexes(groups, end)) return nullptr;
+    words[0] = nullptr;
+    words[1] = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        words[i] = PlainIndexWord(groups + i * kGroupCells, step.constants[constants]);
+        if (words[i] == &step.constants[constants]) ++constants;
+    }
+    return end;
+}
+
+// Reads a lean value's cells (first to the return cell last) as a chain
+// when they are one: a push (of a constant, a variable or an element with
+// plain indexes), operations with their own operand, a plain return; or a
+// variable push, such a push, its operations and a commutative integer
+// operation on the two, which is the same chain with the first variable as
+// the last operand. Reading a variable before or after the others changes
+// nothing, as no lean cell writes one. (Float operations are not turned
+// round: which of two NaNs an addition keeps depends on the order.)
+void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step, int32_t& constants) {
+    step.chainLength = -1;
+    const PqWord pushVar = LeanMicroOpWord(MicroOp::PushVar);
+    const PqWord pushConst = LeanMicroOpWord(MicroOp::PushConst);
+    const PqWord pushElement = LeanMicroOpWord(MicroOp::PushElement);
+    if (last->type != LeanMicroOpWord(MicroOp::Return)) return;
+    const OperandCell* cell = first;
+    const OperandCell* commuted = nullptr;
+    ChainOp commutedOp = ChainOp::Add;
+    if (cell->type == pushVar && cell + 1 < last &&
+        (cell[1].type == pushVar || cell[1].type == pushElement)) {
+        // The operation that closes the cells must take its left operand
+        // from the stack and be one whose operands may change places.
+        constexpr std::pair<MicroOp, ChainOp> kCommutative[] = {
+            {MicroOp::IntAdd, ChainOp::Add}, {MicroOp::IntMul, ChainOp::Mul}, {MicroOp::BitAnd, ChainOp::And},
+            {MicroOp::BitOr, ChainOp::Or},   {MicroOp::BitXor, ChainOp::Xor},
+        };
+        bool found = false;
+        for (const auto& [micro, chain] : kCommutative) {
+            if (last[-1].type == LeanMicroOpWord(micro)) {
+                commutedOp = chain;
+                found = true;
+            }
+        }
+        if (!found) return;
+        commuted = cell;
+        ++cell;
+        --last;
+    }
+    const int32_t firstConstant = constants;
+    if (cell->type == pushVar || cell->type == pushConst) {
+        step.chainFirst = OperandWord(*cell, cell->type == pushVar, step, constants);
+        ++cell;
+    } else if (cell->type == pushElement) {
+        auto* const variable = reinterpret_cast<VariableEntry*>(cell->value);
+        if (cell[1].type != kCellIndex) {
+            step.chainFirst = &variable->value;  // an element cell without indexes reads the variable
+            ++cell;
+        } else {
+            const OperandCell* const behind = PlanIndexes(cell + 1, step.chainElementIndex, step, constants);
+            if (behind == nullptr) {
+                constants = firstConstant;
+                return;
+            }
+            step.chainElement = variable;
+            cell = behind;
+        }
+    } else {
+        return;
+    }
+    int32_t count = 0;
+    for (; cell < last; ++cell) {
+        bool fromVariable = false;
+        if (count == kMaxChainOps || !ChainCell(cell->type, step.chainOp[count], fromVariable)) {
+            constants = firstConstant;
+            step.chainElement = nullptr;
+            return;
+        }
+        step.chainOperand[count++] = OperandWord(*cell, fromVariable, step, constants);
+    }
+    if (commuted != nullptr) {
+        if (count == kMaxChainOps) {
+            constants = firstConstant;
+            step.chainElement = nullptr;
+            return;
+        }
+        step.chainOp[count] = commutedOp;
+        step.chainOperand[count++] = OperandWord(*commuted, true, step, constants);
+    }
+    step.chainLength = count;
+}
+
+// The step for one numeric store, or false when the node is of no shape the
+// turn can hold.
+bool PlanStep(ScriptNode* node, TurnStep& step) {
+    if (node->handler != OperationHandler(kCallTable, Operation::AssignNumber)) return false;
+    const OperandCell* const target = CellsAt(node->operandA);
+    const OperandCell* const header = CellsAt(node->operandB);
+    const OperandCell* const last = ReturnCellOf(header);
+    step.node = node;
+    step.target = reinterpret_cast<VariableEntry*>(target[1].value);
+    step.value = header + 1;
+    step.last = last;
+    if (node->operandC != 0) {
+        step.kind = TurnStepKind::Step;
+        step.step = StepOf(node->operandC);
+        return true;
+    }
+    const bool lean = last->value < 0;
+    int32_t constants = 0;
+    if (target[2].type != kCellIndex) {
+        if (lean) {
+            step.kind = TurnStepKind::Lean;
+            PlanChain(header + 1, last, step, constants);
+            if (step.chainElement != nullptr) step.kind = TurnStepKind::LeanFromElement;
+            return true;
+        }
+        step.kind = TurnStepKind::General;
+        return !CallsAFunction(header);
+    }
+    const OperandCell* const groups = target + 2;
+    if (lean && PlanIndexes(groups, step.index, step, constants) != nullptr) {
+        step.kind = TurnStepKind::Element;
+        PlanChain(header + 1, last, step, constants);
+        if (step.chainElement != nullptr) {
+            // An element store reads its value's element with the evaluator.
+            step.chainElement = nullptr;
+            step.chainLength = -1;
+        }
+        return true;
+    }
+    // Index expressions of their own are evaluated by the general store,
+    // which must then see no script function either.
+    step.kind = TurnStepKind::General;
+    if (CallsAFunction(header)) return false;
+    for (const OperandCell* group = groups; group->type == kCellIndex; group = ReturnCellOf(group + 1) + 1) {
+        if (CallsAFunction(group + 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
+    if (CompiledLoopHeadHandler(head->handler) == nullptr) return 0;
+    const ScriptNode* const mark = head->previous;
+    if (mark == nullptr || OperationOf(mark) != Operation::Mark) return 0;
+    auto* const until = reinterpret_cast<ScriptNode*>(mark->operandC);
+    auto* const endIf = reinterpret_cast<ScriptNode*>(head->operandC);
+    if (until == nullptr || endIf == nullptr || until->operandC != reinterpret_cast<PqWord>(head)) return 0;
+    if (endIf->handler != OperationHandler(kCallTable, Operation::EndIf)) return 0;
+    // The until(0) that closes every turn.
+    const OperandCell* const test = CellsAt(until->operandB);
+    if (until->handler != CompareAndBranchHandler(kCallTable, Operation::Until, until->operandB) ||
+        until->handler == nullptr || ReturnCellOf(test) != test + 2 || LowWord(test[1].value) != 0) {
+        return 0;
+    }
+
+    if (roomBytes < sizeof(CompiledTurn)) return 0;
+    auto* const turn = static_cast<CompiledTurn*>(at);
+    auto* const steps = reinterpret_cast<TurnStep*>(turn + 1);
+    int32_t count = 0;
+    for (ScriptNode* node = endIf->next; node != until; node = node->next) {
+        if (node == nullptr || count == kMaxTurnSteps) return 0;
+        const size_t bytes = sizeof(CompiledTurn) + (static_cast<size_t>(count) + 1) * sizeof(TurnStep);
+        if (bytes > roomBytes) return 0;
+        TurnStep step{};
+        step.chainLength = -1;
+        if (!PlanStep(node, step)) return 0;
+        // Constant operands are read from the copy in the code buffer.
+        TurnStep& laid = steps[count];
+        std::memcpy(&laid, &step, sizeof step);
+        const auto rebase = [&](const uint32_t*& word) {
+            const auto address = reinterpret_cast<uintptr_t>(word);
+            const auto begin = reinterpret_cast<uintptr_t>(std::begin(step.constants));
+            if (address >= begin && address < reinterpret_cast<uintptr_t>(std::end(step.constants))) {
+                word = laid.constants + (address - begin) / sizeof(uint32_t);
+            }
+        };
+        for (const uint32_t*& word : laid.index) rebase(word);
+        for (const uint32_t*& word : laid.chainElementIndex) rebase(word);
+        rebase(laid.chainFirst);
+        for (const uint32_t*& word : laid.chainOperand) rebase(word);
+        ++count;
+    }
+    turn->endIf = endIf;
+    turn->until = until;
+    turn->indexRoomTop = LeanHighestTop(LeanReturnOperand(1));
+    turn->stepCount = count;
+    return sizeof(CompiledTurn) + static_cast<size_t>(count) * sizeof(TurnStep);
+}
+
+}  // namespace engine::interp

@@ -1,0 +1,113 @@
+// The compiled turn of a call-table for loop without a step: what its head
+// runs per turn when the body is a run of numeric stores.
+//
+// The compiler decides once, when next() closes the loop, whether every
+// node between the head's EndIf and the closing until(0) is a numeric store
+// of a shape the head can run without looking at the node again: a step
+// (%n += constant), a lean value stored to a plain variable, a lean value
+// stored to an element with one or two plain indexes, or any other value
+// that calls no script function. It then lays the turn in the code buffer
+// after the loop, and the loop's Mark names it in operand B. The head still
+// runs each node as its own statement (the current node, the statement
+// budget, the room checks, openIfCount, the pump), and a store whose target
+// no longer has the shape the compiler saw (a variable since dimensioned,
+// say) goes the general way; only the decoding of the nodes is done once.
+// Lean values of one operand and a few operations with their own operands
+// are read once more, as chains the turn applies without the evaluator.
+#ifndef ORBELIN_ENGINE_INTERP_COMPILED_TURN_H
+#define ORBELIN_ENGINE_INTERP_COMPILED_TURN_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/abi/engine_state.h"
+#include "engine/interp/operand_cell.h"
+#include "engine/interp/script_node.h"
+
+namespace engine::interp {
+
+enum class TurnStepKind : int32_t {
+    Step,             // the target plus a constant
+    Lean,             // a lean value to a variable
+    LeanFromElement,  // a chain whose first operand is an element, to a variable
+    Element,          // a lean value to an element with plain indexes
+    General,          // anything else the general store runs
+};
+
+// The operations a chain applies, each to the value so far and one operand
+// word: integer ones, then single-precision ones on float bits.
+enum class ChainOp : uint8_t {
+    Add,
+    Sub,
+    Mul,
+    And,
+    Or,
+    Xor,
+    ShiftLeft,
+    ShiftRight,
+    ShiftRightArith,
+    FloatAdd,
+    FloatSub,
+    FloatMul,
+    FloatDiv
+};
+
+// The most operations a chain holds.
+constexpr int32_t kMaxChainOps = 3;
+
+struct TurnStep {
+    ScriptNode* node;
+    VariableEntry* target;
+    const OperandCell* value;  // Lean, Element: the value's first code cell
+    const OperandCell* last;   // the value's return cell
+    // Element: where each index is read, a variable's value word or one of
+    // the constants below; the second is null for one index.
+    const uint32_t* index[2];
+    // A lean value that is one operand with up to kMaxChainOps
+    // operations applied in turn, each with a constant or a variable (the
+    // evaluator's cells of "%x * 3 + %y", or of "%m ^ (%x >> 16)" read as
+    // "(%x >> 16) ^ %m"): where its first operand and each operation's
+    // operand are read; chainLength is -1 for any other value.
+    const uint32_t* chainFirst;
+    // A chain whose first operand is an element with plain indexes: its
+    // variable (else null) and where its indexes are read, as above.
+    VariableEntry* chainElement;
+    const uint32_t* chainElementIndex[2];
+    const uint32_t* chainOperand[kMaxChainOps];
+    uint32_t constants[2 + 2 + kMaxChainOps];  // the words constant operands are read from
+    uint32_t step;                             // Step: the constant added
+    TurnStepKind kind;
+    int32_t chainLength;
+    ChainOp chainOp[kMaxChainOps];
+    uint8_t reserved[9];
+};
+
+struct CompiledTurn {
+    ScriptNode* endIf;  // where the head goes on when its test fails
+    ScriptNode* until;  // the until(0) that closes the turn
+    // The highest top of the value stack at which a plain index still finds
+    // the room its evaluation would check.
+    const uint32_t* indexRoomTop;
+    int32_t stepCount;  // the steps follow this header
+    int32_t reserved;
+};
+// Both are laid in the code buffer as whole cells.
+static_assert(sizeof(TurnStep) % sizeof(OperandCell) == 0 && sizeof(CompiledTurn) % sizeof(OperandCell) == 0);
+
+inline const TurnStep* StepsOf(const CompiledTurn& turn) {
+    return reinterpret_cast<const TurnStep*>(&turn + 1);
+}
+
+// The most stores a compiled turn holds; a longer body is run node by node.
+constexpr int32_t kMaxTurnSteps = 16;
+
+// Writes the compiled turn of the loop whose head (a call-table loop head)
+// is head into the room from at to at + roomBytes, and
+// gives the bytes written: 0 when the loop's body is not a run of such
+// stores or the room is too small. The turn points into the nodes and
+// cells, so it lives as long as they do.
+size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes);
+
+}  // namespace engine::interp
+
+#endif
