@@ -32,7 +32,9 @@ void* MapBlock(int32_t sizeBytes) {
     const std::lock_guard<std::mutex> lock(mappedMutex);
     for (MappedBlock& slot : mappedBlocks) {
         if (slot.block != nullptr) continue;
-        const auto bytes = static_cast<std::size_t>(sizeBytes);
+        // One byte past the end, as every block of AllocateOrRaise has: a
+        // table's reader may look at it.
+        const auto bytes = static_cast<std::size_t>(sizeBytes) + 1;
         void* const block =
             ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) return nullptr;

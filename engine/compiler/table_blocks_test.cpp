@@ -38,7 +38,8 @@ TEST(TableBlocks, AreZeroedAfterTheLastOnesWereFilledAndGoBackWhenReleased) {
             for (const int32_t size : sizes) {
                 auto* block = static_cast<uint8_t*>(AllocateTableBlock(size));
                 ASSERT_NE(block, nullptr);
-                EXPECT_TRUE(AllZero(block, size)) << size << " bytes, block " << blocks.size();
+                // Zero to the byte past its end, which every engine block has.
+                EXPECT_TRUE(AllZero(block, int64_t{size} + 1)) << size << " bytes, block " << blocks.size();
                 blocks.emplace_back(block, size);
             }
         }
