@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/ascii.h"
 #include "base/ready_pages.h"
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
@@ -146,9 +147,16 @@ bool IsRegisteredClass(const ClassEntry* cls) {
 // The slot of the class's list holding an instruction of the same name and
 // signature (A to Z folded), or null. Only after the indexes became
 // addresses.
+// The signatures' letter counts and the names' first letters are compared
+// first: they tell most rows apart without a call, and differ whenever the
+// folded texts do.
 ClassInstructionSlot* FindSameInstruction(ClassEntry& cls, const InstructionEntry& instruction) {
+    const char first = base::AsciiLower(instruction.name[0]);
     for (int32_t i = 0; i < cls.listCount; ++i) {
         const InstructionEntry* listed = cls.instructionList[i].entry;
+        if (listed->argumentCount != instruction.argumentCount || base::AsciiLower(listed->name[0]) != first) {
+            continue;
+        }
         if (SameName(listed->name, instruction.name) && SameName(listed->signature, instruction.signature)) {
             return &cls.instructionList[i];
         }
