@@ -154,7 +154,8 @@ ClassInstructionSlot* FindSameInstruction(ClassEntry& cls, const InstructionEntr
     const char first = base::AsciiLower(instruction.name[0]);
     for (int32_t i = 0; i < cls.listCount; ++i) {
         const InstructionEntry* listed = cls.instructionList[i].entry;
-        if (listed->argumentCount != instruction.argumentCount || base::AsciiLower(listed->name[0]) != first) {
+        if (listed->argumentCount != instruction.argumentCount ||
+            base::AsciiLower(listed->name[0]) != first) {
             continue;
         }
         if (SameName(listed->name, instruction.name) && SameName(listed->signature, instruction.signature)) {
