@@ -101,9 +101,9 @@ bool ReadSignature(const char* signature, int32_t& argumentCount, uint32_t& stri
     return true;
 }
 
-// A row as the tables keep it, read before any table grows: false for a
-// row the registry refuses: no row, no name (a null name would end the table
-// for its readers), or a signature of more than kPqMaxArguments letters.
+// A row's signature read before any table grows. CheckInstruction is false
+// for a row the registry refuses: no row, no name (a null name would end the
+// table for its readers), or a signature of more than kPqMaxArguments letters.
 struct CheckedRow {
     const InstructionDef* def;
     const char* signature;  // a null signature is read as "" so every reader can compare it
@@ -146,10 +146,9 @@ bool IsRegisteredClass(const ClassEntry* cls) {
 
 // The slot of the class's list holding an instruction of the same name and
 // signature (A to Z folded), or null. Only after the indexes became
-// addresses.
-// The signatures' letter counts and the names' first letters are compared
-// first: they tell most rows apart without a call, and differ whenever the
-// folded texts do.
+// addresses. The signatures' letter counts and the names' first letters are
+// compared first: they tell most rows apart without a call, and differ
+// whenever the folded texts do.
 ClassInstructionSlot* FindSameInstruction(ClassEntry& cls, const InstructionEntry& instruction) {
     const char first = base::AsciiLower(instruction.name[0]);
     for (int32_t i = 0; i < cls.listCount; ++i) {
