@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/ascii.h"
 #include "base/ready_pages.h"
 #include "engine/core/engine_core.h"
 #include "engine/registry/registry.h"
@@ -100,28 +101,38 @@ bool ReadSignature(const char* signature, int32_t& argumentCount, uint32_t& stri
     return true;
 }
 
-// Fills entry from the row; false (entry untouched) for a row the registry
-// refuses: no row, no name (a null name would end the table for its
-// readers), or a signature of more than kPqMaxArguments letters.
-bool FillInstruction(const InstructionDef* def, InstructionEntry& entry) {
+// A row's signature read before any table grows. CheckInstruction is false
+// for a row the registry refuses: no row, no name (a null name would end the
+// table for its readers), or a signature of more than kPqMaxArguments letters.
+struct CheckedRow {
+    const InstructionDef* def;
+    const char* signature;  // a null signature is read as "" so every reader can compare it
+    int32_t argumentCount;
+    uint32_t stringArguments;
+};
+
+bool CheckInstruction(const InstructionDef* def, CheckedRow& row) {
     if (def == nullptr || def->name == nullptr) return false;
-    // A null signature is read as "" so every reader can compare it.
-    const char* signature = def->signature != nullptr ? def->signature : "";
-    int32_t argumentCount = 0;
-    uint32_t stringArguments = 0;
-    if (!ReadSignature(signature, argumentCount, stringArguments)) return false;
-    entry = InstructionEntry{};
+    row.def = def;
+    row.signature = def->signature != nullptr ? def->signature : "";
+    return ReadSignature(row.signature, row.argumentCount, row.stringArguments);
+}
+
+// Writes the row into the entry past a table's last, which the table keeps
+// zeroed: only the fields a row sets are written, where building the entry
+// aside and copying it in cost more than the rest of the registering.
+void WriteInstruction(const CheckedRow& row, InstructionEntry& entry) {
+    const InstructionDef* def = row.def;
     entry.name = def->name;
     entry.reserved = def->reserved;
     entry.requiredFlags = def->requiredFlags;
     entry.requiredFlags2 = def->requiredFlags2;
-    entry.stringArguments = stringArguments;
-    entry.argumentCount = argumentCount;
-    entry.signature = signature;
+    entry.stringArguments = row.stringArguments;
+    entry.argumentCount = row.argumentCount;
+    entry.signature = row.signature;
     entry.kind = def->kind;
     entry.resultType = def->resultType;
     entry.handler = def->handler;
-    return true;
 }
 
 bool IsRegisteredClass(const ClassEntry* cls) {
@@ -135,10 +146,17 @@ bool IsRegisteredClass(const ClassEntry* cls) {
 
 // The slot of the class's list holding an instruction of the same name and
 // signature (A to Z folded), or null. Only after the indexes became
-// addresses.
+// addresses. The signatures' letter counts and the names' first letters are
+// compared first: they tell most rows apart without a call, and differ
+// whenever the folded texts do.
 ClassInstructionSlot* FindSameInstruction(ClassEntry& cls, const InstructionEntry& instruction) {
+    const char first = base::AsciiLower(instruction.name[0]);
     for (int32_t i = 0; i < cls.listCount; ++i) {
         const InstructionEntry* listed = cls.instructionList[i].entry;
+        if (listed->argumentCount != instruction.argumentCount ||
+            base::AsciiLower(listed->name[0]) != first) {
+            continue;
+        }
         if (SameName(listed->name, instruction.name) && SameName(listed->signature, instruction.signature)) {
             return &cls.instructionList[i];
         }
@@ -156,24 +174,36 @@ bool FitsFlags(const ClassEntry& cls, const InstructionEntry& row) {
            (row.requiredFlags2 & cls.flags2) == row.requiredFlags2;
 }
 
+// Where name stands in the class table (sorted with A to Z folded): the
+// class of that name, found set, or the place it would be inserted.
+int32_t ClassPosition(const char* name, bool& found) {
+    const EngineState& state = State();
+    int32_t lo = 0;
+    int32_t hi = state.classCount;
+    while (hi > lo) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int32_t order = support::CompareTextNoCase(state.classes[mid].name, name);
+        if (order > 0) {
+            hi = mid;
+        } else if (order == 0) {
+            found = true;
+            return mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    found = false;
+    return lo;
+}
+
 }  // namespace
 
 ClassEntry* AddClass(const ClassDef* def) {
     if (linked || def == nullptr || def->name == nullptr) return nullptr;
     EngineState& state = State();
-    int32_t lo = 0;
-    int32_t hi = state.classCount;
-    while (hi > lo) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const int32_t order = support::CompareTextNoCase(state.classes[mid].name, def->name);
-        if (order > 0) {
-            hi = mid;
-        } else if (order == 0) {
-            return &state.classes[mid];
-        } else {
-            lo = mid + 1;
-        }
-    }
+    bool found = false;
+    const int32_t lo = ClassPosition(def->name, found);
+    if (found) return &state.classes[lo];
     if (state.classCount == state.classCapacity) {
         state.classes = GrowTable(state.classes, state.classCount, state.classCapacity);
     }
@@ -198,8 +228,8 @@ int32_t AddInstruction(ClassEntry* cls, const InstructionDef* def) {
     // A class pointer kept across a later AddClass points at a moved entry;
     // writing through it would corrupt the table.
     if (linked || !IsRegisteredClass(cls)) return 0;
-    InstructionEntry entry;
-    if (!FillInstruction(def, entry)) return 0;
+    CheckedRow row;
+    if (!CheckInstruction(def, row)) return 0;
     EngineState& state = State();
     // Both tables grow before either is written, so an out-of-memory error
     // leaves no instruction outside its class.
@@ -208,35 +238,36 @@ int32_t AddInstruction(ClassEntry* cls, const InstructionDef* def) {
     }
     ReserveListSlot(*cls);
     const int32_t index = state.instructionCount++;
-    state.instructions[index] = entry;
+    WriteInstruction(row, state.instructions[index]);
     cls->instructionList[cls->listCount++].index = index;
     return 1;
 }
 
 int32_t AddGlobalInstruction(const InstructionDef* def) {
     if (linked) return 0;
-    InstructionEntry entry;
-    if (!FillInstruction(def, entry)) return 0;
+    CheckedRow row;
+    if (!CheckInstruction(def, row)) return 0;
     EngineState& state = State();
     if (state.globalInstructionCount == state.globalInstructionCapacity) {
         state.globalInstructions = GrowTable(state.globalInstructions, state.globalInstructionCount,
                                              state.globalInstructionCapacity);
     }
-    state.globalInstructions[state.globalInstructionCount++] = entry;
+    WriteInstruction(row, state.globalInstructions[state.globalInstructionCount++]);
     return 1;
 }
 
 int32_t AddInstructionByClassName(const char* className, const InstructionDef* def) {
     if (linked || className == nullptr || className[0] == '\0') return 0;
-    NamedInstructionEntry entry{};
-    if (!FillInstruction(def, entry.instruction)) return 0;
-    entry.className = className;
+    CheckedRow row;
+    if (!CheckInstruction(def, row)) return 0;
     EngineState& state = State();
     if (state.namedInstructionCount == state.namedInstructionCapacity) {
         state.namedInstructions =
             GrowTable(state.namedInstructions, state.namedInstructionCount, state.namedInstructionCapacity);
     }
-    state.namedInstructions[state.namedInstructionCount++] = entry;
+    NamedInstructionEntry& entry = state.namedInstructions[state.namedInstructionCount++];
+    WriteInstruction(row, entry.instruction);
+    entry.className = className;
     return 1;
 }
 
@@ -257,16 +288,18 @@ void LinkInstructions() {
             if (FitsFlags(cls, row) && FindSameInstruction(cls, row) == nullptr) AppendToList(cls, &row);
         }
     }
-    for (int32_t c = 0; c < state.classCount; ++c) {
+    // Each row finds its class by search rather than every class testing
+    // every row; a class still takes its rows in the order they came.
+    for (int32_t n = 0; n < state.namedInstructionCount; ++n) {
+        const NamedInstructionEntry& row = state.namedInstructions[n];
+        bool found = false;
+        const int32_t c = ClassPosition(row.className, found);
+        if (!found) continue;
         ClassEntry& cls = state.classes[c];
-        for (int32_t n = 0; n < state.namedInstructionCount; ++n) {
-            const NamedInstructionEntry& row = state.namedInstructions[n];
-            if (!SameName(row.className, cls.name)) continue;
-            if (ClassInstructionSlot* same = FindSameInstruction(cls, row.instruction)) {
-                same->entry = &row.instruction;
-            } else {
-                AppendToList(cls, &row.instruction);
-            }
+        if (ClassInstructionSlot* same = FindSameInstruction(cls, row.instruction)) {
+            same->entry = &row.instruction;
+        } else {
+            AppendToList(cls, &row.instruction);
         }
     }
 }

@@ -156,6 +156,57 @@ TEST_F(InstructionTable, CountsSignatureLettersAndMarksStringArguments) {
     }
 }
 
+// Hosts read every byte of a row: each of the three tables must hold the
+// definition's fields and zeros elsewhere, before and after the table grows.
+TEST_F(InstructionTable, EveryTableHoldsTheRowsFieldsAndZerosElsewhereAcrossGrowth) {
+    ClassEntry* cls = NewClass("Mesh");
+    const InstructionDef def = {"Turn",         7,      0x12, 0x340, "nS", kPqInstructionFunction,
+                                kPqTypeInteger, Nothing};
+    const InstructionDef nullSignature = {"Stop", -1, 0, 0x1, nullptr, kPqInstructionFunction, 0, nullptr};
+    // Built over zeroed bytes, so the padding compares too.
+    InstructionEntry want;
+    std::memset(&want, 0, sizeof want);
+    want.name = def.name;
+    want.reserved = def.reserved;
+    want.requiredFlags = def.requiredFlags;
+    want.requiredFlags2 = def.requiredFlags2;
+    want.stringArguments = kPqHasStringArguments;
+    want.argumentCount = 2;
+    want.signature = def.signature;
+    want.kind = def.kind;
+    want.resultType = def.resultType;
+    want.handler = def.handler;
+    InstructionEntry wantNull;
+    std::memset(&wantNull, 0, sizeof wantNull);
+    wantNull.name = nullSignature.name;
+    wantNull.reserved = -1;
+    wantNull.requiredFlags2 = 0x1;
+    wantNull.kind = nullSignature.kind;
+
+    constexpr int kRows = 40;  // past the first capacity of 32
+    for (int i = 0; i < kRows; ++i) {
+        const InstructionDef* row = i % 2 == 0 ? &def : &nullSignature;
+        ASSERT_EQ(AddInstruction(cls, row), 1);
+        ASSERT_EQ(AddGlobalInstruction(row), 1);
+        ASSERT_EQ(AddInstructionByClassName("Mesh", row), 1);
+    }
+    const EngineState& state = State();
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const InstructionEntry& expected = i % 2 == 0 ? want : wantNull;
+        for (const InstructionEntry* got : {&state.instructions[i], &state.globalInstructions[i],
+                                            &state.namedInstructions[i].instruction}) {
+            // The registry's own "" stands for a null signature.
+            InstructionEntry bytes;
+            std::memcpy(&bytes, got, sizeof bytes);
+            EXPECT_STREQ(bytes.signature, i % 2 == 0 ? "nS" : "");
+            bytes.signature = expected.signature;
+            EXPECT_EQ(std::memcmp(&bytes, &expected, sizeof bytes), 0);
+        }
+        EXPECT_STREQ(state.namedInstructions[i].className, "Mesh");
+    }
+}
+
 TEST_F(InstructionTable, RefusesRowsItCannotKeepAndRegistersNothingForThem) {
     ClassEntry* cls = NewClass("Mesh");
     const std::string tooLong(33, 'n');
@@ -319,6 +370,55 @@ TEST_F(InstructionTable, ByNameRowsReplaceTheSameInstructionOrAreAppendedAndNeed
     EXPECT_EQ(state.namedInstructionCount, 3) << "the orphan row stays in the table";
     EXPECT_STREQ(state.namedInstructions[2].className, "Event");
     EXPECT_EQ(state.namedInstructions[3].className, nullptr) << "the table ends at a null class name";
+}
+
+// Each by-name row must reach its one class among many, whatever the case of
+// either name and wherever the class sorts (first, last, beside names that
+// differ by a letter's case or a trailing digit), and a class keeps its rows
+// in the order they were registered.
+TEST_F(InstructionTable, ByNameRowsReachTheirClassAmongManyInRegistrationOrder) {
+    const std::vector<std::string> classNames = {
+        "Alpha", "beta",  "Camera", "_Hidden",     "Zeta",   "mesh",   "Mesh2", "Mesh10", "Track",   "x",
+        "Sound", "Event", "Light",  "light.point", "Sprite", "Video",  "Text",  "Timer",  "Dbase",   "Net",
+        "A",     "Z9",    "Pq3d",   "Sequence",    "Window", "Button", "Field", "Menu",   "Picture", "Zz"};
+    for (const std::string& name : classNames) ASSERT_NE(NewClass(name.c_str()), nullptr);
+
+    // Rows name their class in another case; orphans sort before, between and
+    // after the classes.
+    std::vector<std::string> rowClasses;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = classNames.size(); i-- > 0;) {
+            std::string folded = classNames[i];
+            for (char& c : folded) {
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+                else if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            }
+            rowClasses.push_back(folded);
+        }
+    }
+    for (const char* orphan : {"0", "Aa", "Mesh1", "Zzz", "~"}) rowClasses.emplace_back(orphan);
+    std::vector<std::string> rowNames;
+    for (size_t i = 0; i < rowClasses.size(); ++i)
+        rowNames.push_back(std::string("r").append(std::to_string(i)));
+    for (size_t i = 0; i < rowClasses.size(); ++i) {
+        const InstructionDef row = Row(rowNames[i].c_str(), "");
+        ASSERT_EQ(AddInstructionByClassName(rowClasses[i].c_str(), &row), 1);
+    }
+    LinkInstructions();
+
+    const EngineState& state = State();
+    const size_t perRound = classNames.size();
+    for (size_t i = 0; i < perRound; ++i) {
+        const ClassEntry* cls = FindClass(state, classNames[i].c_str());
+        ASSERT_NE(cls, nullptr);
+        const size_t first =
+            perRound - 1 - i;  // its row in the first round; the second follows a round later
+        EXPECT_EQ(Listed(*cls),
+                  (std::vector<std::string>{rowNames[first] + "()", rowNames[first + perRound] + "()"}))
+            << classNames[i];
+    }
 }
 
 TEST_F(InstructionTable, ReleaseFreesEveryTableAndZeroesTheCounts) {
