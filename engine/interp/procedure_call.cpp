@@ -484,6 +484,9 @@ struct BodyNodes {
     PqRunEntryFn callTableRun = nullptr;
     NodeHandler returnNumber = nullptr;
     NodeHandler loopKinds[4] = {};  // what the run loop runs inline
+    // The last handler found to be none of those: a body mostly starts with
+    // the same test on every call, which is then told by one comparison.
+    NodeHandler lastOwnHandler = nullptr;
 };
 BodyNodes bodyNodes;
 
@@ -543,6 +546,13 @@ private:
     ++s.callDepth;
 }
 
+// Any return's expression, through the evaluator: kept out of the call so
+// the call's own path stays short.
+[[gnu::noinline]] uint32_t EvaluateReturnThroughEvaluator(const OperandCell* header) {
+    const OperandCell* position = header;
+    return EvaluateNumber(position);
+}
+
 // Evaluates the expression whose header is at header and whose first cell
 // calls a function. The commonest such return of a recursion, the sum or
 // difference of two calls of procedures planned lean with numbers for
@@ -552,15 +562,14 @@ private:
 // same room. The pending words themselves are not written: nothing reads
 // them before the operation, which takes the results from here. Any other
 // expression goes to the evaluator.
-[[gnu::noinline]] uint32_t EvaluateStartingWithACall(const OperandCell* header) {
+[[gnu::always_inline]] inline uint32_t EvaluateStartingWithACall(const OperandCell* header) {
     const OperandCell* const first = header + 1;
     const OperandCell* const last = ReturnCellOf(header);
     const OperandCell* const operation = last - 1;
     const OperandCell* const second = CellBehindCall(first);
     if (last->type != callSum.fullReturn || (operation->type != callSum.add && operation->type != callSum.subtract) ||
         second == nullptr || second->type != callSum.callFunction || CellBehindCall(second) != operation) {
-        const OperandCell* position = header;
-        return EvaluateNumber(position);
+        return EvaluateReturnThroughEvaluator(header);
     }
     CheckFullRoom(last->value);
     const ValueStackLevel level;
@@ -605,10 +614,13 @@ private:
             ReturnNumberInPlace(node);
             return;
         }
-        if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
-            handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
-            run(node);
-            return;
+        if (handler != bodyNodes.lastOwnHandler || handler == nullptr) {
+            if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
+                handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
+                run(node);
+                return;
+            }
+            bodyNodes.lastOwnHandler = handler;
         }
         g_currentNode = node;
         SpendStatement();
@@ -868,6 +880,7 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[1] = OperationHandler(kCallTable, Operation::IfNumber);
     bodyNodes.loopKinds[2] = OperationHandler(kCallTable, Operation::EndIf);
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
+    bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
     PublishArgumentShapes();
     callSum = {MicroOpWord(MicroOp::CallFunction), MicroOpWord(MicroOp::IntAdd), MicroOpWord(MicroOp::IntSub),
                MicroOpWord(MicroOp::Return)};
