@@ -708,9 +708,9 @@ public:
     // apart, so the order is free); storage the call made (or a body's dim
     // made) goes to the pool or is freed.
     [[gnu::always_inline]] inline void Restore() {
-        restored_ = true;
         if (count_ == 1) {
             RestoreOne(0);
+            restored_ = true;
             return;
         }
         switch (count_) {
@@ -741,6 +741,7 @@ public:
             default:
                 break;
         }
+        restored_ = true;
     }
 
 private:
