@@ -484,6 +484,9 @@ struct BodyNodes {
     PqRunEntryFn callTableRun = nullptr;
     NodeHandler returnNumber = nullptr;
     NodeHandler loopKinds[4] = {};  // what the run loop runs inline
+    // The last handler found to be none of those: a body mostly starts with
+    // the same test on every call, which is then told by one comparison.
+    NodeHandler lastOwnHandler = nullptr;
 };
 BodyNodes bodyNodes;
 
@@ -501,19 +504,25 @@ struct CallSumWords {
 };
 CallSumWords callSum;
 
-// The call cell behind the one at call, when call's procedure is planned
-// lean with numbers for parameters: its argument runs and the end cell are
-// then all the call consumes. Null for any other procedure, or when the
-// cells are not laid out so (the call itself then raises what it raises).
+// The parameter count of the procedure a call cell calls, when it is
+// planned lean with numbers for parameters; -1 for any other procedure.
 // A callback is left out: the first call of a sum could assign the second
 // another procedure, and what it consumes is known only then.
-[[gnu::always_inline]] inline const OperandCell* CellBehindCall(const OperandCell* call) {
+[[gnu::always_inline]] inline int32_t NumberParametersOfCallee(const OperandCell* call) {
     const auto* procedure = reinterpret_cast<const ProcedureEntry*>(call->value);
-    if ((procedure->flags & kPqProcedureCallback) != 0) return nullptr;
+    if ((procedure->flags & kPqProcedureCallback) != 0) return -1;
     const uint32_t plan = procedure->reserved;
     constexpr uint32_t kNumbersOnlyPlan = kPlanTag | kPlanLean | kPlanNumbersOnly;
-    if ((plan & (kPlanTagMask | kPlanLean | kPlanNumbersOnly)) != kNumbersOnlyPlan) return nullptr;
-    const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+    if ((plan & (kPlanTagMask | kPlanLean | kPlanNumbersOnly)) != kNumbersOnlyPlan) return -1;
+    return static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+}
+
+// The call cell behind the one at call, whose callee takes parameters
+// numbers (as NumberParametersOfCallee gives): its argument runs and the
+// end cell are then all the call consumes. Null for -1, or when the cells
+// are not laid out so (the call itself then raises what it raises).
+[[gnu::always_inline]] inline const OperandCell* CellBehindCall(const OperandCell* call, int32_t parameters) {
+    if (parameters < 0) return nullptr;
     const OperandCell* position = call + 1;
     for (int32_t i = 0; i < parameters; ++i) {
         if (position->type == kCellEnd) return nullptr;
@@ -543,6 +552,13 @@ private:
     ++s.callDepth;
 }
 
+// Any return's expression, through the evaluator: kept out of the call so
+// the call's own path stays short.
+[[gnu::noinline]] uint32_t EvaluateReturnThroughEvaluator(const OperandCell* header) {
+    const OperandCell* position = header;
+    return EvaluateNumber(position);
+}
+
 // Evaluates the expression whose header is at header and whose first cell
 // calls a function. The commonest such return of a recursion, the sum or
 // difference of two calls of procedures planned lean with numbers for
@@ -552,15 +568,18 @@ private:
 // same room. The pending words themselves are not written: nothing reads
 // them before the operation, which takes the results from here. Any other
 // expression goes to the evaluator.
-[[gnu::noinline]] uint32_t EvaluateStartingWithACall(const OperandCell* header) {
+[[gnu::always_inline]] inline uint32_t EvaluateStartingWithACall(const OperandCell* header) {
     const OperandCell* const first = header + 1;
     const OperandCell* const last = ReturnCellOf(header);
     const OperandCell* const operation = last - 1;
-    const OperandCell* const second = CellBehindCall(first);
+    const int32_t firstParameters = NumberParametersOfCallee(first);
+    const OperandCell* const second = CellBehindCall(first, firstParameters);
+    // A recursion calls itself twice: its callee is then looked at once.
     if (last->type != callSum.fullReturn || (operation->type != callSum.add && operation->type != callSum.subtract) ||
-        second == nullptr || second->type != callSum.callFunction || CellBehindCall(second) != operation) {
-        const OperandCell* position = header;
-        return EvaluateNumber(position);
+        second == nullptr || second->type != callSum.callFunction ||
+        CellBehindCall(second, second->value == first->value ? firstParameters
+                                                             : NumberParametersOfCallee(second)) != operation) {
+        return EvaluateReturnThroughEvaluator(header);
     }
     CheckFullRoom(last->value);
     const ValueStackLevel level;
@@ -605,10 +624,13 @@ private:
             ReturnNumberInPlace(node);
             return;
         }
-        if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
-            handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
-            run(node);
-            return;
+        if (handler != bodyNodes.lastOwnHandler || handler == nullptr) {
+            if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
+                handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
+                run(node);
+                return;
+            }
+            bodyNodes.lastOwnHandler = handler;
         }
         g_currentNode = node;
         SpendStatement();
@@ -648,6 +670,10 @@ public:
     // Unrolled by the count, so that a call of a procedure with a variable
     // or two pays for no loop.
     [[gnu::always_inline]] inline void Bind(const uint32_t* values) {
+        if (count_ == 1) {  // a recursion's n alone: no jump through a table
+            BindOne(0, values[0]);
+            return;
+        }
         switch (count_) {
             case 8:
                 BindOne(7, values[7]);
@@ -682,6 +708,11 @@ public:
     // apart, so the order is free); storage the call made (or a body's dim
     // made) goes to the pool or is freed.
     [[gnu::always_inline]] inline void Restore() {
+        if (count_ == 1) {
+            RestoreOne(0);
+            restored_ = true;
+            return;
+        }
         switch (count_) {
             case 8:
                 RestoreOne(7);
@@ -868,6 +899,7 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[1] = OperationHandler(kCallTable, Operation::IfNumber);
     bodyNodes.loopKinds[2] = OperationHandler(kCallTable, Operation::EndIf);
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
+    bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
     PublishArgumentShapes();
     callSum = {MicroOpWord(MicroOp::CallFunction), MicroOpWord(MicroOp::IntAdd), MicroOpWord(MicroOp::IntSub),
                MicroOpWord(MicroOp::Return)};

@@ -527,6 +527,18 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
         },
         kPqTypeInteger);
     gn = &g.Parameter("n", kPqParameterNumber);
+    // A second callee of two parameters, for sums of two procedures.
+    VariableEntry* ha = nullptr;
+    VariableEntry* hb = nullptr;
+    TestProcedure h(
+        [&] {
+            tops.push_back(g_valueTop);
+            if (fail && tops.size() == 2) RaiseError(77);
+            return static_cast<PqWord>(ha->value * 100 + hb->value);
+        },
+        kPqTypeInteger);
+    ha = &h.Parameter("a", kPqParameterNumber);
+    hb = &h.Parameter("b", kPqParameterNumber);
     TestProcedure f([] { return PqWord{0}; }, kPqTypeInteger);
     VariableEntry& n = f.Parameter("n", kPqParameterNumber);
 
@@ -543,15 +555,29 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
         if (third) list.Op(kOpMultiply).Int(2);
         return list.End().Generated();
     };
+    // g(n - 1) + h(n + 2, n) or g(n - 1) - h(...)
+    const auto mixed = [&](int32_t op) {
+        TokenList list = call(-1);
+        list.Op(op)
+            .Function(h.entry)
+            .Run(TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(2))
+            .Run(TokenList(kPqTypeInteger).Var(n))
+            .End();
+        return list.End().Generated();
+    };
     struct Case {
         const char* name;
         Cells value;
         uint32_t planWord;  // g's plan; 0 for none
         uint32_t callback;
         uint32_t result;   // for n = 5
+        uint32_t hPlanWord = 0;
+        uint32_t hCallback = 0;
     };
     PlanProcedureCalls(g.entry);
     const uint32_t planned = g.entry.reserved;
+    PlanProcedureCalls(h.entry);
+    const uint32_t hPlanned = h.entry.reserved;
     std::vector<Case> cases;
     cases.push_back({"g(n - 1) + g(n + 2)", sum(kOpAdd, false), planned, 0, 110});
     cases.push_back({"g(n - 1) - g(n + 2)", sum(kOpSubtract, false), planned, 0, static_cast<uint32_t>(-30)});
@@ -559,11 +585,17 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     cases.push_back({"g(n - 1) + g(n + 2) * 2", sum(kOpAdd, true), planned, 0, 180});
     cases.push_back({"unplanned g", sum(kOpAdd, false), 0, 0, 110});
     cases.push_back({"callback g", sum(kOpAdd, false), planned, kPqProcedureCallback, 110});
+    cases.push_back({"g(n - 1) + h(n + 2, n)", mixed(kOpAdd), planned, 0, 745, hPlanned, 0});
+    cases.push_back({"g(n - 1) - h(n + 2, n)", mixed(kOpSubtract), planned, 0, static_cast<uint32_t>(-665), hPlanned, 0});
+    cases.push_back({"unplanned h", mixed(kOpAdd), planned, 0, 745, 0, 0});
+    cases.push_back({"callback h", mixed(kOpAdd), planned, 0, 745, hPlanned, kPqProcedureCallback});
 
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         g.entry.reserved = c.planWord;
         g.entry.flags = (g.entry.flags & ~static_cast<uint32_t>(kPqProcedureCallback)) | c.callback;
+        h.entry.reserved = c.hPlanWord;
+        h.entry.flags = (h.entry.flags & ~static_cast<uint32_t>(kPqProcedureCallback)) | c.hCallback;
         ScriptNode ret{};
         ret.handler = OperationHandler(kCallTable, Operation::ReturnNumber);
         ret.operandB = reinterpret_cast<PqWord>(c.value.data());
