@@ -508,57 +508,6 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return reinterpret_cast<const CompiledTurn*>(mark->operandB);
 }
 
-// The operations of a step's chain applied to its first operand's value.
-[[gnu::always_inline]] inline uint32_t ApplyChain(const TurnStep& step, uint32_t value) {
-#pragma GCC unroll 3
-    for (int32_t k = 0; k < kMaxChainOps; ++k) {
-        if (k == step.chainLength) break;
-        const uint32_t right = *step.chainOperand[k];
-        switch (step.chainOp[k]) {
-            case ChainOp::Add:
-                value += right;
-                break;
-            case ChainOp::Sub:
-                value -= right;
-                break;
-            case ChainOp::Mul:
-                value *= right;
-                break;
-            case ChainOp::And:
-                value &= right;
-                break;
-            case ChainOp::Or:
-                value |= right;
-                break;
-            case ChainOp::Xor:
-                value ^= right;
-                break;
-            case ChainOp::ShiftLeft:
-                value <<= right & 31u;
-                break;
-            case ChainOp::ShiftRight:
-                value >>= right & 31u;
-                break;
-            case ChainOp::ShiftRightArith:
-                value = static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
-                break;
-            case ChainOp::FloatAdd:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) + std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatSub:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) - std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatMul:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) * std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatDiv:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) / std::bit_cast<float>(right));
-                break;
-        }
-    }
-    return value;
-}
-
 // A lean value of a compiled turn: its chain when it has one, with the
 // room check the evaluator would make, else the lean evaluator.
 [[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
@@ -613,6 +562,17 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
                     NumericElement(target, true, static_cast<int32_t>(*step.index[0]), second,
                                    second ? static_cast<int32_t>(*step.index[1]) : 0);
                 *element = TurnValue(step);
+                return;
+            }
+            break;
+        case TurnStepKind::Call:
+            if (IsPlainNumeric(target)) [[likely]] {
+                const uint32_t value = CallStepValue(step);
+                if (IsPlainNumeric(target)) [[likely]] {
+                    target.value = value;
+                } else {
+                    StoreToMovedVariable(&target, value);
+                }
                 return;
             }
             break;
