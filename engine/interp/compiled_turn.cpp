@@ -423,6 +423,10 @@ size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
     turn->until = until;
     turn->indexRoomTop = LeanHighestTop(LeanReturnOperand(1));
     turn->stepCount = count;
+    turn->withCalls = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (steps[i].kind == TurnStepKind::Call) turn->withCalls = 1;
+    }
     return sizeof(CompiledTurn) + static_cast<size_t>(count) * sizeof(TurnStep);
 }
 

@@ -102,7 +102,7 @@ struct CompiledTurn {
     // the room its evaluation would check.
     const uint32_t* indexRoomTop;
     int32_t stepCount;  // the steps follow this header
-    int32_t reserved;
+    int32_t withCalls;  // 1 when a step is a Call step
 };
 // Both are laid in the code buffer as whole cells.
 static_assert(sizeof(TurnStep) % sizeof(OperandCell) == 0 && sizeof(CompiledTurn) % sizeof(OperandCell) == 0);

@@ -531,6 +531,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
 // compiler saw is checked where the script may have changed it since: a
 // target that is no longer what the shape needs, or a value stack without
 // room for the plain indexes, goes the general way.
+template <bool WithCalls>
 [[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step, const uint32_t* indexRoomTop) {
     VariableEntry& target = *step.target;
     switch (step.kind) {
@@ -566,7 +567,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
             }
             break;
         case TurnStepKind::Call:
-            if (IsPlainNumeric(target)) [[likely]] {
+            if (WithCalls && IsPlainNumeric(target)) [[likely]] {
                 const uint32_t value = CallStepValue(step);
                 if (IsPlainNumeric(target)) [[likely]] {
                     target.value = value;
@@ -583,17 +584,18 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
 }
 
 // The store at step as its own statement; step moves to the next one.
+template <bool WithCalls>
 [[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step, const uint32_t* indexRoomTop) {
     g_currentNode = step->node;
     SpendStatement();
-    RunTurnStep(*step, indexRoomTop);
+    RunTurnStep<WithCalls>(*step, indexRoomTop);
     ++step;
 }
 
 // The turns of a loop whose body the compiler found to be numeric stores
 // only: the same statements in the same order as the loop below runs them,
 // without looking at what each node is.
-template <int32_t Kind>
+template <int32_t Kind, bool WithCalls>
 ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const condition = Cells(head->operandB);
     ScriptNode* const endIf = turn.endIf;
@@ -613,12 +615,12 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
         // entered, which one shared loop would hide.
         const TurnStep* step = first;
         if (step != end) {
-            RunTurnStepAt(step, indexRoomTop);
+            RunTurnStepAt<WithCalls>(step, indexRoomTop);
             if (step != end) {
-                RunTurnStepAt(step, indexRoomTop);
+                RunTurnStepAt<WithCalls>(step, indexRoomTop);
                 if (step != end) {
-                    RunTurnStepAt(step, indexRoomTop);
-                    while (step != end) RunTurnStepAt(step, indexRoomTop);
+                    RunTurnStepAt<WithCalls>(step, indexRoomTop);
+                    while (step != end) RunTurnStepAt<WithCalls>(step, indexRoomTop);
                 }
             }
         }
@@ -666,7 +668,11 @@ template <int32_t Kind>
 ScriptNode* CompiledLoopHead(ScriptNode* head) {
     const CompiledTurn* const turn = CompiledTurnOf(head);
     if (turn == nullptr) return LoopHead<Kind>(head);
-    return RunCompiledTurns<Kind>(head, *turn);
+    // A turn without instruction calls runs code that holds none: the
+    // call's code beside the others moved their branches about and cost
+    // the integer loops time.
+    if (turn->withCalls != 0) return RunCompiledTurns<Kind, true>(head, *turn);
+    return RunCompiledTurns<Kind, false>(head, *turn);
 }
 constexpr int32_t kGreaterThanConstant = static_cast<int32_t>(Comparison::Gt) * 2;
 constexpr NodeHandler kCompiledLoopHead[] = {CompiledLoopHead<kGreaterThanConstant>,
