@@ -18,6 +18,7 @@
 #include "engine/compiler/compiler_test_support.h"
 #include "engine/compiler/expression_compiler.h"
 #include "engine/compiler/variables.h"
+#include "engine/interp/compiled_turn.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 
@@ -478,6 +479,19 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         // divides by zero; then a division by zero in a later turn.
         {"dim(%e[2][2])\r\nfor(%i=1 TO 4)\r\n%s+=%i\r\n%e[1][%i]=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
         {"dim(%h[9])\r\nfor(%i=1 TO 4)\r\n%h[%i]=%i\r\n%s+=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
+        // One-number instruction calls run from the turn: alone, closing
+        // onto a variable pushed before them (in an order that must not be
+        // turned round), with operations behind them, converted to integer
+        // and to float, with integer arguments converted, arguments that are
+        // infinite or NaN, and an argument that raises in a later turn.
+        {"!a=-0.5\r\n!z=0.0\r\n%k=3\r\n!v=1000.0\r\nfor(%i=1 TO 12)\r\n!a+=0.75\r\n!p=number.sin.get(!a)\r\n"
+         "!q=!q-number.cos.get(!a*45)*0.5+!p\r\n!r=!r/number.sqrt.get(!a-2)\r\n%c=%c*%k+number.ceil.get(!a)\r\n"
+         "%f=%f-number.sqrt.get(!a*7)\r\n!g=number.floor.get(!a)*1.5\r\n!h=number.sin.get(%i*30)\r\n"
+         "!n=!n+number.abs.get(!a/!z)\r\n!o=number.exp.get(!a/!z-!a/!z)\r\n%e=%e^number.abs.get(%i-6)<<3\r\n"
+         "!w=!w-number.cos.get(!a*45)\r\n!v=!v/number.sqrt.get(!a+2)\r\nnext()\r\n",
+         {"!p", "!q", "!r", "c", "f", "!g", "!h", "!n", "!o", "e", "!w", "!v", "i"}},
+        {"dim(%l[3])\r\nfor(%i=1 TO 5)\r\n%s+=%i\r\n!r=!r+number.sin.get(%l[%i])\r\nnext()\r\n",
+         {"s", "!r", "i"}},
         {"dim(%l[3])\r\n%l[2]=5\r\nfor(%i=1 TO 5)\r\n%s+=%l[%i]\r\nnext()\r\n", {"s", "i"}},
     };
     // Puts the compare-and-branch handler of every fused head and tail back.
@@ -544,8 +558,8 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         int32_t s;
     };
     const size_t count = std::size(cases);
-    for (const Failing& f : {Failing{count - 3, 50, 4, 6}, Failing{count - 2, 60, 4, 10 / -2 + 10 / -1},
-                             Failing{count - 1, 50, 4, 5}}) {
+    for (const Failing& f : {Failing{count - 5, 50, 4, 6}, Failing{count - 4, 60, 4, 10 / -2 + 10 / -1},
+                             Failing{count - 2, 50, 4, 1 + 2 + 3 + 4}, Failing{count - 1, 50, 4, 5}}) {
         SCOPED_TRACE(cases[f.index].script);
         ASSERT_FALSE(CompileForRun(cases[f.index].script).code.has_value());
         const Outcome outcome = Run([] { State().runEntry(State().startNode); });
@@ -553,6 +567,31 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
         EXPECT_EQ(outcome.lineNo, f.lineNo);
         EXPECT_EQ(Number("s"), f.s);
     }
+}
+
+// An instruction without a handler raises 8 at its store's line from the
+// compiled turn too, with the stores before it done and the value stack's
+// top where it was.
+TEST_F(StatementTest, ACompiledTurnsInstructionWithoutHandlerRaises8) {
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(
+        CompileForRun("for(%i=1 TO 5)\r\n%s+=%i\r\n!r=!r+number.sin.get(!a)*0.5\r\nnext()\r\n").code.has_value());
+    const ScriptNode* mark = State().startNode;
+    while (interp::OperationOf(mark) != interp::Operation::Mark) mark = mark->next;
+    const auto& turn = *reinterpret_cast<const interp::CompiledTurn*>(mark->operandB);
+    const interp::TurnStep* call = interp::StepsOf(turn);
+    while (call != interp::StepsOf(turn) + turn.stepCount && call->kind != interp::TurnStepKind::Call) ++call;
+    ASSERT_NE(call, interp::StepsOf(turn) + turn.stepCount);
+    auto& instruction = const_cast<InstructionEntry&>(*call->instruction);
+    const PqInstructionHandler handler = instruction.handler;
+    instruction.handler = nullptr;
+    const uint32_t* const top = interp::g_valueTop;
+    const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+    instruction.handler = handler;
+    EXPECT_EQ(outcome.code, 8);
+    EXPECT_EQ(outcome.lineNo, 3);
+    EXPECT_EQ(Number("s"), 1);
+    EXPECT_EQ(interp::g_valueTop, top);
 }
 
 // The compiler gives a loop its compiled turn only when every statement of

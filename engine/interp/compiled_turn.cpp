@@ -4,12 +4,17 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/core/engine_core.h"
+#include "engine/core/variable_records.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 
 namespace engine::interp {
 
 namespace {
+
+constexpr int32_t kErrorSyntax = 2;
 
 const OperandCell* CellsAt(PqWord word) {
     return reinterpret_cast<const OperandCell*>(word);
@@ -46,24 +51,41 @@ const uint32_t* OperandWord(const OperandCell& cell, bool fromVariable, TurnStep
     return &step.constants[constants++];
 }
 
+// The integer and float operations a chain applies.
+constexpr std::pair<MicroOp, ChainOp> kChainOps[] = {
+    {MicroOp::IntAdd, ChainOp::Add},
+    {MicroOp::IntSub, ChainOp::Sub},
+    {MicroOp::IntMul, ChainOp::Mul},
+    {MicroOp::BitAnd, ChainOp::And},
+    {MicroOp::BitOr, ChainOp::Or},
+    {MicroOp::BitXor, ChainOp::Xor},
+    {MicroOp::ShiftLeft, ChainOp::ShiftLeft},
+    {MicroOp::ShiftRight, ChainOp::ShiftRight},
+    {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
+    {MicroOp::FloatAdd, ChainOp::FloatAdd},
+    {MicroOp::FloatSub, ChainOp::FloatSub},
+    {MicroOp::FloatMul, ChainOp::FloatMul},
+    {MicroOp::FloatDiv, ChainOp::FloatDiv},
+};
+
+// The chain operation and operand source of a full evaluator's cell type
+// word, or false.
+bool FullChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
+    for (const auto& [micro, chain] : kChainOps) {
+        for (const bool variable : {false, true}) {
+            if (type == MicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
+                op = chain;
+                fromVariable = variable;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The chain operation and operand source of a lean cell type word, or false.
 bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
-    constexpr std::pair<MicroOp, ChainOp> kOps[] = {
-        {MicroOp::IntAdd, ChainOp::Add},
-        {MicroOp::IntSub, ChainOp::Sub},
-        {MicroOp::IntMul, ChainOp::Mul},
-        {MicroOp::BitAnd, ChainOp::And},
-        {MicroOp::BitOr, ChainOp::Or},
-        {MicroOp::BitXor, ChainOp::Xor},
-        {MicroOp::ShiftLeft, ChainOp::ShiftLeft},
-        {MicroOp::ShiftRight, ChainOp::ShiftRight},
-        {MicroOp::ShiftRightArith, ChainOp::ShiftRightArith},
-        {MicroOp::FloatAdd, ChainOp::FloatAdd},
-        {MicroOp::FloatSub, ChainOp::FloatSub},
-        {MicroOp::FloatMul, ChainOp::FloatMul},
-        {MicroOp::FloatDiv, ChainOp::FloatDiv},
-    };
-    for (const auto& [micro, chain] : kOps) {
+    for (const auto& [micro, chain] : kChainOps) {
         for (const bool variable : {false, true}) {
             if (type == LeanMicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
                 op = chain;
@@ -174,6 +196,80 @@ void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step
     step.chainLength = count;
 }
 
+// Whether an instruction takes one number: its argument run is then the
+// only one and makes no string. Registration fixes both for good, and the
+// value's cells were laid out for them.
+bool TakesOneNumber(const InstructionEntry& instruction) {
+    if (instruction.argumentCount != 1) return false;
+    switch (instruction.signature != nullptr ? instruction.signature[0] : '\0') {
+        case kPqArgNumberVar:
+        case kPqArgFloatVar:
+        case kPqArgObjectVar:
+        case kPqArgProcedure:
+        case kPqArgString:
+        case kPqArgStringExpr:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Reads a full value's cells (first to the return cell last) as a call
+// step when they are a call of a one-number instruction with its argument
+// run, operations with their own operand, and a plain return; or a
+// variable push, such a call and its operations, and an operation on the
+// two that takes its left operand from the value stack.
+bool PlanCall(const OperandCell* first, const OperandCell* last, TurnStep& step, int32_t& constants) {
+    if (last->type != MicroOpWord(MicroOp::Return)) return false;
+    const OperandCell* cell = first;
+    const uint32_t* left = nullptr;
+    if (cell->type == MicroOpWord(MicroOp::PushVar)) {
+        left = &reinterpret_cast<VariableEntry*>(cell->value)->value;
+        bool found = false;
+        for (const auto& [micro, chain] : kChainOps) {
+            if (last[-1].type == MicroOpWord(micro)) {
+                step.leftOp = chain;
+                found = true;
+            }
+        }
+        if (!found) return false;
+        ++cell;
+        --last;
+    }
+    uint8_t result = 0;
+    if (cell->type == MicroOpWord(MicroOp::CallInstrToInt)) {
+        result = 1;
+    } else if (cell->type == MicroOpWord(MicroOp::CallInstrToFloat)) {
+        result = 2;
+    } else if (cell->type != MicroOpWord(MicroOp::CallInstr)) {
+        return false;
+    }
+    const auto* const instruction = reinterpret_cast<const InstructionEntry*>(cell->value);
+    const OperandCell* const argument = cell + 1;
+    // One run, closed by its separator; the operations follow it.
+    if (!TakesOneNumber(*instruction) || argument >= last || argument->type == kCellEnd) return false;
+    const OperandCell* const separator = ReturnCellOf(argument) + 1;
+    if (separator >= last || separator->type != kCellEnd) return false;
+    const int32_t firstConstant = constants;
+    int32_t count = 0;
+    for (cell = separator + 1; cell < last; ++cell) {
+        bool fromVariable = false;
+        if (count == kMaxChainOps || !FullChainCell(cell->type, step.chainOp[count], fromVariable)) {
+            constants = firstConstant;
+            return false;
+        }
+        step.chainOperand[count++] = OperandWord(*cell, fromVariable, step, constants);
+    }
+    step.chainLength = count;
+    step.chainFirst = left;
+    step.instruction = instruction;
+    step.argument = argument;
+    step.callPushes = left != nullptr ? 2 : 1;
+    step.callResult = result;
+    step.floatArgument = instruction->signature != nullptr && instruction->signature[0] == kPqArgFloat;
+    return true;
+}
+
 // The step for one numeric store, or false when the node is of no shape the
 // turn can hold.
 bool PlanStep(ScriptNode* node, TurnStep& step) {
@@ -199,8 +295,10 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
             if (step.chainElement != nullptr) step.kind = TurnStepKind::LeanFromElement;
             return true;
         }
+        if (CallsAFunction(header)) return false;
         step.kind = TurnStepKind::General;
-        return !CallsAFunction(header);
+        if (PlanCall(header + 1, last, step, constants)) step.kind = TurnStepKind::Call;
+        return true;
     }
     const OperandCell* const groups = target + 2;
     if (lean && PlanIndexes(groups, step.index, step, constants) != nullptr) {
@@ -224,6 +322,60 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 }
 
 }  // namespace
+
+namespace {
+
+[[gnu::always_inline]] inline uint32_t CallTurnInstruction(const TurnStep& step) {
+    // Puts the value stack's top back, as the evaluator's own level does.
+    class Level {
+    public:
+        explicit Level(uint32_t* top) : top_(top) {}
+        ~Level() { g_valueTop = top_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        uint32_t* top_;
+    };
+    uint32_t* const base = g_valueTop;
+    const Level level(base);
+    g_valueTop = base + step.callPushes;
+    const InstructionEntry& instruction = *step.instruction;
+    if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);
+    const OperandCell* position = step.argument;
+    // The slots past the first read 0, as every call path leaves them. The
+    // array is cleared in groups of fixed stores: one fill of the whole
+    // array is a loop of single stores.
+    PqWord args[kPqMaxArguments];
+    constexpr size_t kGroupBytes = sizeof args / 4;
+    std::memset(args, 0, kGroupBytes);
+    std::memset(reinterpret_cast<char*>(args) + kGroupBytes, 0, kGroupBytes);
+    std::memset(reinterpret_cast<char*>(args) + 2 * kGroupBytes, 0, kGroupBytes);
+    std::memset(reinterpret_cast<char*>(args) + 3 * kGroupBytes, 0, kGroupBytes);
+    if (position->type != kCellEnd) {
+        const uint32_t value = EvaluateArgumentRun(position);
+        args[0] = step.floatArgument ? static_cast<PqWord>(value) : static_cast<PqWord>(static_cast<int32_t>(value));
+    }
+    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+    const uint32_t result = LowWord(instruction.handler(args));
+    switch (step.callResult) {
+        case 1:
+            return static_cast<uint32_t>(FloatBitsToInt(result));
+        case 2:
+            return IntToFloatBits(static_cast<int32_t>(result));
+        default:
+            return result;
+    }
+}
+
+}  // namespace
+
+uint32_t CallStepValue(const TurnStep& step) {
+    CheckFullRoom(step.last->value);
+    const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
+    const uint32_t value = ApplyChain(step, CallTurnInstruction(step));
+    return step.chainFirst != nullptr ? ApplyOp(step.leftOp, left, value) : value;
+}
 
 size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
     if (CompiledLoopHeadHandler(head->handler) == nullptr) return 0;
@@ -271,6 +423,10 @@ size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {
     turn->until = until;
     turn->indexRoomTop = LeanHighestTop(LeanReturnOperand(1));
     turn->stepCount = count;
+    turn->withCalls = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (steps[i].kind == TurnStepKind::Call) turn->withCalls = 1;
+    }
     return sizeof(CompiledTurn) + static_cast<size_t>(count) * sizeof(TurnStep);
 }
 

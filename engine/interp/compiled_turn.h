@@ -18,9 +18,11 @@
 #define ORBELIN_ENGINE_INTERP_COMPILED_TURN_H
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
+#include "engine/abi/plugin_api.h"
 #include "engine/interp/operand_cell.h"
 #include "engine/interp/script_node.h"
 
@@ -31,6 +33,7 @@ enum class TurnStepKind : int32_t {
     Lean,             // a lean value to a variable
     LeanFromElement,  // a chain whose first operand is an element, to a variable
     Element,          // a lean value to an element with plain indexes
+    Call,             // a one-number instruction call with operations, to a variable
     General,          // anything else the general store runs
 };
 
@@ -74,12 +77,22 @@ struct TurnStep {
     VariableEntry* chainElement;
     const uint32_t* chainElementIndex[2];
     const uint32_t* chainOperand[kMaxChainOps];
+    // Call: the instruction and its argument run's header. The chain's
+    // operations apply to the call's result; chainFirst, when set, is the
+    // variable pushed before the call, the left operand of leftOp, which
+    // closes the value.
+    const InstructionEntry* instruction;
+    const OperandCell* argument;
     uint32_t constants[2 + 2 + kMaxChainOps];  // the words constant operands are read from
     uint32_t step;                             // Step: the constant added
     TurnStepKind kind;
     int32_t chainLength;
     ChainOp chainOp[kMaxChainOps];
-    uint8_t reserved[9];
+    ChainOp leftOp;
+    uint8_t callPushes;  // the words the evaluator has pushed when it calls
+    uint8_t callResult;  // the call cell's conversion: 0 none, 1 to integer, 2 to float
+    bool floatArgument;  // the instruction's letter passes float bits, not a sign-extended integer
+    uint8_t reserved[5];
 };
 
 struct CompiledTurn {
@@ -89,13 +102,64 @@ struct CompiledTurn {
     // the room its evaluation would check.
     const uint32_t* indexRoomTop;
     int32_t stepCount;  // the steps follow this header
-    int32_t reserved;
+    int32_t withCalls;  // 1 when a step is a Call step
 };
 // Both are laid in the code buffer as whole cells.
 static_assert(sizeof(TurnStep) % sizeof(OperandCell) == 0 && sizeof(CompiledTurn) % sizeof(OperandCell) == 0);
 
 inline const TurnStep* StepsOf(const CompiledTurn& turn) {
     return reinterpret_cast<const TurnStep*>(&turn + 1);
+}
+
+// The value of a Call step, as the full evaluator gives it: the room
+// check (1), the variable pushed before the call read before it, the call
+// made with the value stack's top where the evaluator's pushes leave it
+// and put back afterwards whatever is raised (8 for an instruction without
+// handler, 2 for a run not closed where it should be), its result
+// converted as the call cell asks, then the operations.
+uint32_t CallStepValue(const TurnStep& step);
+
+// One chain operation on its left and right operands.
+[[gnu::always_inline]] inline uint32_t ApplyOp(ChainOp op, uint32_t value, uint32_t right) {
+    switch (op) {
+        case ChainOp::Add:
+            return value + right;
+        case ChainOp::Sub:
+            return value - right;
+        case ChainOp::Mul:
+            return value * right;
+        case ChainOp::And:
+            return value & right;
+        case ChainOp::Or:
+            return value | right;
+        case ChainOp::Xor:
+            return value ^ right;
+        case ChainOp::ShiftLeft:
+            return value << (right & 31u);
+        case ChainOp::ShiftRight:
+            return value >> (right & 31u);
+        case ChainOp::ShiftRightArith:
+            return static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
+        case ChainOp::FloatAdd:
+            return std::bit_cast<uint32_t>(std::bit_cast<float>(value) + std::bit_cast<float>(right));
+        case ChainOp::FloatSub:
+            return std::bit_cast<uint32_t>(std::bit_cast<float>(value) - std::bit_cast<float>(right));
+        case ChainOp::FloatMul:
+            return std::bit_cast<uint32_t>(std::bit_cast<float>(value) * std::bit_cast<float>(right));
+        case ChainOp::FloatDiv:
+            return std::bit_cast<uint32_t>(std::bit_cast<float>(value) / std::bit_cast<float>(right));
+    }
+    return value;
+}
+
+// The operations of a step's chain applied to its first operand's value.
+[[gnu::always_inline]] inline uint32_t ApplyChain(const TurnStep& step, uint32_t value) {
+#pragma GCC unroll 3
+    for (int32_t k = 0; k < kMaxChainOps; ++k) {
+        if (k == step.chainLength) break;
+        value = ApplyOp(step.chainOp[k], value, *step.chainOperand[k]);
+    }
+    return value;
 }
 
 // The most stores a compiled turn holds; a longer body is run node by node.

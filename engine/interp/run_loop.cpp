@@ -508,57 +508,6 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return reinterpret_cast<const CompiledTurn*>(mark->operandB);
 }
 
-// The operations of a step's chain applied to its first operand's value.
-[[gnu::always_inline]] inline uint32_t ApplyChain(const TurnStep& step, uint32_t value) {
-#pragma GCC unroll 3
-    for (int32_t k = 0; k < kMaxChainOps; ++k) {
-        if (k == step.chainLength) break;
-        const uint32_t right = *step.chainOperand[k];
-        switch (step.chainOp[k]) {
-            case ChainOp::Add:
-                value += right;
-                break;
-            case ChainOp::Sub:
-                value -= right;
-                break;
-            case ChainOp::Mul:
-                value *= right;
-                break;
-            case ChainOp::And:
-                value &= right;
-                break;
-            case ChainOp::Or:
-                value |= right;
-                break;
-            case ChainOp::Xor:
-                value ^= right;
-                break;
-            case ChainOp::ShiftLeft:
-                value <<= right & 31u;
-                break;
-            case ChainOp::ShiftRight:
-                value >>= right & 31u;
-                break;
-            case ChainOp::ShiftRightArith:
-                value = static_cast<uint32_t>(static_cast<int32_t>(value) >> (right & 31u));
-                break;
-            case ChainOp::FloatAdd:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) + std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatSub:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) - std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatMul:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) * std::bit_cast<float>(right));
-                break;
-            case ChainOp::FloatDiv:
-                value = std::bit_cast<uint32_t>(std::bit_cast<float>(value) / std::bit_cast<float>(right));
-                break;
-        }
-    }
-    return value;
-}
-
 // A lean value of a compiled turn: its chain when it has one, with the
 // room check the evaluator would make, else the lean evaluator.
 [[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
@@ -582,6 +531,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
 // compiler saw is checked where the script may have changed it since: a
 // target that is no longer what the shape needs, or a value stack without
 // room for the plain indexes, goes the general way.
+template <bool WithCalls>
 [[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step, const uint32_t* indexRoomTop) {
     VariableEntry& target = *step.target;
     switch (step.kind) {
@@ -616,6 +566,17 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
                 return;
             }
             break;
+        case TurnStepKind::Call:
+            if (WithCalls && IsPlainNumeric(target)) [[likely]] {
+                const uint32_t value = CallStepValue(step);
+                if (IsPlainNumeric(target)) [[likely]] {
+                    target.value = value;
+                } else {
+                    StoreToMovedVariable(&target, value);
+                }
+                return;
+            }
+            break;
         case TurnStepKind::General:
             break;
     }
@@ -623,17 +584,18 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
 }
 
 // The store at step as its own statement; step moves to the next one.
+template <bool WithCalls>
 [[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step, const uint32_t* indexRoomTop) {
     g_currentNode = step->node;
     SpendStatement();
-    RunTurnStep(*step, indexRoomTop);
+    RunTurnStep<WithCalls>(*step, indexRoomTop);
     ++step;
 }
 
 // The turns of a loop whose body the compiler found to be numeric stores
 // only: the same statements in the same order as the loop below runs them,
 // without looking at what each node is.
-template <int32_t Kind>
+template <int32_t Kind, bool WithCalls>
 ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const condition = Cells(head->operandB);
     ScriptNode* const endIf = turn.endIf;
@@ -653,12 +615,12 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
         // entered, which one shared loop would hide.
         const TurnStep* step = first;
         if (step != end) {
-            RunTurnStepAt(step, indexRoomTop);
+            RunTurnStepAt<WithCalls>(step, indexRoomTop);
             if (step != end) {
-                RunTurnStepAt(step, indexRoomTop);
+                RunTurnStepAt<WithCalls>(step, indexRoomTop);
                 if (step != end) {
-                    RunTurnStepAt(step, indexRoomTop);
-                    while (step != end) RunTurnStepAt(step, indexRoomTop);
+                    RunTurnStepAt<WithCalls>(step, indexRoomTop);
+                    while (step != end) RunTurnStepAt<WithCalls>(step, indexRoomTop);
                 }
             }
         }
@@ -706,7 +668,11 @@ template <int32_t Kind>
 ScriptNode* CompiledLoopHead(ScriptNode* head) {
     const CompiledTurn* const turn = CompiledTurnOf(head);
     if (turn == nullptr) return LoopHead<Kind>(head);
-    return RunCompiledTurns<Kind>(head, *turn);
+    // A turn without instruction calls runs code that holds none: the
+    // call's code beside the others moved their branches about and cost
+    // the integer loops time.
+    if (turn->withCalls != 0) return RunCompiledTurns<Kind, true>(head, *turn);
+    return RunCompiledTurns<Kind, false>(head, *turn);
 }
 constexpr int32_t kGreaterThanConstant = static_cast<int32_t>(Comparison::Gt) * 2;
 constexpr NodeHandler kCompiledLoopHead[] = {CompiledLoopHead<kGreaterThanConstant>,
