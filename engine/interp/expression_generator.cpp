@@ -11,6 +11,7 @@
 #include "engine/abi/engine_state.h"
 #include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/call_sum_mark.h"
 #include "engine/interp/threaded_code.h"
 
 namespace engine::interp {
@@ -398,7 +399,14 @@ private:
         if (generationType_ == kPqTypeFloat && requestedType != kPqTypeFloat) last = MicroOp::ReturnToInt;
         Emit(last, maxDepth_, 0);
         header_->value = (out_ - header_) * kCellBytes;
-        if (lean_) MakeLean();
+        if (lean_) {
+            MakeLean();
+        } else if (out_ - header_ >= 3) {
+            // A plain operation reads no word of its own: it carries the
+            // two-call mark, so a call does not walk the cells again.
+            OperandCell* const operation = out_ - 2;
+            if (operation->value == 0) operation->value = CallSumMarkOf(header_, out_ - 1);
+        }
     }
 
     OperandCell* header_;

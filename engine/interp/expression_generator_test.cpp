@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine_core.h"
+#include "engine/interp/call_sum_mark.h"
 #include "engine/interp/expression_test_support.h"
 #include "engine/interp/threaded_code.h"
 
@@ -532,6 +534,66 @@ TEST(ValidateExpression, StepsOverCallArgumentsByParameterKindAndSignature) {
     // The same list with the last separator missing no longer parses.
     instr.cells().erase(instr.cells().end() - 5);
     EXPECT_FALSE(ValidateExpression(instr.cells().data()));
+}
+
+TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgumentCounts) {
+    ProcedureEntry one{};
+    one.resultType = kPqTypeInteger;
+    one.parameterKinds[0] = kPqParameterNumber;
+    ProcedureEntry two{};
+    two.resultType = kPqTypeInteger;
+    two.parameterKinds[0] = kPqParameterNumber;
+    two.parameterKinds[1] = kPqParameterNumber;
+    const auto call = [](TokenList& list, ProcedureEntry& procedure, int32_t runs) -> TokenList& {
+        list.Function(procedure);
+        for (int32_t i = 0; i < runs; ++i) list.Run(Tokens("4 - 1"));
+        return list.End();
+    };
+    // first and second: the argument runs of the two calls; 0 when unmarked.
+    struct Case {
+        const char* what;
+        std::function<void(TokenList&)> build;
+        PqWord type;
+        int32_t mode;
+        int32_t first;
+        int32_t second;
+    };
+    const Case cases[] = {
+        {"one(..) + one(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 1,
+         1},
+        {"one(..) - two(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpSubtract), two, 2); }, kPqTypeInteger,
+         0, 1, 2},
+        {"two(..) + one(..)", [&](TokenList& l) { call(call(l, two, 2).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 2,
+         1},
+        {"a product", [&](TokenList& l) { call(call(l, one, 1).Op(kOpMultiply), one, 1); }, kPqTypeInteger, 0, 0, 0},
+        {"a third term", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1).Op(kOpAdd).Int(1); },
+         kPqTypeInteger, 0, 0, 0},
+        {"a constant first", [&](TokenList& l) { call(l.Int(2).Op(kOpAdd), one, 1).Op(kOpAdd).Int(0); },
+         kPqTypeInteger, 0, 0, 0},
+        {"floats", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1); }, kPqTypeFloat, 0, 0, 0},
+        {"the threaded row", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1); }, kPqTypeInteger, 1, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State().interpreterMode = c.mode;
+        TokenList list(c.type);
+        c.build(list);
+        std::vector<OperandCell>& cells = list.End().cells();
+        ASSERT_TRUE(ValidateExpression(cells.data()));
+        const int32_t count = GenerateExpression(cells.data());
+        const OperandCell& operation = cells[static_cast<size_t>(count) - 2];
+        if (c.first == 0) {
+            EXPECT_NE(operation.value & kCallSumTagMask, kCallSumTag);
+            continue;
+        }
+        ASSERT_EQ(operation.value & kCallSumTagMask, kCallSumTag);
+        EXPECT_EQ(operation.value & kCallSumCountMask, c.first);
+        EXPECT_EQ(operation.value >> kCallSumSecondShift & kCallSumCountMask, c.second);
+        const PqWord distance = operation.value >> kCallSumDistanceShift & kCallSumDistanceMask;
+        EXPECT_EQ(cells[static_cast<size_t>(1 + distance)].type, cells[1].type);  // the second call's cell
+    }
+    State().interpreterMode = 0;
 }
 
 TEST(GenerateExpression, AFunctionCallKeepsThePendingLeftOperands) {

@@ -8,6 +8,7 @@
 #include "engine/core/variable_records.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/argument_run.h"
+#include "engine/interp/call_sum_mark.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/statement_budget.h"
@@ -517,21 +518,6 @@ CallSumWords callSum;
     return static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
 }
 
-// The call cell behind the one at call, whose callee takes parameters
-// numbers (as NumberParametersOfCallee gives): its argument runs and the
-// end cell are then all the call consumes. Null for -1, or when the cells
-// are not laid out so (the call itself then raises what it raises).
-[[gnu::always_inline]] inline const OperandCell* CellBehindCall(const OperandCell* call, int32_t parameters) {
-    if (parameters < 0) return nullptr;
-    const OperandCell* position = call + 1;
-    for (int32_t i = 0; i < parameters; ++i) {
-        if (position->type == kCellEnd) return nullptr;
-        position = ReturnCellOf(position) + 1;
-    }
-    if (position->type != kCellEnd) return nullptr;
-    return position + 1;
-}
-
 // Puts the value stack's top back when the evaluation ends, by return or
 // by error, as the full evaluator does.
 class ValueStackLevel {
@@ -572,13 +558,19 @@ private:
     const OperandCell* const first = header + 1;
     const OperandCell* const last = ReturnCellOf(header);
     const OperandCell* const operation = last - 1;
+    // The generator marked the cells' shape; the callees' counts are
+    // compared on each run, as their plans may change. A recursion calls
+    // itself twice: its callee is then looked at once.
+    const PqWord mark = operation->value;
+    if ((mark & kCallSumTagMask) != kCallSumTag || last->type != callSum.fullReturn ||
+        (operation->type != callSum.add && operation->type != callSum.subtract)) {
+        return EvaluateReturnThroughEvaluator(header);
+    }
+    const OperandCell* const second = first + (mark >> kCallSumDistanceShift & kCallSumDistanceMask);
     const int32_t firstParameters = NumberParametersOfCallee(first);
-    const OperandCell* const second = CellBehindCall(first, firstParameters);
-    // A recursion calls itself twice: its callee is then looked at once.
-    if (last->type != callSum.fullReturn || (operation->type != callSum.add && operation->type != callSum.subtract) ||
-        second == nullptr || second->type != callSum.callFunction ||
-        CellBehindCall(second, second->value == first->value ? firstParameters
-                                                             : NumberParametersOfCallee(second)) != operation) {
+    if (firstParameters != (mark & kCallSumCountMask) || second->type != callSum.callFunction ||
+        (second->value == first->value ? firstParameters : NumberParametersOfCallee(second)) !=
+            (mark >> kCallSumSecondShift & kCallSumCountMask)) {
         return EvaluateReturnThroughEvaluator(header);
     }
     CheckFullRoom(last->value);
