@@ -7,6 +7,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/variable_records.h"
 #include "engine/interp/argument_run.h"
+#include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
 #include "engine/interp/threaded_code.h"
 
@@ -200,18 +201,8 @@ void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step
 // only one and makes no string. Registration fixes both for good, and the
 // value's cells were laid out for them.
 bool TakesOneNumber(const InstructionEntry& instruction) {
-    if (instruction.argumentCount != 1) return false;
-    switch (instruction.signature != nullptr ? instruction.signature[0] : '\0') {
-        case kPqArgNumberVar:
-        case kPqArgFloatVar:
-        case kPqArgObjectVar:
-        case kPqArgProcedure:
-        case kPqArgString:
-        case kPqArgStringExpr:
-            return false;
-        default:
-            return true;
-    }
+    return instruction.argumentCount == 1 &&
+           TakesNumbersOnly(instruction.signature != nullptr ? instruction.signature : "", 1);
 }
 
 // Reads a full value's cells (first to the return cell last) as a call
@@ -326,19 +317,8 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 namespace {
 
 [[gnu::always_inline]] inline uint32_t CallTurnInstruction(const TurnStep& step) {
-    // Puts the value stack's top back, as the evaluator's own level does.
-    class Level {
-    public:
-        explicit Level(uint32_t* top) : top_(top) {}
-        ~Level() { g_valueTop = top_; }
-        Level(const Level&) = delete;
-        Level& operator=(const Level&) = delete;
-
-    private:
-        uint32_t* top_;
-    };
     uint32_t* const base = g_valueTop;
-    const Level level(base);
+    const ValueStackLevel level(base);
     g_valueTop = base + step.callPushes;
     const InstructionEntry& instruction = *step.instruction;
     if (instruction.handler == nullptr) RaiseError(kErrorUnknownStatement);

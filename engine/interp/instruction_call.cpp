@@ -134,23 +134,6 @@ namespace {
     return static_cast<PqWord>(LowWord(result));
 }
 
-[[gnu::always_inline]] inline bool TakesNumbersOnly(const char* signature, int32_t letters) {
-    for (int32_t i = 0; i < letters; ++i) {
-        switch (signature[i]) {
-            case kPqArgNumberVar:
-            case kPqArgFloatVar:
-            case kPqArgObjectVar:
-            case kPqArgProcedure:
-            case kPqArgString:
-            case kPqArgStringExpr:
-                return false;
-            default:
-                break;
-        }
-    }
-    return true;
-}
-
 // Calls that pass numbers only make no strings, so they keep no table of
 // them to release. The whole array is cleared by fixed stores, which costs
 // less than choosing groups.

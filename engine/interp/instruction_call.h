@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/abi/engine_state.h"
+#include "engine/abi/plugin_api.h"
 #include "engine/interp/operand_cell.h"
 
 namespace engine::interp {
@@ -27,6 +28,25 @@ namespace engine::interp {
 // count above 32, 8 for an instruction without handler, and whatever the
 // runs and the handler raise.
 PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCell*& position);
+
+// Whether the first letters of a signature all pass a number: no variable,
+// object, procedure or string, so a call by them makes no string to release.
+[[gnu::always_inline]] inline bool TakesNumbersOnly(const char* signature, int32_t letters) {
+    for (int32_t i = 0; i < letters; ++i) {
+        switch (signature[i]) {
+            case kPqArgNumberVar:
+            case kPqArgFloatVar:
+            case kPqArgObjectVar:
+            case kPqArgProcedure:
+            case kPqArgString:
+            case kPqArgStringExpr:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
 
 // The address an N, F or H run names: the variable's value word, the cell of
 // a numeric array element, or the StringCell of a string variable or element

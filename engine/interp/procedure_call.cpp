@@ -518,20 +518,6 @@ CallSumWords callSum;
     return static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
 }
 
-// Puts the value stack's top back when the evaluation ends, by return or
-// by error, as the full evaluator does.
-class ValueStackLevel {
-public:
-    ValueStackLevel() : base_(g_valueTop) {}
-    ~ValueStackLevel() { g_valueTop = base_; }
-    ValueStackLevel(const ValueStackLevel&) = delete;
-    ValueStackLevel& operator=(const ValueStackLevel&) = delete;
-    uint32_t* base() const { return base_; }
-
-private:
-    uint32_t* const base_;
-};
-
 [[gnu::always_inline]] inline void CountFunctionCall() {
     EngineState& s = State();
     if (s.callDepth >= kMaxCallDepth) RaiseError(kErrorCallDepth);

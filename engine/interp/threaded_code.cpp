@@ -39,17 +39,6 @@ constexpr int32_t kMaxCallDepth = 2048;
 constexpr uint32_t kFloatOne = 0x3F800000;
 constexpr uint32_t kSignBit = 0x80000000;
 
-class StackLevel {
-public:
-    explicit StackLevel(uint32_t* base) : base_(base) {}
-    ~StackLevel() { g_valueTop = base_; }
-    StackLevel(const StackLevel&) = delete;
-    StackLevel& operator=(const StackLevel&) = delete;
-
-private:
-    uint32_t* base_;
-};
-
 uint32_t NoProcedureCall(ProcedureEntry&, const OperandCell*&) {
     RaiseError(kErrorUnknownStatement);
 }
@@ -344,7 +333,7 @@ ExecuteFull(const OperandCell*& cursor) {
     const OperandCell* const last = header + lengthBytes / sizeof(OperandCell) - 1;
     uint32_t* const base = g_valueTop;
     if (static_cast<size_t>(last->value) > static_cast<size_t>(valueStackEnd - base)) RaiseStackFull();
-    const StackLevel level(base);
+    const ValueStackLevel level(base);
     uint32_t* sp = base;
     uint32_t acc = 0;
     uint32_t left = 0;

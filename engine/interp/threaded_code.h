@@ -144,6 +144,20 @@ inline const uint32_t* LeanHighestTop(PqWord returnOperand) {
 // The top of the shared value stack: where the next evaluation starts.
 extern uint32_t* g_valueTop;
 
+// Puts the value stack's top back where an evaluation began when it ends, by
+// return or by error, as the full evaluator does.
+class ValueStackLevel {
+public:
+    explicit ValueStackLevel(uint32_t* base = g_valueTop) : base_(base) {}
+    ~ValueStackLevel() { g_valueTop = base_; }
+    ValueStackLevel(const ValueStackLevel&) = delete;
+    ValueStackLevel& operator=(const ValueStackLevel&) = delete;
+    uint32_t* base() const { return base_; }
+
+private:
+    uint32_t* const base_;
+};
+
 [[noreturn]] void RaiseNoLeanRoom();
 
 // Raises 1 when the lean expression whose return cell holds returnOperand
