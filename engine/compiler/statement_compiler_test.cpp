@@ -781,20 +781,29 @@ TEST_F(StatementTest, SwitchJumpsCheckTheValueStacksRoomAtEachNode) {
 // value stack raises 1 at its own line, in the turn where it happens.
 TEST_F(StatementTest, LoopHeadsCheckTheValueStacksRoomAtEachNode) {
     struct Case {
+        const char* script;
         int32_t node;  // the patched node, counted from the start node
         int32_t line;
         std::optional<int32_t> a;
     };
     // The for's store, Mark, head, break, endif, %a store, %b store, step, until.
-    const Case cases[] = {{5, 2, 0}, {6, 3, 1}, {7, 4, 1}, {8, 4, 1}};
+    const char* const plain = "for(%i=1 TO 5)\r\n%a+=1\r\n%b=%a*2\r\nnext()\r\n";
+    // The dim, then as above with a store to an element and a value read
+    // from one between the %a store and the step.
+    const char* const elements =
+        "dim(%e[5])\r\nfor(%i=1 TO 5)\r\n%a+=1\r\n%e[%i]=%a*2\r\n%b=%e[%i]+%a\r\nnext()\r\n";
+    const Case cases[] = {{plain, 2, 1, 0},    {plain, 5, 2, 0},    {plain, 6, 3, 1},    {plain, 7, 4, 1},
+                          {plain, 8, 4, 1},    {elements, 3, 2, 0}, {elements, 7, 4, 1}, {elements, 8, 5, 1},
+                          {elements, 10, 6, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.node);
+        SCOPED_TRACE(std::string(c.script) + " node " + std::to_string(c.node));
         State().interpreterMode = interp::kCallTable;
-        ASSERT_FALSE(CompileForRun("for(%i=1 TO 5)\r\n%a+=1\r\n%b=%a*2\r\nnext()\r\n").code.has_value());
+        ASSERT_FALSE(CompileForRun(c.script).code.has_value());
         ScriptNode* node = State().startNode;
         for (int32_t i = 0; i < c.node; ++i) node = node->next;
-        ASSERT_TRUE(interp::OperationOf(node) == interp::Operation::AssignNumber ||
-                    interp::OperationOf(node) == interp::Operation::Until);
+        const interp::Operation kind = interp::OperationOf(node);
+        ASSERT_TRUE(kind == interp::Operation::AssignNumber || kind == interp::Operation::Until ||
+                    kind == interp::Operation::IfNumber);
         auto* const last = const_cast<interp::OperandCell*>(
             interp::ReturnCellOf(reinterpret_cast<const interp::OperandCell*>(node->operandB)));
         last->value = interp::LeanReturnOperand(interp::kValueStackWords + 1);
@@ -803,6 +812,17 @@ TEST_F(StatementTest, LoopHeadsCheckTheValueStacksRoomAtEachNode) {
         EXPECT_EQ(outcome.lineNo, c.line);
         EXPECT_EQ(Number("a"), c.a);
     }
+    // The second body's stores are the kinds a compiled turn runs itself.
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun(elements).code.has_value());
+    const ScriptNode* mark = State().startNode;
+    while (interp::OperationOf(mark) != interp::Operation::Mark) mark = mark->next;
+    ASSERT_NE(mark->operandB, 0);
+    const auto& turn = *reinterpret_cast<const interp::CompiledTurn*>(mark->operandB);
+    std::vector<interp::TurnStepKind> kinds;
+    for (int32_t i = 0; i < turn.stepCount; ++i) kinds.push_back(interp::StepsOf(turn)[i].kind);
+    EXPECT_EQ(kinds, (std::vector{interp::TurnStepKind::Step, interp::TurnStepKind::Element,
+                                  interp::TurnStepKind::LeanFromElement, interp::TurnStepKind::Step}));
 }
 
 // ---- Program shape ---------------------------------------------------------------

@@ -436,11 +436,17 @@ template <TestArithmetic A>
     return left;
 }
 
+// The cell of a test's comparison; its return cell follows it.
 template <int32_t Kind>
+constexpr int32_t kTestComparisonCell = TestArithmeticOf(Kind) == TestArithmetic::None ? 2 : 3;
+
+// A compiled turn checks the room of the tests of its loop once for the
+// whole turn, so it asks for the test without the check.
+template <int32_t Kind, bool CheckRoom = true>
 [[gnu::always_inline]] inline bool ConditionHolds(const OperandCell* cells) {
     constexpr TestArithmetic kTestArithmetic = TestArithmeticOf(Kind);
-    constexpr int32_t kComparisonCell = kTestArithmetic == TestArithmetic::None ? 2 : 3;
-    CheckLeanRoom(cells[kComparisonCell + 1].value);
+    constexpr int32_t kComparisonCell = kTestComparisonCell<Kind>;
+    if constexpr (CheckRoom) CheckLeanRoom(cells[kComparisonCell + 1].value);
     uint32_t left = reinterpret_cast<const VariableEntry*>(cells[1].value)->value;
     if constexpr (kTestArithmetic != TestArithmetic::None)
         left = Apply<kTestArithmetic>(left, LowWord(cells[2].value));
@@ -508,18 +514,16 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return reinterpret_cast<const CompiledTurn*>(mark->operandB);
 }
 
-// A lean value of a compiled turn: its chain when it has one, with the
-// room check the evaluator would make, else the lean evaluator.
+// A lean value of a compiled turn: its chain when it has one, else the lean
+// evaluator with its own room check.
 [[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
     if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
-    CheckLeanRoom(step.last->value);
     return ApplyChain(step, *step.chainFirst);
 }
 
 // The chain of a value whose first operand is an element with plain
 // indexes, read as the lean evaluator reads it.
 [[gnu::always_inline]] inline uint32_t ElementChainValue(const TurnStep& step) {
-    CheckLeanRoom(step.last->value);
     const bool second = step.chainElementIndex[1] != nullptr;
     const uint32_t* const element =
         NumericElement(*step.chainElement, true, static_cast<int32_t>(*step.chainElementIndex[0]), second,
@@ -527,17 +531,16 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     return ApplyChain(step, *element);
 }
 
-// One store of a compiled turn, as AssignNumberNode runs it. What the
-// compiler saw is checked where the script may have changed it since: a
-// target that is no longer what the shape needs, or a value stack without
-// room for the plain indexes, goes the general way.
+// One store of a compiled turn, as AssignNumberNode runs it, once the turn
+// has found the room its lean values check. What the compiler saw is
+// checked where the script may have changed it since: a target that is no
+// longer what the shape needs goes the general way.
 template <bool WithCalls>
-[[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step, const uint32_t* indexRoomTop) {
+[[gnu::always_inline]] inline void RunTurnStep(const TurnStep& step) {
     VariableEntry& target = *step.target;
     switch (step.kind) {
         case TurnStepKind::Step:
             if (IsPlainNumeric(target)) [[likely]] {
-                CheckLeanRoom(step.last->value);
                 target.value += step.step;
                 return;
             }
@@ -557,7 +560,7 @@ template <bool WithCalls>
         case TurnStepKind::Element:
             // The element is found before the value is evaluated, as the
             // general store finds it.
-            if ((target.flags & kArrayOrString) == kVariableArray && g_valueTop <= indexRoomTop) [[likely]] {
+            if ((target.flags & kArrayOrString) == kVariableArray) [[likely]] {
                 const bool second = step.index[1] != nullptr;
                 uint32_t* const element =
                     NumericElement(target, true, static_cast<int32_t>(*step.index[0]), second,
@@ -585,16 +588,44 @@ template <bool WithCalls>
 
 // The store at step as its own statement; step moves to the next one.
 template <bool WithCalls>
-[[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step, const uint32_t* indexRoomTop) {
+[[gnu::always_inline]] inline void RunTurnStepAt(const TurnStep*& step) {
     g_currentNode = step->node;
     SpendStatement();
-    RunTurnStep<WithCalls>(*step, indexRoomTop);
+    RunTurnStep<WithCalls>(*step);
     ++step;
 }
 
+// The highest top of the value stack at which every room check of a turn
+// passes: the head's test, the closing until's, and each lean value's and
+// plain index's the turn makes itself (a call or a general store checks
+// its own). Every statement leaves the top where it found it, so one
+// comparison before the turn stands for them all. Read from the cells each
+// time the loop is entered, as the checks themselves read them.
+template <int32_t Kind>
+const uint32_t* TurnRoomTop(const ScriptNode* head, const CompiledTurn& turn) {
+    const auto lower = [](const uint32_t* a, const uint32_t* b) {
+        return reinterpret_cast<uintptr_t>(b) < reinterpret_cast<uintptr_t>(a) ? b : a;
+    };
+    const uint32_t* top = LeanHighestTop(Cells(head->operandB)[kTestComparisonCell<Kind> + 1].value);
+    top = lower(top, LeanHighestTop(Cells(turn.until->operandB)[2].value));
+    const TurnStep* const steps = StepsOf(turn);
+    for (int32_t i = 0; i < turn.stepCount; ++i) {
+        const TurnStep& step = steps[i];
+        if (step.kind == TurnStepKind::Call || step.kind == TurnStepKind::General) continue;
+        top = lower(top, LeanHighestTop(step.last->value));
+        if (step.kind == TurnStepKind::Element) top = lower(top, turn.indexRoomTop);
+    }
+    return top;
+}
+
+template <int32_t Kind>
+ScriptNode* LoopHead(ScriptNode* head);
+
 // The turns of a loop whose body the compiler found to be numeric stores
 // only: the same statements in the same order as the loop below runs them,
-// without looking at what each node is.
+// without looking at what each node is. A turn that would find too little
+// room on the value stack is left to the loop below, which raises 1 at the
+// node whose check fails, after the stores before it.
 template <int32_t Kind, bool WithCalls>
 ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const condition = Cells(head->operandB);
@@ -603,10 +634,11 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const test = Cells(until->operandB);
     const TurnStep* const first = StepsOf(turn);
     const TurnStep* const end = first + turn.stepCount;
-    const uint32_t* const indexRoomTop = turn.indexRoomTop;
+    const auto roomTop = reinterpret_cast<uintptr_t>(TurnRoomTop<Kind>(head, turn));
     for (;;) {
+        if (reinterpret_cast<uintptr_t>(g_valueTop) > roomTop) [[unlikely]] return LoopHead<Kind>(head);
         ++State().openIfCount;
-        if (ConditionHolds<Kind>(condition)) return head->next;
+        if (ConditionHolds<Kind, false>(condition)) return head->next;
         g_currentNode = endIf;
         SpendStatement();
         EndIf<kCallTable>(endIf);
@@ -615,19 +647,18 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
         // entered, which one shared loop would hide.
         const TurnStep* step = first;
         if (step != end) {
-            RunTurnStepAt<WithCalls>(step, indexRoomTop);
+            RunTurnStepAt<WithCalls>(step);
             if (step != end) {
-                RunTurnStepAt<WithCalls>(step, indexRoomTop);
+                RunTurnStepAt<WithCalls>(step);
                 if (step != end) {
-                    RunTurnStepAt<WithCalls>(step, indexRoomTop);
-                    while (step != end) RunTurnStepAt<WithCalls>(step, indexRoomTop);
+                    RunTurnStepAt<WithCalls>(step);
+                    while (step != end) RunTurnStepAt<WithCalls>(step);
                 }
             }
         }
         g_currentNode = until;
         SpendStatement();
         PumpUnlessBusy<kCallTable>();
-        CheckLeanRoom(test[2].value);
         if (LowWord(test[1].value) != 0) return until->next;
         g_currentNode = head;
         SpendStatement();
