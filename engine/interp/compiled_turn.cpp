@@ -1,5 +1,6 @@
 #include "engine/interp/compiled_turn.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -117,6 +118,51 @@ const OperandCell* PlanIndexes(const OperandCell* groups, const uint32_t* words[
     return end;
 }
 
+// The operations Ops applied in turn, each to the value so far and its
+// operand: straight code for one sequence of operations.
+template <ChainOp... Ops>
+uint32_t ChainCode(const TurnStep& step, uint32_t value) {
+    int32_t k = 0;
+    ((value = ApplyOp(Ops, value, *step.chainOperand[k++])), ...);
+    return value;
+}
+
+// A longer chain, one operation after the other.
+uint32_t LongChainCode(const TurnStep& step, uint32_t value) {
+    return ApplyChain(step, value);
+}
+
+constexpr size_t kChainOpCount = static_cast<size_t>(ChainOp::FloatDiv) + 1;
+
+template <size_t... I>
+constexpr std::array<uint32_t (*)(const TurnStep&, uint32_t), sizeof...(I)> OneOperationCodes(
+    std::index_sequence<I...>) {
+    return {ChainCode<static_cast<ChainOp>(I)>...};
+}
+
+template <size_t... I>
+constexpr std::array<uint32_t (*)(const TurnStep&, uint32_t), sizeof...(I)> TwoOperationCodes(
+    std::index_sequence<I...>) {
+    return {ChainCode<static_cast<ChainOp>(I / kChainOpCount), static_cast<ChainOp>(I % kChainOpCount)>...};
+}
+
+// The code for a chain of count operations, as planned in step.
+uint32_t (*CodeForChain(const TurnStep& step, int32_t count))(const TurnStep&, uint32_t) {
+    static constexpr auto kOne = OneOperationCodes(std::make_index_sequence<kChainOpCount>());
+    static constexpr auto kTwo = TwoOperationCodes(std::make_index_sequence<kChainOpCount * kChainOpCount>());
+    const auto op = [&](int32_t k) { return static_cast<size_t>(step.chainOp[k]); };
+    switch (count) {
+        case 0:
+            return ChainCode<>;
+        case 1:
+            return kOne[op(0)];
+        case 2:
+            return kTwo[op(0) * kChainOpCount + op(1)];
+        default:
+            return LongChainCode;
+    }
+}
+
 // Reads a lean value's cells (first to the return cell last) as a chain
 // when they are one: a push (of a constant, a variable or an element with
 // plain indexes), operations with their own operand, a plain return; or a
@@ -195,6 +241,7 @@ void PlanChain(const OperandCell* first, const OperandCell* last, TurnStep& step
         step.chainOperand[count++] = OperandWord(*commuted, true, step, constants);
     }
     step.chainLength = count;
+    step.chainCode = CodeForChain(step, count);
 }
 
 // Whether an instruction takes one number: its argument run is then the
@@ -299,6 +346,7 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
             // An element store reads its value's element with the evaluator.
             step.chainElement = nullptr;
             step.chainLength = -1;
+            step.chainCode = nullptr;
         }
         return true;
     }

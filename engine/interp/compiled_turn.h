@@ -77,6 +77,10 @@ struct TurnStep {
     VariableEntry* chainElement;
     const uint32_t* chainElementIndex[2];
     const uint32_t* chainOperand[kMaxChainOps];
+    // Lean, LeanFromElement, Element: the chain's operations applied to its
+    // first operand's value, in code of their own for a chain of up to two
+    // (no jump per operation); null when chainLength is -1.
+    uint32_t (*chainCode)(const TurnStep& step, uint32_t value);
     // Call: the instruction and its argument run's header. The chain's
     // operations apply to the call's result; chainFirst, when set, is the
     // variable pushed before the call, the left operand of leftOp, which
@@ -92,7 +96,7 @@ struct TurnStep {
     uint8_t callPushes;  // the words the evaluator has pushed when it calls
     uint8_t callResult;  // the call cell's conversion: 0 none, 1 to integer, 2 to float
     bool floatArgument;  // the instruction's letter passes float bits, not a sign-extended integer
-    uint8_t reserved[5];
+    uint8_t reserved[17];
 };
 
 struct CompiledTurn {

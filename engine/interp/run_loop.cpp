@@ -518,7 +518,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
 // evaluator with its own room check.
 [[gnu::always_inline]] inline uint32_t TurnValue(const TurnStep& step) {
     if (step.chainLength < 0) return ExecuteLean(step.value, LeanHighestTop(step.last->value));
-    return ApplyChain(step, *step.chainFirst);
+    return step.chainCode(step, *step.chainFirst);
 }
 
 // The chain of a value whose first operand is an element with plain
@@ -528,7 +528,7 @@ const CompiledTurn* CompiledTurnOf(const ScriptNode* head) {
     const uint32_t* const element =
         NumericElement(*step.chainElement, true, static_cast<int32_t>(*step.chainElementIndex[0]), second,
                        second ? static_cast<int32_t>(*step.chainElementIndex[1]) : 0);
-    return ApplyChain(step, *element);
+    return step.chainCode(step, *element);
 }
 
 // One store of a compiled turn, as AssignNumberNode runs it, once the turn
@@ -631,7 +631,6 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const condition = Cells(head->operandB);
     ScriptNode* const endIf = turn.endIf;
     ScriptNode* const until = turn.until;
-    const OperandCell* const test = Cells(until->operandB);
     const TurnStep* const first = StepsOf(turn);
     const TurnStep* const end = first + turn.stepCount;
     const auto roomTop = reinterpret_cast<uintptr_t>(TurnRoomTop<Kind>(head, turn));
@@ -659,7 +658,8 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
         g_currentNode = until;
         SpendStatement();
         PumpUnlessBusy<kCallTable>();
-        if (LowWord(test[1].value) != 0) return until->next;
+        // The compiler laid the turn out only behind an until(0), which
+        // always goes back to the head.
         g_currentNode = head;
         SpendStatement();
     }
