@@ -403,6 +403,9 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
     struct Case {
         const char* script;
         std::vector<const char*> variables;
+        // The count of open ifs the run starts with; a plug-in may have
+        // written any into the state block.
+        int32_t openIfs = 0;
     };
     const char* const grow = "function Grow():numeric\r\ndim(%t[2])\r\nreturn(7)\r\nendfunction\r\n";
     const Case cases[] = {
@@ -418,6 +421,8 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
          {"h", "i"}},
         {"for(%i=1 TO 9)\r\n%d=%i-4\r\n%q=100/%d\r\n%s+=%q\r\nnext()\r\n", {"s", "i", "d"}},
         {"dim(%g[3])\r\nfor(%i=0 TO 5)\r\n%g[%i]=%i\r\n%s+=%i\r\nnext()\r\n", {"s", "i"}},
+        // No if open for the EndIf behind the head to close: 5 in the first turn.
+        {"%x=1\r\nfor(%i=1 TO 5)\r\n%x=%x*3+1\r\nnext()\r\n", {"x", "i"}, -1},
         {"for(%i=1 TO 100)\r\n%s+=%i\r\nif(%s>50)\r\nbreak()\r\nendif()\r\nnext()\r\n", {"s", "i"}},
         {"for(%i=1 TO 20)\r\n%i+=2\r\n%s+=%i\r\nnext()\r\n", {"s", "i"}},
         {"%n=10\r\nfor(%i=1 TO %n)\r\n%n-=1\r\n%s+=%i\r\nnext()\r\n", {"s", "i", "n"}},
@@ -527,7 +532,9 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
             }
             EXPECT_TRUE(anyFused);
             if (!fused) unfuse();
+            State().openIfCount = c.openIfs;
             const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+            if (c.openIfs < 0) EXPECT_EQ(outcome.code, 5);
             std::vector<std::optional<int32_t>> values;
             // A name with its float sigil is compared by its bits.
             for (const char* name : c.variables) {

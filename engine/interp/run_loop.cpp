@@ -621,11 +621,25 @@ const uint32_t* TurnRoomTop(const ScriptNode* head, const CompiledTurn& turn) {
 template <int32_t Kind>
 ScriptNode* LoopHead(ScriptNode* head);
 
+// The EndIf at once behind a compiled turn's head: it closes the if the
+// head opened, so the count of open ifs is as before. Only the statement
+// budget (fuzz builds) can raise between the two, and it must then find the
+// if open.
+[[gnu::always_inline]] inline void RunTurnEndIf([[maybe_unused]] EngineState& state, ScriptNode* endIf) {
+    g_currentNode = endIf;
+#if defined(ORBELIN_STATEMENT_BUDGET)
+    ++state.openIfCount;
+    SpendStatement();
+    --state.openIfCount;
+#endif
+}
+
 // The turns of a loop whose body the compiler found to be numeric stores
 // only: the same statements in the same order as the loop below runs them,
 // without looking at what each node is. A turn that would find too little
-// room on the value stack is left to the loop below, which raises 1 at the
-// node whose check fails, after the stores before it.
+// room on the value stack, or an EndIf that would raise 5 (no if open, the
+// count at its end), is left to the loop below, which raises the error at
+// the node whose check fails, after the stores before it.
 template <int32_t Kind, bool WithCalls>
 ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const OperandCell* const condition = Cells(head->operandB);
@@ -634,13 +648,18 @@ ScriptNode* RunCompiledTurns(ScriptNode* head, const CompiledTurn& turn) {
     const TurnStep* const first = StepsOf(turn);
     const TurnStep* const end = first + turn.stepCount;
     const auto roomTop = reinterpret_cast<uintptr_t>(TurnRoomTop<Kind>(head, turn));
+    EngineState& state = State();
     for (;;) {
-        if (reinterpret_cast<uintptr_t>(g_valueTop) > roomTop) [[unlikely]] return LoopHead<Kind>(head);
-        ++State().openIfCount;
-        if (ConditionHolds<Kind, false>(condition)) return head->next;
-        g_currentNode = endIf;
-        SpendStatement();
-        EndIf<kCallTable>(endIf);
+        // The head's count of open ifs, raised by one, must stay above 0.
+        const bool countOpens = static_cast<uint32_t>(state.openIfCount) < uint32_t{INT32_MAX};
+        if (reinterpret_cast<uintptr_t>(g_valueTop) > roomTop || !countOpens) [[unlikely]] {
+            return LoopHead<Kind>(head);
+        }
+        if (ConditionHolds<Kind, false>(condition)) {
+            ++state.openIfCount;
+            return head->next;
+        }
+        RunTurnEndIf(state, endIf);
         // Each of the first steps gets code of its own: the evaluator's
         // jumps are then predicted from where each store's value was
         // entered, which one shared loop would hide.
