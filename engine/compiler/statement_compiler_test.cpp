@@ -534,7 +534,9 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
             if (!fused) unfuse();
             State().openIfCount = c.openIfs;
             const Outcome outcome = Run([] { State().runEntry(State().startNode); });
-            if (c.openIfs < 0) EXPECT_EQ(outcome.code, 5);
+            if (c.openIfs < 0) {
+                EXPECT_EQ(outcome.code, 5);
+            }
             std::vector<std::optional<int32_t>> values;
             // A name with its float sigil is compared by its bits.
             for (const char* name : c.variables) {
