@@ -28,6 +28,7 @@
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/expression_generator.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/support/support.h"
 
@@ -1062,9 +1063,15 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
         while (IsBlank(text[position])) ++position;  // the caller requires the ")"
     }
     int32_t procedureParameter = 0;
+    PqWord endMark = -1;  // what the run before the end cell computes, when a call can read it so
     for (int32_t i = 0; i < kPqMaxParameters && procedure.parameterKinds[i] != 0; ++i) {
         if (text[position] == ')') RaiseError(kErrorTooFewArguments);
+        const OperandCell* const run = writer.position;
         CompileProcedureArgument(procedure, i, procedureParameter, text, position, writer);
+        const uint8_t kind = procedure.parameterKinds[i];
+        const bool generated =
+            kind == kPqParameterNumber || kind == kPqParameterFloat || kind == kPqParameterObject;
+        endMark = generated ? interp::ArgumentRunMarkOf(run) : PqWord{-1};
         const bool more = i + 1 < kPqMaxParameters && procedure.parameterKinds[i + 1] != 0;
         if (text[position] == ',') {
             if (!more) RaiseError(kErrorTooManyArguments);
@@ -1075,7 +1082,7 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
             RaiseError(kErrorSyntax);
         }
     }
-    Put(writer, interp::kCellEnd, -1);
+    Put(writer, interp::kCellEnd, endMark);
     return CellsFrom(first, writer);
 }
 

@@ -557,14 +557,21 @@ TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgument
         int32_t mode;
         int32_t first;
         int32_t second;
+        const ProcedureEntry* secondCallee = nullptr;
+        bool subtracts = false;
+        bool sameCallee = false;
     };
     const Case cases[] = {
         {"one(..) + one(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 1,
-         1},
+         1, &one, false, true},
+        {"one(..) - one(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpSubtract), one, 1); }, kPqTypeInteger,
+         0, 1, 1, &one, true, true},
         {"one(..) - two(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpSubtract), two, 2); }, kPqTypeInteger,
-         0, 1, 2},
+         0, 1, 2, &two, true, false},
         {"two(..) + one(..)", [&](TokenList& l) { call(call(l, two, 2).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 2,
-         1},
+         1, &one, false, false},
+        {"two(..) - two(..)", [&](TokenList& l) { call(call(l, two, 2).Op(kOpSubtract), two, 2); }, kPqTypeInteger,
+         0, 2, 2, &two, true, true},
         {"a product", [&](TokenList& l) { call(call(l, one, 1).Op(kOpMultiply), one, 1); }, kPqTypeInteger, 0, 0, 0},
         {"a third term", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1).Op(kOpAdd).Int(1); },
          kPqTypeInteger, 0, 0, 0},
@@ -584,14 +591,17 @@ TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgument
         const int32_t count = GenerateExpression(cells.data());
         const OperandCell& operation = cells[static_cast<size_t>(count) - 2];
         if (c.first == 0) {
-            EXPECT_NE(operation.value & kCallSumTagMask, kCallSumTag);
+            EXPECT_FALSE(IsCallSumMark(operation.value));
             continue;
         }
-        ASSERT_EQ(operation.value & kCallSumTagMask, kCallSumTag);
-        EXPECT_EQ(operation.value & kCallSumCountMask, c.first);
-        EXPECT_EQ(operation.value >> kCallSumSecondShift & kCallSumCountMask, c.second);
-        const PqWord distance = operation.value >> kCallSumDistanceShift & kCallSumDistanceMask;
+        ASSERT_TRUE(IsCallSumMark(operation.value));
+        EXPECT_EQ(CallSumFirstRuns(operation.value), c.first);
+        EXPECT_EQ(CallSumSecondRuns(operation.value), c.second);
+        EXPECT_EQ((operation.value & kCallSumSubtracts) != 0, c.subtracts);
+        EXPECT_EQ((operation.value & kCallSumSameCallee) != 0, c.sameCallee);
+        const int32_t distance = CallSumDistance(operation.value);
         EXPECT_EQ(cells[static_cast<size_t>(1 + distance)].type, cells[1].type);  // the second call's cell
+        EXPECT_EQ(cells[static_cast<size_t>(1 + distance)].value, reinterpret_cast<PqWord>(c.secondCallee));
     }
     State().interpreterMode = 0;
 }

@@ -493,29 +493,27 @@ BodyNodes bodyNodes;
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position);
 
-// The cells of the commonest return of a recursion, the sum or difference
-// of two function calls (fib(n - 1) + fib(n - 2)), as the full evaluator's
-// cells: each call, counted in the call depth, then the operation and the
-// return. Set by InstallInterpreter; 0 matches no cell until then.
+// The full evaluator's call cell, which the commonest return of a
+// recursion, the sum or difference of two function calls (fib(n - 1) +
+// fib(n - 2)), starts with; the generator's mark tells the rest of its
+// shape. Set by InstallInterpreter; 0 matches no cell until then.
 struct CallSumWords {
     PqWord callFunction = 0;
-    PqWord add = 0;
-    PqWord subtract = 0;
-    PqWord fullReturn = 0;
 };
 CallSumWords callSum;
 
-// The parameter count of the procedure a call cell calls, when it is
-// planned lean with numbers for parameters; -1 for any other procedure.
-// A callback is left out: the first call of a sum could assign the second
-// another procedure, and what it consumes is known only then.
-[[gnu::always_inline]] inline int32_t NumberParametersOfCallee(const OperandCell* call) {
+// Whether the procedure a call cell calls is planned lean with numbers for
+// parameters, as many as runBits (in place at the plan's parameter count)
+// tell. A callback is left out: the first call of a sum could assign the
+// second another procedure, and what it consumes is known only then.
+static_assert(kCallSumRunsShift == kPlanParameterShift &&
+              kCallSumRunsMask == kPlanParameterMask << kPlanParameterShift);
+[[gnu::always_inline]] inline bool TakesMarkedNumbers(const OperandCell* call, uint32_t runBits) {
     const auto* procedure = reinterpret_cast<const ProcedureEntry*>(call->value);
-    if ((procedure->flags & kPqProcedureCallback) != 0) return -1;
-    const uint32_t plan = procedure->reserved;
     constexpr uint32_t kNumbersOnlyPlan = kPlanTag | kPlanLean | kPlanNumbersOnly;
-    if ((plan & (kPlanTagMask | kPlanLean | kPlanNumbersOnly)) != kNumbersOnlyPlan) return -1;
-    return static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+    constexpr uint32_t kCompared = kPlanTagMask | kPlanLean | kPlanNumbersOnly | kCallSumRunsMask;
+    return (procedure->flags & kPqProcedureCallback) == 0 &&
+           (procedure->reserved & kCompared) == (kNumbersOnlyPlan | runBits);
 }
 
 [[gnu::always_inline]] inline void CountFunctionCall() {
@@ -548,15 +546,10 @@ CallSumWords callSum;
     // compared on each run, as their plans may change. A recursion calls
     // itself twice: its callee is then looked at once.
     const PqWord mark = operation->value;
-    if ((mark & kCallSumTagMask) != kCallSumTag || last->type != callSum.fullReturn ||
-        (operation->type != callSum.add && operation->type != callSum.subtract)) {
-        return EvaluateReturnThroughEvaluator(header);
-    }
-    const OperandCell* const second = first + (mark >> kCallSumDistanceShift & kCallSumDistanceMask);
-    const int32_t firstParameters = NumberParametersOfCallee(first);
-    if (firstParameters != (mark & kCallSumCountMask) || second->type != callSum.callFunction ||
-        (second->value == first->value ? firstParameters : NumberParametersOfCallee(second)) !=
-            (mark >> kCallSumSecondShift & kCallSumCountMask)) {
+    if (!IsCallSumMark(mark)) return EvaluateReturnThroughEvaluator(header);
+    const OperandCell* const second = first + CallSumDistance(mark);
+    if (!TakesMarkedNumbers(first, CallSumFirstRunBits(mark)) ||
+        ((mark & kCallSumSameCallee) == 0 && !TakesMarkedNumbers(second, CallSumSecondRunBits(mark)))) {
         return EvaluateReturnThroughEvaluator(header);
     }
     CheckFullRoom(last->value);
@@ -569,7 +562,7 @@ CallSumWords callSum;
     CountFunctionCall();
     g_valueTop = level.base() + 2;
     const uint32_t right = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(second->value), position);
-    return operation->type == callSum.add ? left + right : left - right;
+    return (mark & kCallSumSubtracts) != 0 ? left - right : left + right;
 }
 
 // EvaluateNumber for a return's expression.
@@ -774,20 +767,27 @@ private:
                                                        const OperandCell*& position) {
     const auto count = static_cast<int32_t>(plan & kPlanCountMask);
     uint32_t values[kLeanVariables] = {};  // the arguments, 0 for a local
-    if ((plan & kPlanNumbersOnly) != 0) {
-        const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
-        for (int32_t i = 0; i < parameters && i < kLeanVariables; ++i) values[i] = EvaluateArgumentRun(position);
+    constexpr uint32_t kOneNumber = kPlanNumbersOnly | 1u << kPlanParameterShift;
+    if ((plan & (kPlanNumbersOnly | kPlanParameterMask << kPlanParameterShift)) == kOneNumber &&
+        ReadMarkedOnlyArgument(position, values[0])) {
+        // A recursion's n - 1: read from its mark, the end cell passed.
     } else {
-        for (int32_t i = 0; i < kPqMaxParameters; ++i) {
-            const uint8_t kind = procedure.parameterKinds[i];
-            if (kind == 0) break;
-            if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
-            const uint32_t value = EvaluateArgumentRun(position);
-            if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+        if ((plan & kPlanNumbersOnly) != 0) {
+            const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+            for (int32_t i = 0; i < parameters && i < kLeanVariables; ++i)
+                values[i] = EvaluateArgumentRun(position);
+        } else {
+            for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+                const uint8_t kind = procedure.parameterKinds[i];
+                if (kind == 0) break;
+                if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
+                const uint32_t value = EvaluateArgumentRun(position);
+                if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+            }
         }
+        if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+        ++position;
     }
-    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
-    ++position;
 
     const PqRunEntryFn run = RunEntryFor(procedure);
     LeanFrame frame(procedure.variableBlocks[0], count);
@@ -864,6 +864,27 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
     return RunBody(procedure, frame, parameterProcedures);
 }
 
+PqWord ArgumentRunMarkOf(const OperandCell* header) {
+    const OperandCell* const last = ReturnCellOf(header);
+    const OperandCell* const first = header + 1;
+    if (last < first + 1 || last->value >= 0 || last->type != LeanMicroOpWord(MicroOp::Return) ||
+        first->type != LeanMicroOpWord(MicroOp::PushVar)) {
+        return kCellEnd;
+    }
+    if (last == first + 1) return kArgumentMarkTag;
+    if (last != first + 2) return kCellEnd;
+    const OperandCell& operation = first[1];
+    uint32_t addend = 0;
+    if (operation.type == LeanMicroOpWord(MicroOp::IntAddConst)) {
+        addend = LowWord(operation.value);
+    } else if (operation.type == LeanMicroOpWord(MicroOp::IntSubConst)) {
+        addend = 0u - LowWord(operation.value);
+    } else {
+        return kCellEnd;
+    }
+    return kArgumentMarkTag | static_cast<PqWord>(addend);
+}
+
 void PlanProcedureCalls(ProcedureEntry& procedure) {
     procedure.reserved = PlanWordFor(procedure);
 }
@@ -879,8 +900,7 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
     bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
     PublishArgumentShapes();
-    callSum = {MicroOpWord(MicroOp::CallFunction), MicroOpWord(MicroOp::IntAdd), MicroOpWord(MicroOp::IntSub),
-               MicroOpWord(MicroOp::Return)};
+    callSum = {MicroOpWord(MicroOp::CallFunction)};
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }

@@ -7,6 +7,7 @@
 
 #include "base/large_stack.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/call_test_support.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
@@ -641,6 +642,67 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
         EXPECT_TRUE(tops.empty());
         g_valueTop = base;
         state_.callDepth = 0;
+    }
+}
+
+// A callee of one number reads a marked end cell's argument instead of the
+// run's cells: it binds what the run gives, checks the room the run's
+// evaluation checks, and leaves position behind the end cell, as it does
+// with the end unmarked.
+TEST_F(ProcedureCall, AMarkedArgumentBindsWhatItsRunGivesWithItsRoomCheck) {
+    uint32_t bound = 0;
+    VariableEntry* p = nullptr;
+    TestProcedure g(
+        [&] {
+            bound = p->value;
+            return PqWord{0};
+        },
+        kPqTypeInteger);
+    p = &g.Parameter("p", kPqParameterNumber);
+    PlanProcedureCalls(g.entry);
+    TestProcedure caller([] { return PqWord{0}; });
+    VariableEntry& n = caller.Parameter("n", kPqParameterNumber);
+    n.value = 40;
+
+    struct Case {
+        const char* name;
+        int32_t op;  // 0 for the variable alone
+        int32_t constant;
+        bool marked;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"n", 0, 0, true, 40},
+        {"n - 1", kOpSubtract, 1, true, 39},
+        {"n - 41", kOpSubtract, 41, true, static_cast<uint32_t>(-1)},
+        {"n + 3", kOpAdd, 3, true, 43},
+        {"n + 2147483647", kOpAdd, 2147483647, true, 0x80000027u},
+        {"n * 2", kOpMultiply, 2, false, 80},
+    };
+    for (const Case& c : cases) {
+        TokenList list;
+        list.Var(n);
+        if (c.op != 0) list.Op(c.op).Int(c.constant);
+        const Cells run = list.End().Generated();
+        const PqWord mark = ArgumentRunMarkOf(run.data());
+        EXPECT_EQ(mark != kCellEnd, c.marked) << c.name;
+        for (const PqWord end : {mark, PqWord{kCellEnd}}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (end == kCellEnd ? ", end unmarked" : ", end marked"));
+            const Cells arguments = run + Cells{{kCellEnd, end}};
+            bound = 0;
+            Call(g.entry, arguments);  // checks that the call took every cell
+            EXPECT_EQ(bound, c.value);
+            EXPECT_EQ(p->value, 0u);
+
+            // No room above the run's highest top: error 1, the body not run.
+            uint32_t* const base = g_valueTop;
+            g_valueTop = const_cast<uint32_t*>(LeanHighestTop(ReturnCellOf(run.data())->value)) + 1;
+            bound = 0;
+            EXPECT_EQ(ErrorOf([&] { Call(g.entry, arguments); }), 1);
+            EXPECT_EQ(bound, 0u);
+            g_valueTop = base;
+            state_.callDepth = 0;
+        }
     }
 }
 
