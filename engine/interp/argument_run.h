@@ -71,6 +71,10 @@ inline void PublishArgumentShapes() {
 constexpr PqWord kArgumentMarkTag = PqWord{0x4152} << 48;
 constexpr PqWord kArgumentMarkTagMask = ~PqWord{0xFFFFFFFF};
 
+inline bool IsArgumentMark(PqWord word) {
+    return (word & kArgumentMarkTagMask) == kArgumentMarkTag;
+}
+
 // For a call that takes one number: when the end cell behind the run at
 // position carries a mark, gives the run's value with the room check the
 // lean evaluator would make, moves position past the end cell and returns
@@ -79,11 +83,21 @@ constexpr PqWord kArgumentMarkTagMask = ~PqWord{0xFFFFFFFF};
     const OperandCell* const last = ReturnCellOf(position);
     const OperandCell& end = last[1];
     const PqWord mark = end.value;
-    if (end.type != kCellEnd || (mark & kArgumentMarkTagMask) != kArgumentMarkTag) return false;
+    if (end.type != kCellEnd || !IsArgumentMark(mark)) return false;
     CheckLeanRoom(last->value);
     value = reinterpret_cast<const VariableEntry*>(position[1].value)->value + LowWord(mark);
     position = last + 2;
     return true;
+}
+
+// The same for a run whose end cell is known to carry a mark (the compile
+// told so once): the argument with the room check, position past the end.
+[[gnu::always_inline]] inline uint32_t ReadMarkedArgument(const OperandCell*& position) {
+    const OperandCell* const last = ReturnCellOf(position);
+    CheckLeanRoom(last->value);
+    const uint32_t value = reinterpret_cast<const VariableEntry*>(position[1].value)->value + LowWord(last[1].value);
+    position = last + 2;
+    return value;
 }
 
 }  // namespace engine::interp

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/interp/argument_run.h"
 #include "engine/interp/operand_cell.h"
 #include "engine/interp/threaded_code.h"
 
@@ -21,7 +22,10 @@ namespace engine::interp {
 // keeps a procedure's parameter count (so a call compares them in one
 // step), the second's 16 bits above; whether the operation subtracts; and
 // whether the second call names the first's entry with as many runs (a
-// recursion), so its callee is looked at once. A plain operation's word is 0.
+// recursion), so its callee is looked at once; and whether each call passes
+// one run whose end cell carries its argument's mark (argument_run.h), so a
+// callee of one number found for it reads that argument unasked. A plain
+// operation's word is 0.
 constexpr PqWord kCallSumTag = PqWord{0x4353} << 48;
 constexpr PqWord kCallSumTagMask = ~PqWord{0} << 48;
 constexpr PqWord kCallSumDistanceMask = 0xFF;
@@ -31,6 +35,7 @@ constexpr uint32_t kCallSumRunsMask = 0xFu << kCallSumRunsShift;
 constexpr int32_t kCallSumMostRuns = 0xF;
 constexpr PqWord kCallSumSubtracts = PqWord{1} << 32;
 constexpr PqWord kCallSumSameCallee = PqWord{1} << 33;
+constexpr PqWord kCallSumMarkedArguments = PqWord{1} << 34;
 
 inline bool IsCallSumMark(PqWord mark) {
     return (mark & kCallSumTagMask) == kCallSumTag;
@@ -91,6 +96,8 @@ inline PqWord CallSumMarkOf(const OperandCell* header, const OperandCell* last) 
                   PqWord{secondRuns} << (kCallSumRunsShift + kCallSumSecondShift);
     if (operation->type == MicroOpWord(MicroOp::IntSub)) mark |= kCallSumSubtracts;
     if (second->value == first->value && secondRuns == firstRuns) mark |= kCallSumSameCallee;
+    if (firstRuns == 1 && secondRuns == 1 && IsArgumentMark(second[-1].value) && IsArgumentMark(end->value))
+        mark |= kCallSumMarkedArguments;
     return mark;
 }
 

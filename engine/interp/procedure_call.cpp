@@ -492,6 +492,7 @@ struct BodyNodes {
 BodyNodes bodyNodes;
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position);
+uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position);
 
 // The full evaluator's call cell, which the commonest return of a
 // recursion, the sum or difference of two function calls (fib(n - 1) +
@@ -555,13 +556,14 @@ static_assert(kCallSumRunsShift == kPlanParameterShift &&
     CheckFullRoom(last->value);
     const ValueStackLevel level;
     const OperandCell* position = first + 1;
+    const auto call = (mark & kCallSumMarkedArguments) != 0 ? CallOneMarkedNumber : CallProcedureForExpression;
     CountFunctionCall();
     g_valueTop = level.base() + 1;
-    const uint32_t left = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(first->value), position);
+    const uint32_t left = call(*reinterpret_cast<ProcedureEntry*>(first->value), position);
     position = second + 1;
     CountFunctionCall();
     g_valueTop = level.base() + 2;
-    const uint32_t right = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(second->value), position);
+    const uint32_t right = call(*reinterpret_cast<ProcedureEntry*>(second->value), position);
     return (mark & kCallSumSubtracts) != 0 ? left - right : left + right;
 }
 
@@ -763,13 +765,18 @@ private:
     VariableState saved_[kLeanVariables];
 };
 
+// kMarkedOneNumber: the caller found the procedure planned lean with one
+// number for parameter and its argument's end cell marked.
+template <bool kMarkedOneNumber = false>
 [[gnu::always_inline]] inline PqWord CallWithLeanFrame(ProcedureEntry& procedure, uint32_t plan,
                                                        const OperandCell*& position) {
     const auto count = static_cast<int32_t>(plan & kPlanCountMask);
     uint32_t values[kLeanVariables] = {};  // the arguments, 0 for a local
     constexpr uint32_t kOneNumber = kPlanNumbersOnly | 1u << kPlanParameterShift;
-    if ((plan & (kPlanNumbersOnly | kPlanParameterMask << kPlanParameterShift)) == kOneNumber &&
-        ReadMarkedOnlyArgument(position, values[0])) {
+    if constexpr (kMarkedOneNumber) {
+        values[0] = ReadMarkedArgument(position);
+    } else if ((plan & (kPlanNumbersOnly | kPlanParameterMask << kPlanParameterShift)) == kOneNumber &&
+               ReadMarkedOnlyArgument(position, values[0])) {
         // A recursion's n - 1: read from its mark, the end cell passed.
     } else {
         if ((plan & kPlanNumbersOnly) != 0) {
@@ -815,6 +822,19 @@ private:
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position) {
     return LowWord(CallWithCells(procedure, position));
+}
+
+// A call of a two-call return whose generator mark tells one marked
+// argument for each call, after the return found the callee planned lean
+// with one number for parameter: it is not asked again. A plan word changes
+// only when a compile plans the procedure or a whole entry is copied over
+// it; a callback's assignment is the one copy a body can make to an entry a
+// call cell names and stays (the return refuses callbacks), and a procedure
+// parameter's slot is put back before the call that filled it returns, so
+// the second call finds what the return found before the first.
+uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position) {
+    const NestedRun nesting;
+    return LowWord(CallWithLeanFrame<true>(procedure, procedure.reserved, position));
 }
 
 uint32_t CallInstructionForExpression(const InstructionEntry& instruction, const OperandCell*& position) {

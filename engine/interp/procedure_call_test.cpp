@@ -543,16 +543,19 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     TestProcedure f([] { return PqWord{0}; }, kPqTypeInteger);
     VariableEntry& n = f.Parameter("n", kPqParameterNumber);
 
+    // g(n + change), its end cell marked as the compiler marks it or not.
+    const auto callOf = [&](TokenList& list, int32_t change, bool marked) -> TokenList& {
+        const Cells run = TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(change).End().Generated();
+        return list.Function(g.entry).Append(run).Cell(kCellEnd, marked ? ArgumentRunMarkOf(run.data()) : -1);
+    };
     const auto call = [&](int32_t change) {
-        TokenList argument(kPqTypeInteger);
-        argument.Var(n).Op(kOpAdd).Int(change);
         TokenList list(kPqTypeInteger);
-        list.Function(g.entry).Run(argument).End();
+        callOf(list, change, false);
         return list;
     };
-    const auto sum = [&](int32_t op, bool third) {
-        TokenList list = call(-1);
-        list.Op(op).Function(g.entry).Run(TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(2)).End();
+    const auto sum = [&](int32_t op, bool third, bool marked = false) {
+        TokenList list(kPqTypeInteger);
+        callOf(callOf(list, -1, marked).Op(op), 2, marked);
         if (third) list.Op(kOpMultiply).Int(2);
         return list.End().Generated();
     };
@@ -582,6 +585,13 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     std::vector<Case> cases;
     cases.push_back({"g(n - 1) + g(n + 2)", sum(kOpAdd, false), planned, 0, 110});
     cases.push_back({"g(n - 1) - g(n + 2)", sum(kOpSubtract, false), planned, 0, static_cast<uint32_t>(-30)});
+    // Arguments read from their end cells' marks, as compiled scripts pass them.
+    cases.push_back({"marked g(n - 1) + g(n + 2)", sum(kOpAdd, false, true), planned, 0, 110});
+    cases.push_back(
+        {"marked g(n - 1) - g(n + 2)", sum(kOpSubtract, false, true), planned, 0, static_cast<uint32_t>(-30)});
+    cases.push_back({"marked, unplanned g", sum(kOpAdd, false, true), 0, 0, 110});
+    cases.push_back({"marked, callback g", sum(kOpAdd, false, true), planned, kPqProcedureCallback, 110});
+    cases.push_back({"marked g(n - 1) * g(n + 2)", sum(kOpMultiply, false, true), planned, 0, 2800});
     cases.push_back({"g(n - 1) * g(n + 2)", sum(kOpMultiply, false), planned, 0, 2800});
     cases.push_back({"g(n - 1) + g(n + 2) * 2", sum(kOpAdd, true), planned, 0, 180});
     cases.push_back({"unplanned g", sum(kOpAdd, false), 0, 0, 110});
@@ -640,6 +650,24 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
         tops.clear();
         EXPECT_EQ(ErrorOf([&] { Call(f.entry, Number(5) + kEnd); }), 1);
         EXPECT_TRUE(tops.empty());
+        g_valueTop = base;
+        state_.callDepth = 0;
+
+        // Two words: the second call's argument finds none left, after the
+        // first call has run, as in the evaluator.
+        uint32_t* const twoWords = const_cast<uint32_t*>(LeanHighestTop(LeanReturnOperand(2)));
+        g_valueTop = twoWords;
+        tops.clear();
+        n.value = 5;
+        const int32_t expectedError = ErrorOf([&] { EvaluateNumberAt(c.value.data()); });
+        const std::vector<uint32_t*> expectedTopsAtLimit = tops;
+        EXPECT_EQ(g_valueTop, twoWords);
+        g_valueTop = twoWords;
+        state_.callDepth = 0;
+        tops.clear();
+        EXPECT_EQ(ErrorOf([&] { Call(f.entry, Number(5) + kEnd); }), expectedError);
+        EXPECT_EQ(tops, expectedTopsAtLimit);
+        EXPECT_EQ(g_valueTop, twoWords);
         g_valueTop = base;
         state_.callDepth = 0;
     }
