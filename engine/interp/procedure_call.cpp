@@ -826,12 +826,11 @@ uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell
 
 // A call of a two-call return whose generator mark tells one marked
 // argument for each call, after the return found the callee planned lean
-// with one number for parameter: it is not asked again. A plan word changes
-// only when a compile plans the procedure or a whole entry is copied over
-// it; a callback's assignment is the one copy a body can make to an entry a
-// call cell names and stays (the return refuses callbacks), and a procedure
-// parameter's slot is put back before the call that filled it returns, so
-// the second call finds what the return found before the first.
+// with one number for parameter: neither is asked again. While a script
+// runs, an entry's plan word changes only when a whole entry is copied over
+// it: a callback's assignment (the return refuses callbacks) or a procedure
+// parameter's slot, which is put back before the call that filled it
+// returns. So the second call finds what the return found before the first.
 uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position) {
     const NestedRun nesting;
     return LowWord(CallWithLeanFrame<true>(procedure, procedure.reserved, position));
