@@ -1063,15 +1063,13 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
         while (IsBlank(text[position])) ++position;  // the caller requires the ")"
     }
     int32_t procedureParameter = 0;
-    PqWord endMark = -1;  // what the run before the end cell computes, when a call can read it so
+    const OperandCell* lastRun = nullptr;  // and its parameter's kind
+    uint8_t lastKind = 0;
     for (int32_t i = 0; i < kPqMaxParameters && procedure.parameterKinds[i] != 0; ++i) {
         if (text[position] == ')') RaiseError(kErrorTooFewArguments);
-        const OperandCell* const run = writer.position;
+        lastRun = writer.position;
+        lastKind = procedure.parameterKinds[i];
         CompileProcedureArgument(procedure, i, procedureParameter, text, position, writer);
-        const uint8_t kind = procedure.parameterKinds[i];
-        const bool generated =
-            kind == kPqParameterNumber || kind == kPqParameterFloat || kind == kPqParameterObject;
-        endMark = generated ? interp::ArgumentRunMarkOf(run) : PqWord{-1};
         const bool more = i + 1 < kPqMaxParameters && procedure.parameterKinds[i + 1] != 0;
         if (text[position] == ',') {
             if (!more) RaiseError(kErrorTooManyArguments);
@@ -1082,7 +1080,8 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
             RaiseError(kErrorSyntax);
         }
     }
-    Put(writer, interp::kCellEnd, endMark);
+    // What the run before the end cell computes, when a call can read it so.
+    Put(writer, interp::kCellEnd, lastRun != nullptr ? interp::ArgumentRunMarkOf(lastRun, lastKind) : -1);
     return CellsFrom(first, writer);
 }
 

@@ -57,49 +57,11 @@ inline int32_t CallSumSecondRuns(PqWord mark) {
     return static_cast<int32_t>(CallSumSecondRunBits(mark) >> kCallSumRunsShift);
 }
 
-// The argument runs a call cell's list holds up to its end cell, or -1
-// when the list does not end before limit.
-inline int32_t ArgumentRunsOfCall(const OperandCell* call, const OperandCell* limit, const OperandCell*& end) {
-    const OperandCell* position = call + 1;
-    int32_t runs = 0;
-    while (position < limit && position->type != kCellEnd) {
-        const PqWord bytes = position->value;
-        if (bytes <= 0 || bytes / static_cast<PqWord>(sizeof(OperandCell)) > limit - position) return -1;
-        position = ReturnCellOf(position) + 1;
-        ++runs;
-    }
-    if (position >= limit) return -1;
-    end = position;
-    return runs;
-}
-
 // The mark for the generated expression from header to its return cell
 // last, or 0 when it is not two calls and an integer sum or difference.
-inline PqWord CallSumMarkOf(const OperandCell* header, const OperandCell* last) {
-    const PqWord call = MicroOpWord(MicroOp::CallFunction);
-    const OperandCell* const first = header + 1;
-    const OperandCell* const operation = last - 1;
-    if (first >= operation || first->type != call || last->type != MicroOpWord(MicroOp::Return) ||
-        (operation->type != MicroOpWord(MicroOp::IntAdd) && operation->type != MicroOpWord(MicroOp::IntSub))) {
-        return 0;
-    }
-    const OperandCell* end = nullptr;
-    const int32_t firstRuns = ArgumentRunsOfCall(first, operation, end);
-    if (firstRuns < 0 || firstRuns > kCallSumMostRuns) return 0;
-    const OperandCell* const second = end + 1;
-    if (second >= operation || second->type != call) return 0;
-    const int32_t secondRuns = ArgumentRunsOfCall(second, operation, end);
-    if (secondRuns < 0 || secondRuns > kCallSumMostRuns || end + 1 != operation) return 0;
-    const PqWord distance = second - first;
-    if (distance > kCallSumDistanceMask) return 0;
-    PqWord mark = kCallSumTag | distance | PqWord{firstRuns} << kCallSumRunsShift |
-                  PqWord{secondRuns} << (kCallSumRunsShift + kCallSumSecondShift);
-    if (operation->type == MicroOpWord(MicroOp::IntSub)) mark |= kCallSumSubtracts;
-    if (second->value == first->value && secondRuns == firstRuns) mark |= kCallSumSameCallee;
-    if (firstRuns == 1 && secondRuns == 1 && IsArgumentMark(second[-1].value) && IsArgumentMark(end->value))
-        mark |= kCallSumMarkedArguments;
-    return mark;
-}
+// Defined beside the call that reads it; the generator calls it once per
+// expression.
+PqWord CallSumMarkOf(const OperandCell* header, const OperandCell* last);
 
 }  // namespace engine::interp
 

@@ -883,7 +883,55 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
     return RunBody(procedure, frame, parameterProcedures);
 }
 
-PqWord ArgumentRunMarkOf(const OperandCell* header) {
+namespace {
+
+// The argument runs a call cell's list holds up to its end cell, or -1
+// when the list does not end before limit.
+int32_t ArgumentRunsOfCall(const OperandCell* call, const OperandCell* limit, const OperandCell*& end) {
+    const OperandCell* position = call + 1;
+    int32_t runs = 0;
+    while (position < limit && position->type != kCellEnd) {
+        const PqWord bytes = position->value;
+        if (bytes <= 0 || bytes / static_cast<PqWord>(sizeof(OperandCell)) > limit - position) return -1;
+        position = ReturnCellOf(position) + 1;
+        ++runs;
+    }
+    if (position >= limit) return -1;
+    end = position;
+    return runs;
+}
+
+}  // namespace
+
+PqWord CallSumMarkOf(const OperandCell* header, const OperandCell* last) {
+    const PqWord call = MicroOpWord(MicroOp::CallFunction);
+    const OperandCell* const first = header + 1;
+    const OperandCell* const operation = last - 1;
+    if (first >= operation || first->type != call || last->type != MicroOpWord(MicroOp::Return) ||
+        (operation->type != MicroOpWord(MicroOp::IntAdd) && operation->type != MicroOpWord(MicroOp::IntSub))) {
+        return 0;
+    }
+    const OperandCell* end = nullptr;
+    const int32_t firstRuns = ArgumentRunsOfCall(first, operation, end);
+    if (firstRuns < 0 || firstRuns > kCallSumMostRuns) return 0;
+    const OperandCell* const second = end + 1;
+    if (second >= operation || second->type != call) return 0;
+    const int32_t secondRuns = ArgumentRunsOfCall(second, operation, end);
+    if (secondRuns < 0 || secondRuns > kCallSumMostRuns || end + 1 != operation) return 0;
+    const PqWord distance = second - first;
+    if (distance > kCallSumDistanceMask) return 0;
+    PqWord mark = kCallSumTag | distance | PqWord{firstRuns} << kCallSumRunsShift |
+                  PqWord{secondRuns} << (kCallSumRunsShift + kCallSumSecondShift);
+    if (operation->type == MicroOpWord(MicroOp::IntSub)) mark |= kCallSumSubtracts;
+    if (second->value == first->value && secondRuns == firstRuns) mark |= kCallSumSameCallee;
+    if (firstRuns == 1 && secondRuns == 1 && IsArgumentMark(second[-1].value) && IsArgumentMark(end->value))
+        mark |= kCallSumMarkedArguments;
+    return mark;
+}
+
+PqWord ArgumentRunMarkOf(const OperandCell* header, uint8_t kind) {
+    // Only these runs are generated; a string's, a procedure's have other headers.
+    if (kind != kPqParameterNumber && kind != kPqParameterFloat && kind != kPqParameterObject) return kCellEnd;
     const OperandCell* const last = ReturnCellOf(header);
     const OperandCell* const first = header + 1;
     if (last < first + 1 || last->value >= 0 || last->type != LeanMicroOpWord(MicroOp::Return) ||

@@ -546,7 +546,7 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     // g(n + change), its end cell marked as the compiler marks it or not.
     const auto callOf = [&](TokenList& list, int32_t change, bool marked) -> TokenList& {
         const Cells run = TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(change).End().Generated();
-        return list.Function(g.entry).Append(run).Cell(kCellEnd, marked ? ArgumentRunMarkOf(run.data()) : -1);
+        return list.Function(g.entry).Append(run).Cell(kCellEnd, marked ? ArgumentRunMarkOf(run.data(), kPqParameterNumber) : -1);
     };
     const auto call = [&](int32_t change) {
         TokenList list(kPqTypeInteger);
@@ -712,7 +712,7 @@ TEST_F(ProcedureCall, AMarkedArgumentBindsWhatItsRunGivesWithItsRoomCheck) {
         list.Var(n);
         if (c.op != 0) list.Op(c.op).Int(c.constant);
         const Cells run = list.End().Generated();
-        const PqWord mark = ArgumentRunMarkOf(run.data());
+        const PqWord mark = ArgumentRunMarkOf(run.data(), kPqParameterNumber);
         EXPECT_EQ(mark != kCellEnd, c.marked) << c.name;
         for (const PqWord end : {mark, PqWord{kCellEnd}}) {
             SCOPED_TRACE(::testing::Message() << c.name << (end == kCellEnd ? ", end unmarked" : ", end marked"));
