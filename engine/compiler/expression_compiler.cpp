@@ -28,6 +28,7 @@
 #include "engine/compiler/variables.h"
 #include "engine/core/engine_core.h"
 #include "engine/interp/expression_generator.h"
+#include "engine/interp/procedure_call.h"
 #include "engine/interp/threaded_code.h"
 #include "engine/support/support.h"
 
@@ -1062,8 +1063,12 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
         while (IsBlank(text[position])) ++position;  // the caller requires the ")"
     }
     int32_t procedureParameter = 0;
+    const OperandCell* lastRun = nullptr;  // and its parameter's kind
+    uint8_t lastKind = 0;
     for (int32_t i = 0; i < kPqMaxParameters && procedure.parameterKinds[i] != 0; ++i) {
         if (text[position] == ')') RaiseError(kErrorTooFewArguments);
+        lastRun = writer.position;
+        lastKind = procedure.parameterKinds[i];
         CompileProcedureArgument(procedure, i, procedureParameter, text, position, writer);
         const bool more = i + 1 < kPqMaxParameters && procedure.parameterKinds[i + 1] != 0;
         if (text[position] == ',') {
@@ -1075,7 +1080,8 @@ int32_t CompileProcedureArguments(ProcedureEntry& procedure, const char* text, i
             RaiseError(kErrorSyntax);
         }
     }
-    Put(writer, interp::kCellEnd, -1);
+    // What the run before the end cell computes, when a call can read it so.
+    Put(writer, interp::kCellEnd, lastRun != nullptr ? interp::ArgumentRunMarkOf(lastRun, lastKind) : -1);
     return CellsFrom(first, writer);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/compiler/declarations.h"
 #include "engine/compiler/source_reader.h"
 #include "engine/compiler/variables.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/procedure_call.h"
 #include "engine/interp/string_evaluation.h"
 #include "engine/interp/threaded_code.h"
@@ -642,6 +643,45 @@ TEST_F(ExpressionCompile, AScriptFunctionCallCarriesOneRunPerParameter) {
     EXPECT_EQ(LastOp(cells_), MicroOp::ReturnToInt);
     Compile("Two(1, 2)", kPqTypeFloat);
     EXPECT_EQ(OpAt(cells_, 1), MicroOp::CallFunctionToFloat);
+}
+
+// A call's end cell tells what the run just before it computes when that
+// run is one variable alone or plus or minus a constant; any other run, and
+// a run of another kind, leaves the end cell as it was.
+TEST_F(ExpressionCompile, AnArgumentListsEndCellMarksAVariablePlusOrMinusAConstantBeforeIt) {
+    Global("x", kVariableNumber);
+    struct Case {
+        const char* call;
+        std::optional<uint32_t> addend;  // none: unmarked
+    };
+    const Case cases[] = {
+        {"Good(%x)", 0u},
+        {"Good(%x - 1)", static_cast<uint32_t>(-1)},
+        {"Good(%x + 7)", 7u},
+        {"Good(%x + 2147483647)", 2147483647u},
+        {"Two(1, %x - 2)", static_cast<uint32_t>(-2)},
+        {"Two(%x - 2, 1)", std::nullopt},
+        {"Good(%x * 2)", std::nullopt},
+        {"Good(5)", std::nullopt},
+        {"Good(%x - 1 + 1)", std::nullopt},
+        {"Good(1 + %x)", std::nullopt},
+        {"Ratio(%x)", std::nullopt},  // converted to a float
+        {"Wrong(\"%x\")", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const std::string call = c.call;
+        line_ = Line(call);
+        const size_t open = call.find('(');
+        ProcedureEntry* const procedure = Procedure(call.substr(0, open).c_str());
+        ASSERT_NE(procedure, nullptr);
+        CellWriter writer{cells_.data(), cells_.data() + kRoom};
+        auto position = static_cast<int32_t>(open);
+        const int32_t count = CompileProcedureArguments(*procedure, line_.c_str(), position, writer);
+        const OperandCell& end = cells_[static_cast<size_t>(count) - 1];
+        EXPECT_EQ(end.type, interp::kCellEnd);
+        EXPECT_EQ(end.value, c.addend ? interp::kArgumentMarkTag | PqWord{*c.addend} : PqWord{-1});
+    }
 }
 
 TEST_F(ExpressionCompile, AProcedureArgumentCarriesThePassedAndTheDeclaredProcedure) {

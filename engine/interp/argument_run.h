@@ -59,6 +59,47 @@ inline void PublishArgumentShapes() {
     return EvaluateNumber(position);
 }
 
+// The end cell of a call's argument list, which the call consumes, has a
+// value word nothing reads (-1). Where the run just before it is one of the
+// shapes above, the compiler writes there what that run computes: a tag in
+// the word's upper half, which no 32-bit constant (sign-extended) and no
+// user-space address holds, and in the lower half the constant to add to
+// the variable's value (0 for the variable alone, the negated constant for a
+// difference). The cells never change once compiled, so a call that takes
+// one number reads its argument from the mark and the variable's cell,
+// without telling the run's shape again.
+constexpr PqWord kArgumentMarkTag = PqWord{0x4152} << 48;
+constexpr PqWord kArgumentMarkTagMask = ~PqWord{0xFFFFFFFF};
+
+inline bool IsArgumentMark(PqWord word) {
+    return (word & kArgumentMarkTagMask) == kArgumentMarkTag;
+}
+
+// For a call that takes one number: when the end cell behind the run at
+// position carries a mark, gives the run's value with the room check the
+// lean evaluator would make, moves position past the end cell and returns
+// true; otherwise changes nothing and returns false.
+[[gnu::always_inline]] inline bool ReadMarkedOnlyArgument(const OperandCell*& position, uint32_t& value) {
+    const OperandCell* const last = ReturnCellOf(position);
+    const OperandCell& end = last[1];
+    const PqWord mark = end.value;
+    if (end.type != kCellEnd || !IsArgumentMark(mark)) return false;
+    CheckLeanRoom(last->value);
+    value = reinterpret_cast<const VariableEntry*>(position[1].value)->value + LowWord(mark);
+    position = last + 2;
+    return true;
+}
+
+// The same for a run whose end cell is known to carry a mark (the compile
+// told so once): the argument with the room check, position past the end.
+[[gnu::always_inline]] inline uint32_t ReadMarkedArgument(const OperandCell*& position) {
+    const OperandCell* const last = ReturnCellOf(position);
+    CheckLeanRoom(last->value);
+    const uint32_t value = reinterpret_cast<const VariableEntry*>(position[1].value)->value + LowWord(last[1].value);
+    position = last + 2;
+    return value;
+}
+
 }  // namespace engine::interp
 
 #endif

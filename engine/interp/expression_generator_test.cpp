@@ -549,6 +549,12 @@ TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgument
         for (int32_t i = 0; i < runs; ++i) list.Run(Tokens("4 - 1"));
         return list.End();
     };
+    // The same with the end cell carrying an argument's mark.
+    const auto marked = [](TokenList& list, ProcedureEntry& procedure, int32_t runs) -> TokenList& {
+        list.Function(procedure);
+        for (int32_t i = 0; i < runs; ++i) list.Run(Tokens("4 - 1"));
+        return list.Cell(kCellEnd, kArgumentMarkTag | 0xFFFFFFFF);
+    };
     // first and second: the argument runs of the two calls; 0 when unmarked.
     struct Case {
         const char* what;
@@ -557,14 +563,30 @@ TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgument
         int32_t mode;
         int32_t first;
         int32_t second;
+        const ProcedureEntry* secondCallee = nullptr;
+        bool subtracts = false;
+        bool sameCallee = false;
+        bool markedArguments = false;
     };
     const Case cases[] = {
         {"one(..) + one(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 1,
-         1},
+         1, &one, false, true},
+        {"one(..) - one(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpSubtract), one, 1); }, kPqTypeInteger,
+         0, 1, 1, &one, true, true},
         {"one(..) - two(..)", [&](TokenList& l) { call(call(l, one, 1).Op(kOpSubtract), two, 2); }, kPqTypeInteger,
-         0, 1, 2},
+         0, 1, 2, &two, true, false},
         {"two(..) + one(..)", [&](TokenList& l) { call(call(l, two, 2).Op(kOpAdd), one, 1); }, kPqTypeInteger, 0, 2,
-         1},
+         1, &one, false, false},
+        {"two(..) - two(..)", [&](TokenList& l) { call(call(l, two, 2).Op(kOpSubtract), two, 2); }, kPqTypeInteger,
+         0, 2, 2, &two, true, true},
+        {"both arguments marked", [&](TokenList& l) { marked(marked(l, one, 1).Op(kOpAdd), one, 1); },
+         kPqTypeInteger, 0, 1, 1, &one, false, true, true},
+        {"the first argument marked", [&](TokenList& l) { call(marked(l, one, 1).Op(kOpAdd), one, 1); },
+         kPqTypeInteger, 0, 1, 1, &one, false, true, false},
+        {"the second argument marked", [&](TokenList& l) { marked(call(l, one, 1).Op(kOpAdd), one, 1); },
+         kPqTypeInteger, 0, 1, 1, &one, false, true, false},
+        {"two runs marked", [&](TokenList& l) { marked(marked(l, two, 2).Op(kOpAdd), two, 2); }, kPqTypeInteger, 0,
+         2, 2, &two, false, true, false},
         {"a product", [&](TokenList& l) { call(call(l, one, 1).Op(kOpMultiply), one, 1); }, kPqTypeInteger, 0, 0, 0},
         {"a third term", [&](TokenList& l) { call(call(l, one, 1).Op(kOpAdd), one, 1).Op(kOpAdd).Int(1); },
          kPqTypeInteger, 0, 0, 0},
@@ -584,14 +606,18 @@ TEST(GenerateExpression, OnlyASumOrDifferenceOfTwoCallsIsMarkedWithTheirArgument
         const int32_t count = GenerateExpression(cells.data());
         const OperandCell& operation = cells[static_cast<size_t>(count) - 2];
         if (c.first == 0) {
-            EXPECT_NE(operation.value & kCallSumTagMask, kCallSumTag);
+            EXPECT_FALSE(IsCallSumMark(operation.value));
             continue;
         }
-        ASSERT_EQ(operation.value & kCallSumTagMask, kCallSumTag);
-        EXPECT_EQ(operation.value & kCallSumCountMask, c.first);
-        EXPECT_EQ(operation.value >> kCallSumSecondShift & kCallSumCountMask, c.second);
-        const PqWord distance = operation.value >> kCallSumDistanceShift & kCallSumDistanceMask;
+        ASSERT_TRUE(IsCallSumMark(operation.value));
+        EXPECT_EQ(CallSumFirstRuns(operation.value), c.first);
+        EXPECT_EQ(CallSumSecondRuns(operation.value), c.second);
+        EXPECT_EQ((operation.value & kCallSumSubtracts) != 0, c.subtracts);
+        EXPECT_EQ((operation.value & kCallSumSameCallee) != 0, c.sameCallee);
+        EXPECT_EQ((operation.value & kCallSumMarkedArguments) != 0, c.markedArguments);
+        const int32_t distance = CallSumDistance(operation.value);
         EXPECT_EQ(cells[static_cast<size_t>(1 + distance)].type, cells[1].type);  // the second call's cell
+        EXPECT_EQ(cells[static_cast<size_t>(1 + distance)].value, reinterpret_cast<PqWord>(c.secondCallee));
     }
     State().interpreterMode = 0;
 }

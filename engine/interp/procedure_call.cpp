@@ -492,30 +492,29 @@ struct BodyNodes {
 BodyNodes bodyNodes;
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position);
+uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position);
 
-// The cells of the commonest return of a recursion, the sum or difference
-// of two function calls (fib(n - 1) + fib(n - 2)), as the full evaluator's
-// cells: each call, counted in the call depth, then the operation and the
-// return. Set by InstallInterpreter; 0 matches no cell until then.
+// The full evaluator's call cell, which the commonest return of a
+// recursion, the sum or difference of two function calls (fib(n - 1) +
+// fib(n - 2)), starts with; the generator's mark tells the rest of its
+// shape. Set by InstallInterpreter; 0 matches no cell until then.
 struct CallSumWords {
     PqWord callFunction = 0;
-    PqWord add = 0;
-    PqWord subtract = 0;
-    PqWord fullReturn = 0;
 };
 CallSumWords callSum;
 
-// The parameter count of the procedure a call cell calls, when it is
-// planned lean with numbers for parameters; -1 for any other procedure.
-// A callback is left out: the first call of a sum could assign the second
-// another procedure, and what it consumes is known only then.
-[[gnu::always_inline]] inline int32_t NumberParametersOfCallee(const OperandCell* call) {
+// Whether the procedure a call cell calls is planned lean with numbers for
+// parameters, as many as runBits (in place at the plan's parameter count)
+// tell. A callback is left out: the first call of a sum could assign the
+// second another procedure, and what it consumes is known only then.
+static_assert(kCallSumRunsShift == kPlanParameterShift &&
+              kCallSumRunsMask == kPlanParameterMask << kPlanParameterShift);
+[[gnu::always_inline]] inline bool TakesMarkedNumbers(const OperandCell* call, uint32_t runBits) {
     const auto* procedure = reinterpret_cast<const ProcedureEntry*>(call->value);
-    if ((procedure->flags & kPqProcedureCallback) != 0) return -1;
-    const uint32_t plan = procedure->reserved;
     constexpr uint32_t kNumbersOnlyPlan = kPlanTag | kPlanLean | kPlanNumbersOnly;
-    if ((plan & (kPlanTagMask | kPlanLean | kPlanNumbersOnly)) != kNumbersOnlyPlan) return -1;
-    return static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+    constexpr uint32_t kCompared = kPlanTagMask | kPlanLean | kPlanNumbersOnly | kCallSumRunsMask;
+    return (procedure->flags & kPqProcedureCallback) == 0 &&
+           (procedure->reserved & kCompared) == (kNumbersOnlyPlan | runBits);
 }
 
 [[gnu::always_inline]] inline void CountFunctionCall() {
@@ -548,28 +547,24 @@ CallSumWords callSum;
     // compared on each run, as their plans may change. A recursion calls
     // itself twice: its callee is then looked at once.
     const PqWord mark = operation->value;
-    if ((mark & kCallSumTagMask) != kCallSumTag || last->type != callSum.fullReturn ||
-        (operation->type != callSum.add && operation->type != callSum.subtract)) {
-        return EvaluateReturnThroughEvaluator(header);
-    }
-    const OperandCell* const second = first + (mark >> kCallSumDistanceShift & kCallSumDistanceMask);
-    const int32_t firstParameters = NumberParametersOfCallee(first);
-    if (firstParameters != (mark & kCallSumCountMask) || second->type != callSum.callFunction ||
-        (second->value == first->value ? firstParameters : NumberParametersOfCallee(second)) !=
-            (mark >> kCallSumSecondShift & kCallSumCountMask)) {
+    if (!IsCallSumMark(mark)) return EvaluateReturnThroughEvaluator(header);
+    const OperandCell* const second = first + CallSumDistance(mark);
+    if (!TakesMarkedNumbers(first, CallSumFirstRunBits(mark)) ||
+        ((mark & kCallSumSameCallee) == 0 && !TakesMarkedNumbers(second, CallSumSecondRunBits(mark)))) {
         return EvaluateReturnThroughEvaluator(header);
     }
     CheckFullRoom(last->value);
     const ValueStackLevel level;
     const OperandCell* position = first + 1;
+    const auto call = (mark & kCallSumMarkedArguments) != 0 ? CallOneMarkedNumber : CallProcedureForExpression;
     CountFunctionCall();
     g_valueTop = level.base() + 1;
-    const uint32_t left = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(first->value), position);
+    const uint32_t left = call(*reinterpret_cast<ProcedureEntry*>(first->value), position);
     position = second + 1;
     CountFunctionCall();
     g_valueTop = level.base() + 2;
-    const uint32_t right = CallProcedureForExpression(*reinterpret_cast<ProcedureEntry*>(second->value), position);
-    return operation->type == callSum.add ? left + right : left - right;
+    const uint32_t right = call(*reinterpret_cast<ProcedureEntry*>(second->value), position);
+    return (mark & kCallSumSubtracts) != 0 ? left - right : left + right;
 }
 
 // EvaluateNumber for a return's expression.
@@ -770,24 +765,36 @@ private:
     VariableState saved_[kLeanVariables];
 };
 
+// kMarkedOneNumber: the caller found the procedure planned lean with one
+// number for parameter and its argument's end cell marked.
+template <bool kMarkedOneNumber = false>
 [[gnu::always_inline]] inline PqWord CallWithLeanFrame(ProcedureEntry& procedure, uint32_t plan,
                                                        const OperandCell*& position) {
     const auto count = static_cast<int32_t>(plan & kPlanCountMask);
     uint32_t values[kLeanVariables] = {};  // the arguments, 0 for a local
-    if ((plan & kPlanNumbersOnly) != 0) {
-        const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
-        for (int32_t i = 0; i < parameters && i < kLeanVariables; ++i) values[i] = EvaluateArgumentRun(position);
+    constexpr uint32_t kOneNumber = kPlanNumbersOnly | 1u << kPlanParameterShift;
+    if constexpr (kMarkedOneNumber) {
+        values[0] = ReadMarkedArgument(position);
+    } else if ((plan & (kPlanNumbersOnly | kPlanParameterMask << kPlanParameterShift)) == kOneNumber &&
+               ReadMarkedOnlyArgument(position, values[0])) {
+        // A recursion's n - 1: read from its mark, the end cell passed.
     } else {
-        for (int32_t i = 0; i < kPqMaxParameters; ++i) {
-            const uint8_t kind = procedure.parameterKinds[i];
-            if (kind == 0) break;
-            if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
-            const uint32_t value = EvaluateArgumentRun(position);
-            if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+        if ((plan & kPlanNumbersOnly) != 0) {
+            const auto parameters = static_cast<int32_t>(plan >> kPlanParameterShift & kPlanParameterMask);
+            for (int32_t i = 0; i < parameters && i < kLeanVariables; ++i)
+                values[i] = EvaluateArgumentRun(position);
+        } else {
+            for (int32_t i = 0; i < kPqMaxParameters; ++i) {
+                const uint8_t kind = procedure.parameterKinds[i];
+                if (kind == 0) break;
+                if (kind == kPqParameterLabel) continue;  // bound by the compiler; no run
+                const uint32_t value = EvaluateArgumentRun(position);
+                if (i < kLeanVariables) values[i] = value;  // a lean plan binds no parameter beyond
+            }
         }
+        if (position->type != kCellEnd) RaiseError(kErrorSyntax);
+        ++position;
     }
-    if (position->type != kCellEnd) RaiseError(kErrorSyntax);
-    ++position;
 
     const PqRunEntryFn run = RunEntryFor(procedure);
     LeanFrame frame(procedure.variableBlocks[0], count);
@@ -815,6 +822,18 @@ private:
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position) {
     return LowWord(CallWithCells(procedure, position));
+}
+
+// A call of a two-call return whose generator mark tells one marked
+// argument for each call, after the return found the callee planned lean
+// with one number for parameter: neither is asked again. While a script
+// runs, an entry's plan word changes only when a whole entry is copied over
+// it: a callback's assignment (the return refuses callbacks) or a procedure
+// parameter's slot, which is put back before the call that filled it
+// returns. So the second call finds what the return found before the first.
+uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position) {
+    const NestedRun nesting;
+    return LowWord(CallWithLeanFrame<true>(procedure, procedure.reserved, position));
 }
 
 uint32_t CallInstructionForExpression(const InstructionEntry& instruction, const OperandCell*& position) {
@@ -864,6 +883,75 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args) {
     return RunBody(procedure, frame, parameterProcedures);
 }
 
+namespace {
+
+// The argument runs a call cell's list holds up to its end cell, or -1
+// when the list does not end before limit.
+int32_t ArgumentRunsOfCall(const OperandCell* call, const OperandCell* limit, const OperandCell*& end) {
+    const OperandCell* position = call + 1;
+    int32_t runs = 0;
+    while (position < limit && position->type != kCellEnd) {
+        const PqWord bytes = position->value;
+        if (bytes <= 0 || bytes / static_cast<PqWord>(sizeof(OperandCell)) > limit - position) return -1;
+        position = ReturnCellOf(position) + 1;
+        ++runs;
+    }
+    if (position >= limit) return -1;
+    end = position;
+    return runs;
+}
+
+}  // namespace
+
+PqWord CallSumMarkOf(const OperandCell* header, const OperandCell* last) {
+    const PqWord call = MicroOpWord(MicroOp::CallFunction);
+    const OperandCell* const first = header + 1;
+    const OperandCell* const operation = last - 1;
+    if (first >= operation || first->type != call || last->type != MicroOpWord(MicroOp::Return) ||
+        (operation->type != MicroOpWord(MicroOp::IntAdd) && operation->type != MicroOpWord(MicroOp::IntSub))) {
+        return 0;
+    }
+    const OperandCell* end = nullptr;
+    const int32_t firstRuns = ArgumentRunsOfCall(first, operation, end);
+    if (firstRuns < 0 || firstRuns > kCallSumMostRuns) return 0;
+    const OperandCell* const second = end + 1;
+    if (second >= operation || second->type != call) return 0;
+    const int32_t secondRuns = ArgumentRunsOfCall(second, operation, end);
+    if (secondRuns < 0 || secondRuns > kCallSumMostRuns || end + 1 != operation) return 0;
+    const PqWord distance = second - first;
+    if (distance > kCallSumDistanceMask) return 0;
+    PqWord mark = kCallSumTag | distance | PqWord{firstRuns} << kCallSumRunsShift |
+                  PqWord{secondRuns} << (kCallSumRunsShift + kCallSumSecondShift);
+    if (operation->type == MicroOpWord(MicroOp::IntSub)) mark |= kCallSumSubtracts;
+    if (second->value == first->value && secondRuns == firstRuns) mark |= kCallSumSameCallee;
+    if (firstRuns == 1 && secondRuns == 1 && IsArgumentMark(second[-1].value) && IsArgumentMark(end->value))
+        mark |= kCallSumMarkedArguments;
+    return mark;
+}
+
+PqWord ArgumentRunMarkOf(const OperandCell* header, uint8_t kind) {
+    // Only these runs are generated; a string's, a procedure's have other headers.
+    if (kind != kPqParameterNumber && kind != kPqParameterFloat && kind != kPqParameterObject) return kCellEnd;
+    const OperandCell* const last = ReturnCellOf(header);
+    const OperandCell* const first = header + 1;
+    if (last < first + 1 || last->value >= 0 || last->type != LeanMicroOpWord(MicroOp::Return) ||
+        first->type != LeanMicroOpWord(MicroOp::PushVar)) {
+        return kCellEnd;
+    }
+    if (last == first + 1) return kArgumentMarkTag;
+    if (last != first + 2) return kCellEnd;
+    const OperandCell& operation = first[1];
+    uint32_t addend = 0;
+    if (operation.type == LeanMicroOpWord(MicroOp::IntAddConst)) {
+        addend = LowWord(operation.value);
+    } else if (operation.type == LeanMicroOpWord(MicroOp::IntSubConst)) {
+        addend = 0u - LowWord(operation.value);
+    } else {
+        return kCellEnd;
+    }
+    return kArgumentMarkTag | static_cast<PqWord>(addend);
+}
+
 void PlanProcedureCalls(ProcedureEntry& procedure) {
     procedure.reserved = PlanWordFor(procedure);
 }
@@ -879,8 +967,7 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
     bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
     PublishArgumentShapes();
-    callSum = {MicroOpWord(MicroOp::CallFunction), MicroOpWord(MicroOp::IntAdd), MicroOpWord(MicroOp::IntSub),
-               MicroOpWord(MicroOp::Return)};
+    callSum = {MicroOpWord(MicroOp::CallFunction)};
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
     SetStringArgumentRoutines({EvaluateStringText, ReleaseStringArgument});
 }

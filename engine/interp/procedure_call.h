@@ -47,6 +47,14 @@ PqWord NativeProcedureEntry(const PqScriptProc* proc, const PqWord* args);
 // the same way. An entry never planned is looked at on every call instead.
 void PlanProcedureCalls(ProcedureEntry& procedure);
 
+// The mark for a call's end cell behind the argument run at header, which a
+// parameter of kind took (see argument_run.h): what the run computes when
+// it is generated and one variable, alone or plus or minus a constant; -1,
+// the unmarked end cell, for any other run. The compiler writes it once;
+// the lean cells' words are asked for here, so the compile needs nothing
+// published.
+PqWord ArgumentRunMarkOf(const OperandCell* header, uint8_t kind);
+
 // Connects the interpreter's parts: call cells of threaded code (function
 // and instruction calls), string arguments of instruction calls. The engine
 // calls it once at start; calling it again is harmless.

@@ -7,6 +7,7 @@
 
 #include "base/large_stack.h"
 #include "engine/core/engine_core.h"
+#include "engine/interp/argument_run.h"
 #include "engine/interp/call_test_support.h"
 #include "engine/interp/instruction_call.h"
 #include "engine/interp/run_loop.h"
@@ -542,16 +543,19 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     TestProcedure f([] { return PqWord{0}; }, kPqTypeInteger);
     VariableEntry& n = f.Parameter("n", kPqParameterNumber);
 
+    // g(n + change), its end cell marked as the compiler marks it or not.
+    const auto callOf = [&](TokenList& list, int32_t change, bool marked) -> TokenList& {
+        const Cells run = TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(change).End().Generated();
+        return list.Function(g.entry).Append(run).Cell(kCellEnd, marked ? ArgumentRunMarkOf(run.data(), kPqParameterNumber) : -1);
+    };
     const auto call = [&](int32_t change) {
-        TokenList argument(kPqTypeInteger);
-        argument.Var(n).Op(kOpAdd).Int(change);
         TokenList list(kPqTypeInteger);
-        list.Function(g.entry).Run(argument).End();
+        callOf(list, change, false);
         return list;
     };
-    const auto sum = [&](int32_t op, bool third) {
-        TokenList list = call(-1);
-        list.Op(op).Function(g.entry).Run(TokenList(kPqTypeInteger).Var(n).Op(kOpAdd).Int(2)).End();
+    const auto sum = [&](int32_t op, bool third, bool marked = false) {
+        TokenList list(kPqTypeInteger);
+        callOf(callOf(list, -1, marked).Op(op), 2, marked);
         if (third) list.Op(kOpMultiply).Int(2);
         return list.End().Generated();
     };
@@ -581,6 +585,13 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
     std::vector<Case> cases;
     cases.push_back({"g(n - 1) + g(n + 2)", sum(kOpAdd, false), planned, 0, 110});
     cases.push_back({"g(n - 1) - g(n + 2)", sum(kOpSubtract, false), planned, 0, static_cast<uint32_t>(-30)});
+    // Arguments read from their end cells' marks, as compiled scripts pass them.
+    cases.push_back({"marked g(n - 1) + g(n + 2)", sum(kOpAdd, false, true), planned, 0, 110});
+    cases.push_back(
+        {"marked g(n - 1) - g(n + 2)", sum(kOpSubtract, false, true), planned, 0, static_cast<uint32_t>(-30)});
+    cases.push_back({"marked, unplanned g", sum(kOpAdd, false, true), 0, 0, 110});
+    cases.push_back({"marked, callback g", sum(kOpAdd, false, true), planned, kPqProcedureCallback, 110});
+    cases.push_back({"marked g(n - 1) * g(n + 2)", sum(kOpMultiply, false, true), planned, 0, 2800});
     cases.push_back({"g(n - 1) * g(n + 2)", sum(kOpMultiply, false), planned, 0, 2800});
     cases.push_back({"g(n - 1) + g(n + 2) * 2", sum(kOpAdd, true), planned, 0, 180});
     cases.push_back({"unplanned g", sum(kOpAdd, false), 0, 0, 110});
@@ -641,6 +652,85 @@ TEST_F(ProcedureCall, AReturnOfTwoCallsGivesWhatTheEvaluatorGives) {
         EXPECT_TRUE(tops.empty());
         g_valueTop = base;
         state_.callDepth = 0;
+
+        // Two words: the second call's argument finds none left, after the
+        // first call has run, as in the evaluator.
+        uint32_t* const twoWords = const_cast<uint32_t*>(LeanHighestTop(LeanReturnOperand(2)));
+        g_valueTop = twoWords;
+        tops.clear();
+        n.value = 5;
+        const int32_t expectedError = ErrorOf([&] { EvaluateNumberAt(c.value.data()); });
+        const std::vector<uint32_t*> expectedTopsAtLimit = tops;
+        EXPECT_EQ(g_valueTop, twoWords);
+        g_valueTop = twoWords;
+        state_.callDepth = 0;
+        tops.clear();
+        EXPECT_EQ(ErrorOf([&] { Call(f.entry, Number(5) + kEnd); }), expectedError);
+        EXPECT_EQ(tops, expectedTopsAtLimit);
+        EXPECT_EQ(g_valueTop, twoWords);
+        g_valueTop = base;
+        state_.callDepth = 0;
+    }
+}
+
+// A callee of one number reads a marked end cell's argument instead of the
+// run's cells: it binds what the run gives, checks the room the run's
+// evaluation checks, and leaves position behind the end cell, as it does
+// with the end unmarked.
+TEST_F(ProcedureCall, AMarkedArgumentBindsWhatItsRunGivesWithItsRoomCheck) {
+    uint32_t bound = 0;
+    VariableEntry* p = nullptr;
+    TestProcedure g(
+        [&] {
+            bound = p->value;
+            return PqWord{0};
+        },
+        kPqTypeInteger);
+    p = &g.Parameter("p", kPqParameterNumber);
+    PlanProcedureCalls(g.entry);
+    TestProcedure caller([] { return PqWord{0}; });
+    VariableEntry& n = caller.Parameter("n", kPqParameterNumber);
+    n.value = 40;
+
+    struct Case {
+        const char* name;
+        int32_t op;  // 0 for the variable alone
+        int32_t constant;
+        bool marked;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"n", 0, 0, true, 40},
+        {"n - 1", kOpSubtract, 1, true, 39},
+        {"n - 41", kOpSubtract, 41, true, static_cast<uint32_t>(-1)},
+        {"n + 3", kOpAdd, 3, true, 43},
+        {"n + 2147483647", kOpAdd, 2147483647, true, 0x80000027u},
+        {"n * 2", kOpMultiply, 2, false, 80},
+    };
+    for (const Case& c : cases) {
+        TokenList list;
+        list.Var(n);
+        if (c.op != 0) list.Op(c.op).Int(c.constant);
+        const Cells run = list.End().Generated();
+        const PqWord mark = ArgumentRunMarkOf(run.data(), kPqParameterNumber);
+        EXPECT_EQ(mark != kCellEnd, c.marked) << c.name;
+        for (const PqWord end : {mark, PqWord{kCellEnd}}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (end == kCellEnd ? ", end unmarked" : ", end marked"));
+            const Cells arguments = run + Cells{{kCellEnd, end}};
+            bound = 0;
+            Call(g.entry, arguments);  // checks that the call took every cell
+            EXPECT_EQ(bound, c.value);
+            EXPECT_EQ(p->value, 0u);
+
+            // No room above the run's highest top: error 1, the body not run.
+            uint32_t* const base = g_valueTop;
+            g_valueTop = const_cast<uint32_t*>(LeanHighestTop(ReturnCellOf(run.data())->value)) + 1;
+            bound = 0;
+            EXPECT_EQ(ErrorOf([&] { Call(g.entry, arguments); }), 1);
+            EXPECT_EQ(bound, 0u);
+            g_valueTop = base;
+            state_.callDepth = 0;
+        }
     }
 }
 
