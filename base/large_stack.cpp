@@ -8,8 +8,6 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
-
-#include <cstdint>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)

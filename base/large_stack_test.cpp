@@ -44,15 +44,17 @@ TEST(LargeStackTest, NestsAndLeavesTheCallersHandledExceptionAlone) {
                 ++caught;
             }
             ASSERT_TRUE(base::RunWithStack(base::kScriptStackBytes, [&] { deep = Descend(16384); }));
-            EXPECT_THROW(base::RunWithStack(1 << 20, [] { throw std::out_of_range("inner"); }), std::out_of_range);
+            EXPECT_THROW(base::RunWithStack(1 << 20, [] { throw std::out_of_range("inner"); }),
+                         std::out_of_range);
         }));
         EXPECT_EQ(caught, 1);
         int expected = 0;
         for (int level = 0; level <= 16384; ++level) expected += static_cast<char>(level);
         EXPECT_EQ(deep, expected);
-        EXPECT_THROW(base::RunWithStack(1 << 20,
-                                        [] { base::RunWithStack(1 << 20, [] { throw std::out_of_range("inner"); }); }),
-                     std::out_of_range);
+        EXPECT_THROW(
+            base::RunWithStack(1 << 20,
+                               [] { base::RunWithStack(1 << 20, [] { throw std::out_of_range("inner"); }); }),
+            std::out_of_range);
         try {
             throw;
         } catch (const std::logic_error& error) {
