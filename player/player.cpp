@@ -43,9 +43,9 @@ ExitCode RunPlayer(std::span<const std::string_view> args) {
         PrintOwnMessage(engine.Error());
         return ExitCode::kEngineUnavailable;
     }
-    // The engine lives on a thread of its own from start to close: script
-    // calls nest deeply on the machine stack, and the window the engine opens
-    // is pumped by the thread that made it.
+    // The engine lives on a stack of its own from start to close (on Windows
+    // a thread of its own): script calls nest deeply on the machine stack, and
+    // the window the engine opens is pumped by the thread that made it.
     RunOutcome outcome{ExitCode::kEngineUnavailable, {}};
     const bool ran = base::RunWithStack(base::kScriptStackBytes,
                                         [&] { outcome = RunScript(engine.Exports(), parsed.options); });
