@@ -2,12 +2,17 @@
 
 #include <exception>
 
-#if defined(_WIN32)
-#include <pthread.h>
-#else
+// Natively on x86-64 the calling thread moves to the new stack by a call of
+// its own; elsewhere (Windows, other processors) the work gets a thread.
+#if !defined(_WIN32) && defined(__x86_64__)
+#define ORBELIN_STACK_SWITCH 1
+#endif
+
+#if defined(ORBELIN_STACK_SWITCH)
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
+#else
+#include <pthread.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,8 +22,40 @@
 #define ORBELIN_STACK_SWITCH_ANNOTATED 1
 #endif
 #endif
-#if defined(ORBELIN_STACK_SWITCH_ANNOTATED) && !defined(_WIN32)
+#if defined(ORBELIN_STACK_SWITCH_ANNOTATED) && defined(ORBELIN_STACK_SWITCH)
 #include <sanitizer/common_interface_defs.h>
+#endif
+
+#if defined(ORBELIN_STACK_SWITCH)
+// Calls entry(argument) with the stack pointer at top (16-byte aligned) and
+// returns on the caller's stack. The frame pointer keeps the caller's stack,
+// and the unwind table says so, so a backtrace or an unwinding exception
+// walks from the new stack into the caller's as through any call.
+extern "C" void OrbelinBaseCallOnStack(void* top, void (*entry)(void*), void* argument);
+asm(R"(
+    .text
+    .p2align 4
+    .globl OrbelinBaseCallOnStack
+    .hidden OrbelinBaseCallOnStack
+    .type OrbelinBaseCallOnStack, @function
+OrbelinBaseCallOnStack:
+    .cfi_startproc
+    endbr64
+    pushq %rbp
+    .cfi_def_cfa_offset 16
+    .cfi_offset %rbp, -16
+    movq %rsp, %rbp
+    .cfi_def_cfa_register %rbp
+    movq %rdi, %rsp
+    movq %rdx, %rdi
+    callq *%rsi
+    movq %rbp, %rsp
+    popq %rbp
+    .cfi_def_cfa %rsp, 8
+    ret
+    .cfi_endproc
+    .size OrbelinBaseCallOnStack, .-OrbelinBaseCallOnStack
+)");
 #endif
 
 namespace base {
@@ -38,7 +75,7 @@ void RunWork(Job& job) {
     }
 }
 
-#if defined(_WIN32)
+#if !defined(ORBELIN_STACK_SWITCH)
 
 void* RunJob(void* argument) {
     RunWork(*static_cast<Job*>(argument));
@@ -61,26 +98,22 @@ bool RunOnStack(std::size_t stackBytes, Job& job) {
 
 #else
 
-// Elsewhere the calling thread switches to the new stack and back, as a call
+// Natively the calling thread moves to the new stack and back, as a call
 // would: no thread to create and end, and the work allocates from the
 // caller's heap instead of a fresh arena whose every page is a new fault.
-// Each start of the player paid for both.
+// Each start of the player paid for both. No context-switching library call
+// is used: it saves and restores the signal mask (two system calls a switch),
+// and the address sanitizer only partly follows it.
 struct Switch {
     Job* job;
-    ucontext_t caller;
-    ucontext_t work;
 #if defined(ORBELIN_STACK_SWITCH_ANNOTATED)
     const void* callerStackBottom = nullptr;
     std::size_t callerStackBytes = 0;
 #endif
 };
 
-// makecontext passes only int arguments; the switch is handed over here, on
-// the one thread that both sets and reads it.
-thread_local Switch* tStarting = nullptr;
-
-void StartWork() {
-    Switch& run = *tStarting;
+void StartWork(void* argument) {
+    Switch& run = *static_cast<Switch*>(argument);
 #if defined(ORBELIN_STACK_SWITCH_ANNOTATED)
     __sanitizer_finish_switch_fiber(nullptr, &run.callerStackBottom, &run.callerStackBytes);
 #endif
@@ -89,7 +122,6 @@ void StartWork() {
     // This stack ends here: nothing of it is kept for a later switch back.
     __sanitizer_start_switch_fiber(nullptr, run.callerStackBottom, run.callerStackBytes);
 #endif
-    // Returning resumes run.caller (uc_link).
 }
 
 class MappedStack {
@@ -114,6 +146,7 @@ public:
 
     bool Ready() const { return base_ != nullptr; }
     char* Bottom() const { return base_ + (total_ - usable_); }
+    char* Top() const { return base_ + total_; }  // page-aligned, so 16-byte aligned
     std::size_t Bytes() const { return usable_; }
 
 private:
@@ -125,24 +158,16 @@ private:
 bool RunOnStack(std::size_t stackBytes, Job& job) {
     MappedStack stack(stackBytes);
     if (!stack.Ready()) return false;
-    Switch run{&job, {}, {}};
-    if (::getcontext(&run.work) != 0) return false;
-    run.work.uc_stack.ss_sp = stack.Bottom();
-    run.work.uc_stack.ss_size = stack.Bytes();
-    run.work.uc_link = &run.caller;
-    ::makecontext(&run.work, StartWork, 0);
-    Switch* const outer = tStarting;  // a job may itself run work on a stack of its own
-    tStarting = &run;
+    Switch run{&job};
 #if defined(ORBELIN_STACK_SWITCH_ANNOTATED)
     void* callerFakeStack = nullptr;
     __sanitizer_start_switch_fiber(&callerFakeStack, stack.Bottom(), stack.Bytes());
 #endif
-    const bool switched = ::swapcontext(&run.caller, &run.work) == 0;
+    OrbelinBaseCallOnStack(stack.Top(), StartWork, &run);
 #if defined(ORBELIN_STACK_SWITCH_ANNOTATED)
     __sanitizer_finish_switch_fiber(callerFakeStack, nullptr, nullptr);
 #endif
-    tStarting = outer;
-    return switched;
+    return true;
 }
 
 #endif
