@@ -3,9 +3,11 @@
 // every step computes in float and uses the float functions of <cmath>.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/abi/plugin_api.h"
 #include "engine/classes/builtin_classes.h"
+#include "engine/interp/instruction_call.h"
 #include "engine/registry/registry.h"
 #include "system/system.h"
 
@@ -142,12 +144,32 @@ const InstructionDef kNumberInstructions[] = {
     {"color.convert", 0, 0, 0, "nnn", kFunction, kPqTypeInteger, pq::AdaptHandler<ColorConvert>},
 };
 
+// A one-number row's handler on its argument's low 32 bits, without an
+// argument array: the same adapter over the same function, so the result's
+// bits are the handler's.
+template <auto Function>
+uint32_t OnArgumentBits(uint32_t argument) {
+    const PqWord args[1] = {static_cast<PqWord>(argument)};
+    return static_cast<uint32_t>(pq::AdaptHandler<Function>(args));
+}
+
+template <auto Function>
+constexpr interp::NumberFunctionRow kNumberFunction = {pq::AdaptHandler<Function>, OnArgumentBits<Function>};
+
+// The rows that take one number and work their result out of it alone.
+const interp::NumberFunctionRow kNumberFunctions[] = {
+    kNumberFunction<CosGet>,  kNumberFunction<SinGet>,   kNumberFunction<TanGet>,  kNumberFunction<AcosGet>,
+    kNumberFunction<AsinGet>, kNumberFunction<AtanGet>,  kNumberFunction<SqrtGet>, kNumberFunction<CeilGet>,
+    kNumberFunction<FloorGet>, kNumberFunction<AbsGet>, kNumberFunction<ExpGet>,
+};
+
 }  // namespace
 
 void RegisterNumberClass() {
     const PluginHost* host = registry::Host();
     ClassEntry* cls = host->AddClass(&kNumberClass);
     for (const InstructionDef& row : kNumberInstructions) host->AddInstruction(cls, &row);
+    interp::PublishNumberFunctions(kNumberFunctions, static_cast<int32_t>(std::size(kNumberFunctions)));
     SystemInitRandom(static_cast<int32_t>(std::lround(TimerRead())));
 }
 

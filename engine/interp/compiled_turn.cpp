@@ -205,6 +205,36 @@ bool TakesOneNumber(const InstructionEntry& instruction) {
            TakesNumbersOnly(instruction.signature != nullptr ? instruction.signature : "", 1);
 }
 
+// A call's argument run that is one lean variable push, alone or with a
+// constant added or taken away (the shapes the argument run reads itself),
+// read where it is and how much room its evaluation checks; and the
+// handler's number function, if it published one. The variable's cell and
+// the constant do not change once compiled; the handler may, so the call
+// compares it each time.
+void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
+    const OperandCell* const last = ReturnCellOf(argument);
+    const OperandCell* const first = argument + 1;
+    if (last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0 ||
+        first->type != LeanMicroOpWord(MicroOp::PushVar)) {
+        return;
+    }
+    uint32_t add = 0;
+    if (last == first + 2 && first[1].type == LeanMicroOpWord(MicroOp::IntAddConst)) {
+        add = LowWord(first[1].value);
+    } else if (last == first + 2 && first[1].type == LeanMicroOpWord(MicroOp::IntSubConst)) {
+        add = 0u - LowWord(first[1].value);
+    } else if (last != first + 1) {
+        return;
+    }
+    const NumberFunction function = NumberFunctionOf(step.instruction->handler);
+    if (function == nullptr) return;
+    step.argumentWord = &reinterpret_cast<VariableEntry*>(first->value)->value;
+    step.argumentAdd = add;
+    step.argumentLast = last;
+    step.functionHandler = step.instruction->handler;
+    step.function = function;
+}
+
 // Reads a full value's cells (first to the return cell last) as a call
 // step when they are a call of a one-number instruction with its argument
 // run, operations with their own operand, and a plain return; or a
@@ -255,6 +285,7 @@ bool PlanCall(const OperandCell* first, const OperandCell* last, TurnStep& step,
     step.chainFirst = left;
     step.instruction = instruction;
     step.argument = argument;
+    PlanCallArgument(argument, step);
     step.callPushes = left != nullptr ? 2 : 1;
     step.callResult = result;
     step.floatArgument = instruction->signature != nullptr && instruction->signature[0] == kPqArgFloat;
@@ -316,7 +347,12 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 
 namespace {
 
-[[gnu::always_inline]] inline uint32_t CallTurnInstruction(const TurnStep& step) {
+// The value stack's end, for the whole value's room check made in place.
+const uint32_t* const valueStackEnd = LeanHighestTop(LeanReturnOperand(0));
+
+// The call through the handler, as the evaluator makes it at its call cell;
+// its result as the handler gives it, not yet converted.
+[[gnu::noinline]] uint32_t CallTurnInstruction(const TurnStep& step) {
     uint32_t* const base = g_valueTop;
     const ValueStackLevel level(base);
     g_valueTop = base + step.callPushes;
@@ -337,23 +373,37 @@ namespace {
         args[0] = step.floatArgument ? static_cast<PqWord>(value) : static_cast<PqWord>(static_cast<int32_t>(value));
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
-    const uint32_t result = LowWord(instruction.handler(args));
-    switch (step.callResult) {
-        case 1:
-            return static_cast<uint32_t>(FloatBitsToInt(result));
-        case 2:
-            return IntToFloatBits(static_cast<int32_t>(result));
-        default:
-            return result;
-    }
+    return LowWord(instruction.handler(args));
 }
 
 }  // namespace
 
 uint32_t CallStepValue(const TurnStep& step) {
-    CheckFullRoom(step.last->value);
+    const uint32_t* const top = g_valueTop;
+    const PqWord room = step.last->value;
+    if (static_cast<size_t>(room) > static_cast<size_t>(valueStackEnd - top)) [[unlikely]] {
+        CheckFullRoom(room);
+    }
     const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
-    const uint32_t value = ApplyChain(step, CallTurnInstruction(step));
+    uint32_t result = 0;
+    if (step.function != nullptr && step.instruction->handler == step.functionHandler) [[likely]] {
+        // The handler neither reads the value stack nor raises, so its top
+        // need not move for it; the argument's room is checked at the top
+        // the evaluator's pushes would leave.
+        const uintptr_t argumentTop = reinterpret_cast<uintptr_t>(top) + step.callPushes * sizeof(uint32_t);
+        if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value))) [[unlikely]] {
+            RaiseNoLeanRoom();
+        }
+        result = step.function(*step.argumentWord + step.argumentAdd);
+    } else {
+        result = CallTurnInstruction(step);
+    }
+    if (step.callResult == 1) [[unlikely]] {
+        result = static_cast<uint32_t>(FloatBitsToInt(result));
+    } else if (step.callResult == 2) [[unlikely]] {
+        result = IntToFloatBits(static_cast<int32_t>(result));
+    }
+    const uint32_t value = ApplyChain(step, result);
     return step.chainFirst != nullptr ? ApplyOp(step.leftOp, left, value) : value;
 }
 

@@ -202,6 +202,32 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
     return CallWithAnyArguments(instruction, signature, letters, position);
 }
 
+namespace {
+
+// Every built-in one-number instruction fits with room to spare.
+constexpr int32_t kMaxNumberFunctions = 32;
+NumberFunctionRow numberFunctions[kMaxNumberFunctions];
+int32_t numberFunctionCount = 0;
+
+}  // namespace
+
+void PublishNumberFunctions(const NumberFunctionRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (rows[i].handler == nullptr || rows[i].function == nullptr) continue;
+        if (NumberFunctionOf(rows[i].handler) != nullptr) continue;
+        if (numberFunctionCount == kMaxNumberFunctions) return;
+        numberFunctions[numberFunctionCount++] = rows[i];
+    }
+}
+
+NumberFunction NumberFunctionOf(PqInstructionHandler handler) {
+    if (handler == nullptr) return nullptr;
+    for (int32_t i = 0; i < numberFunctionCount; ++i) {
+        if (numberFunctions[i].handler == handler) return numberFunctions[i].function;
+    }
+    return nullptr;
+}
+
 void SetStringArgumentRoutines(StringArgumentRoutines routines) {
     stringRoutines.evaluate = routines.evaluate != nullptr ? routines.evaluate : EvaluateSimpleStringRun;
     stringRoutines.release = routines.release != nullptr ? routines.release : ReleaseBlock;

@@ -48,6 +48,25 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
     return true;
 }
 
+// A one-number instruction whose handler works its result out of its
+// argument alone: it reads no other slot of its array and no engine state,
+// and raises nothing. Its number function takes the argument's low 32 bits
+// and gives the result's, exactly as the handler would; a caller that holds
+// the argument may call it instead while the entry still names that handler.
+using NumberFunction = uint32_t (*)(uint32_t argument);
+struct NumberFunctionRow {
+    PqInstructionHandler handler;
+    NumberFunction function;
+};
+
+// Adds the rows' functions (a handler already known keeps its first one);
+// the built-in classes publish theirs when they register. Rows past the
+// table's room are left out: their calls take the handler.
+void PublishNumberFunctions(const NumberFunctionRow* rows, int32_t count);
+
+// The number function published for handler, or null.
+NumberFunction NumberFunctionOf(PqInstructionHandler handler);
+
 // The address an N, F or H run names: the variable's value word, the cell of
 // a numeric array element, or the StringCell of a string variable or element
 // (its position word set). position moves past the run's return cell. Raises
