@@ -205,31 +205,20 @@ bool TakesOneNumber(const InstructionEntry& instruction) {
            TakesNumbersOnly(instruction.signature != nullptr ? instruction.signature : "", 1);
 }
 
-// A call's argument run that is one lean variable push, alone or with a
-// constant added or taken away (the shapes the argument run reads itself),
-// read where it is and how much room its evaluation checks; and the
-// handler's number function, if it published one. The variable's cell and
-// the constant do not change once compiled; the handler may, so the call
-// compares it each time.
+// A call's argument run that is one lean variable push, read where the
+// variable keeps its value with the room check of its return cell; and the
+// handler's number function, if it published one. The cells do not change
+// once compiled; the handler may, so the call compares it each time.
 void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
-    const OperandCell* const last = ReturnCellOf(argument);
     const OperandCell* const first = argument + 1;
-    if (last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0 ||
+    const OperandCell* const last = ReturnCellOf(argument);
+    if (last != first + 1 || last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0 ||
         first->type != LeanMicroOpWord(MicroOp::PushVar)) {
-        return;
-    }
-    uint32_t add = 0;
-    if (last == first + 2 && first[1].type == LeanMicroOpWord(MicroOp::IntAddConst)) {
-        add = LowWord(first[1].value);
-    } else if (last == first + 2 && first[1].type == LeanMicroOpWord(MicroOp::IntSubConst)) {
-        add = 0u - LowWord(first[1].value);
-    } else if (last != first + 1) {
         return;
     }
     const NumberFunction function = NumberFunctionOf(step.instruction->handler);
     if (function == nullptr) return;
     step.argumentWord = &reinterpret_cast<VariableEntry*>(first->value)->value;
-    step.argumentAdd = add;
     step.argumentLast = last;
     step.functionHandler = step.instruction->handler;
     step.function = function;
@@ -394,7 +383,7 @@ uint32_t CallStepValue(const TurnStep& step) {
         if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value))) [[unlikely]] {
             RaiseNoLeanRoom();
         }
-        result = step.function(*step.argumentWord + step.argumentAdd);
+        result = step.function(*step.argumentWord);
     } else {
         result = CallTurnInstruction(step);
     }

@@ -84,11 +84,11 @@ struct TurnStep {
     const InstructionEntry* instruction;
     const OperandCell* argument;
     // Call, read once when the turn is laid out: an argument run that is
-    // one variable, alone or with a constant added, is read from
-    // argumentWord plus argumentAdd, with the room check of its return cell
-    // argumentLast; a handler that published its number function is then
-    // called through function while the instruction still names it
-    // (functionHandler). All null for any other call.
+    // one variable is read from argumentWord, with the room check of its
+    // return cell argumentLast, when the handler published its number
+    // function; the call then goes through function while the instruction
+    // still names that handler (functionHandler). All null for any other
+    // call.
     const uint32_t* argumentWord;
     const OperandCell* argumentLast;
     PqInstructionHandler functionHandler;
@@ -103,7 +103,6 @@ struct TurnStep {
     uint8_t callResult;  // the call cell's conversion: 0 none, 1 to integer, 2 to float
     bool floatArgument;  // the instruction's letter passes float bits, not a sign-extended integer
     uint8_t reserved[5];
-    uint32_t argumentAdd;  // Call: the constant added to argumentWord's value
 };
 
 struct CompiledTurn {
