@@ -144,23 +144,15 @@ const InstructionDef kNumberInstructions[] = {
     {"color.convert", 0, 0, 0, "nnn", kFunction, kPqTypeInteger, pq::AdaptHandler<ColorConvert>},
 };
 
-// A one-number row's handler on its argument's low 32 bits, without an
-// argument array: the same adapter over the same function, so the result's
-// bits are the handler's.
 template <auto Function>
-uint32_t OnArgumentBits(uint32_t argument) {
-    const PqWord args[1] = {static_cast<PqWord>(argument)};
-    return static_cast<uint32_t>(pq::AdaptHandler<Function>(args));
-}
+constexpr interp::FloatFunctionRow kFloatFunction = {pq::AdaptHandler<Function>, Function};
 
-template <auto Function>
-constexpr interp::NumberFunctionRow kNumberFunction = {pq::AdaptHandler<Function>, OnArgumentBits<Function>};
-
-// The rows that take one number and work their result out of it alone.
-const interp::NumberFunctionRow kNumberFunctions[] = {
-    kNumberFunction<CosGet>,  kNumberFunction<SinGet>,   kNumberFunction<TanGet>,  kNumberFunction<AcosGet>,
-    kNumberFunction<AsinGet>, kNumberFunction<AtanGet>,  kNumberFunction<SqrtGet>, kNumberFunction<CeilGet>,
-    kNumberFunction<FloorGet>, kNumberFunction<AbsGet>, kNumberFunction<ExpGet>,
+// The rows that take a float and give a float worked out of it alone: a
+// caller holding the argument may call the function instead of the handler.
+const interp::FloatFunctionRow kFloatFunctions[] = {
+    kFloatFunction<CosGet>,  kFloatFunction<SinGet>,  kFloatFunction<TanGet>, kFloatFunction<AcosGet>,
+    kFloatFunction<AsinGet>, kFloatFunction<AtanGet>, kFloatFunction<SqrtGet>, kFloatFunction<AbsGet>,
+    kFloatFunction<ExpGet>,
 };
 
 }  // namespace
@@ -169,7 +161,7 @@ void RegisterNumberClass() {
     const PluginHost* host = registry::Host();
     ClassEntry* cls = host->AddClass(&kNumberClass);
     for (const InstructionDef& row : kNumberInstructions) host->AddInstruction(cls, &row);
-    interp::PublishNumberFunctions(kNumberFunctions, static_cast<int32_t>(std::size(kNumberFunctions)));
+    interp::PublishFloatFunctions(kFloatFunctions, static_cast<int32_t>(std::size(kFloatFunctions)));
     SystemInitRandom(static_cast<int32_t>(std::lround(TimerRead())));
 }
 

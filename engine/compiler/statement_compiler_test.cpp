@@ -608,14 +608,13 @@ std::vector<const interp::TurnStep*> CompiledCalls() {
     return calls;
 }
 
-// The number class's one-number calls of a variable run from the compiled
-// turn without their handler, and give its bits for every argument:
-// negative, huge, infinite, NaN and subnormal ones among them.
+// The number class's float calls of a variable run from the compiled turn
+// without their handler, and give its bits for every argument: negative,
+// huge, infinite, NaN and subnormal ones among them.
 TEST_F(StatementTest, ACompiledTurnsNumberCallsGiveTheirHandlersBits) {
     const char* const calls[] = {"!ra=number.sin.get(!a)",  "!rb=number.cos.get(!a)",  "!rc=number.tan.get(!a)",
                                  "!rd=number.asin.get(!a)", "!re=number.acos.get(!a)", "!rf=number.atan.get(!a)",
-                                 "!rg=number.sqrt.get(!a)", "!rh=number.abs.get(!a)",  "!ri=number.exp.get(!a)",
-                                 "%rj=number.ceil.get(!a)", "%rk=number.floor.get(!a)"};
+                                 "!rg=number.sqrt.get(!a)", "!rh=number.abs.get(!a)",  "!ri=number.exp.get(!a)"};
     std::string script = "for(%i=1 TO 1)\r\n";
     for (const char* call : calls) script.append(call).append("\r\n");
     State().interpreterMode = interp::kCallTable;

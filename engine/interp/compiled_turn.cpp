@@ -207,7 +207,7 @@ bool TakesOneNumber(const InstructionEntry& instruction) {
 
 // A call's argument run that is one lean variable push, read where the
 // variable keeps its value with the room check of its return cell; and the
-// handler's number function, if it published one. The cells do not change
+// handler's float function, if it published one. The cells do not change
 // once compiled; the handler may, so the call compares it each time.
 void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
     const OperandCell* const first = argument + 1;
@@ -216,7 +216,7 @@ void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
         first->type != LeanMicroOpWord(MicroOp::PushVar)) {
         return;
     }
-    const NumberFunction function = NumberFunctionOf(step.instruction->handler);
+    const FloatFunction function = FloatFunctionOf(step.instruction->handler);
     if (function == nullptr) return;
     step.argumentWord = &reinterpret_cast<VariableEntry*>(first->value)->value;
     step.argumentLast = last;
@@ -334,14 +334,9 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 
 }  // namespace
 
-namespace {
+const uint32_t* const g_turnValueStackEnd = LeanHighestTop(LeanReturnOperand(0));
 
-// The value stack's end, for the whole value's room check made in place.
-const uint32_t* const valueStackEnd = LeanHighestTop(LeanReturnOperand(0));
-
-// The call through the handler, as the evaluator makes it at its call cell;
-// its result as the handler gives it, not yet converted.
-[[gnu::noinline]] uint32_t CallTurnInstruction(const TurnStep& step) {
+uint32_t CallTurnInstruction(const TurnStep& step) {
     uint32_t* const base = g_valueTop;
     const ValueStackLevel level(base);
     g_valueTop = base + step.callPushes;
@@ -363,37 +358,6 @@ const uint32_t* const valueStackEnd = LeanHighestTop(LeanReturnOperand(0));
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
     return LowWord(instruction.handler(args));
-}
-
-}  // namespace
-
-uint32_t CallStepValue(const TurnStep& step) {
-    const uint32_t* const top = g_valueTop;
-    const PqWord room = step.last->value;
-    if (static_cast<size_t>(room) > static_cast<size_t>(valueStackEnd - top)) [[unlikely]] {
-        CheckFullRoom(room);
-    }
-    const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
-    uint32_t result = 0;
-    if (step.function != nullptr && step.instruction->handler == step.functionHandler) [[likely]] {
-        // The handler neither reads the value stack nor raises, so its top
-        // need not move for it; the argument's room is checked at the top
-        // the evaluator's pushes would leave.
-        const uintptr_t argumentTop = reinterpret_cast<uintptr_t>(top) + step.callPushes * sizeof(uint32_t);
-        if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value))) [[unlikely]] {
-            RaiseNoLeanRoom();
-        }
-        result = step.function(*step.argumentWord);
-    } else {
-        result = CallTurnInstruction(step);
-    }
-    if (step.callResult == 1) [[unlikely]] {
-        result = static_cast<uint32_t>(FloatBitsToInt(result));
-    } else if (step.callResult == 2) [[unlikely]] {
-        result = IntToFloatBits(static_cast<int32_t>(result));
-    }
-    const uint32_t value = ApplyChain(step, result);
-    return step.chainFirst != nullptr ? ApplyOp(step.leftOp, left, value) : value;
 }
 
 size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {

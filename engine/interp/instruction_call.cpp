@@ -205,25 +205,25 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
 namespace {
 
 // Every built-in one-number instruction fits with room to spare.
-constexpr int32_t kMaxNumberFunctions = 32;
-NumberFunctionRow numberFunctions[kMaxNumberFunctions];
-int32_t numberFunctionCount = 0;
+constexpr int32_t kMaxFloatFunctions = 32;
+FloatFunctionRow floatFunctions[kMaxFloatFunctions];
+int32_t floatFunctionCount = 0;
 
 }  // namespace
 
-void PublishNumberFunctions(const NumberFunctionRow* rows, int32_t count) {
+void PublishFloatFunctions(const FloatFunctionRow* rows, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         if (rows[i].handler == nullptr || rows[i].function == nullptr) continue;
-        if (NumberFunctionOf(rows[i].handler) != nullptr) continue;
-        if (numberFunctionCount == kMaxNumberFunctions) return;
-        numberFunctions[numberFunctionCount++] = rows[i];
+        if (FloatFunctionOf(rows[i].handler) != nullptr) continue;
+        if (floatFunctionCount == kMaxFloatFunctions) return;
+        floatFunctions[floatFunctionCount++] = rows[i];
     }
 }
 
-NumberFunction NumberFunctionOf(PqInstructionHandler handler) {
+FloatFunction FloatFunctionOf(PqInstructionHandler handler) {
     if (handler == nullptr) return nullptr;
-    for (int32_t i = 0; i < numberFunctionCount; ++i) {
-        if (numberFunctions[i].handler == handler) return numberFunctions[i].function;
+    for (int32_t i = 0; i < floatFunctionCount; ++i) {
+        if (floatFunctions[i].handler == handler) return floatFunctions[i].function;
     }
     return nullptr;
 }
