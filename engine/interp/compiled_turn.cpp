@@ -205,11 +205,18 @@ bool TakesOneNumber(const InstructionEntry& instruction) {
            TakesNumbersOnly(instruction.signature != nullptr ? instruction.signature : "", 1);
 }
 
+// The handler a Call step without a float function is laid out with: no
+// instruction names it, so such a step always calls through the handler.
+PqWord NoFloatFunction(const PqWord*) {
+    return 0;
+}
+
 // A call's argument run that is one lean variable push, read where the
 // variable keeps its value with the room check of its return cell; and the
 // handler's float function, if it published one. The cells do not change
 // once compiled; the handler may, so the call compares it each time.
 void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
+    step.functionHandler = NoFloatFunction;
     const OperandCell* const first = argument + 1;
     const OperandCell* const last = ReturnCellOf(argument);
     if (last != first + 1 || last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0 ||

@@ -88,8 +88,8 @@ struct TurnStep {
     // one variable is read from argumentWord, with the room check of its
     // return cell argumentLast, when the handler published its float
     // function; the call then goes through function while the instruction
-    // still names that handler (functionHandler). All null for any other
-    // call.
+    // still names that handler (functionHandler). For any other call
+    // functionHandler is one no instruction names, the others null.
     const uint32_t* argumentWord;
     const OperandCell* argumentLast;
     PqInstructionHandler functionHandler;
@@ -202,7 +202,7 @@ extern const uint32_t* const g_turnValueStackEnd;
     }
     const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
     uint32_t result = 0;
-    if (step.function != nullptr && step.instruction->handler == step.functionHandler) [[likely]] {
+    if (step.instruction->handler == step.functionHandler) [[likely]] {
         // The handler neither reads the value stack nor raises, so its top
         // need not move for it; the argument's room is checked at the top
         // the evaluator's pushes would leave.
