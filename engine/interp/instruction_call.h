@@ -64,7 +64,7 @@ struct FloatFunctionRow {
 // table's room are left out: their calls take the handler.
 void PublishFloatFunctions(const FloatFunctionRow* rows, int32_t count);
 
-// The number function published for handler, or null.
+// The float function published for handler, or null.
 FloatFunction FloatFunctionOf(PqInstructionHandler handler);
 
 // The address an N, F or H run names: the variable's value word, the cell of
