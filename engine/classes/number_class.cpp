@@ -150,9 +150,9 @@ constexpr interp::FloatFunctionRow kFloatFunction = {pq::AdaptHandler<Function>,
 // The rows that take a float and give a float worked out of it alone: a
 // caller holding the argument may call the function instead of the handler.
 const interp::FloatFunctionRow kFloatFunctions[] = {
-    kFloatFunction<CosGet>,  kFloatFunction<SinGet>,  kFloatFunction<TanGet>, kFloatFunction<AcosGet>,
-    kFloatFunction<AsinGet>, kFloatFunction<AtanGet>, kFloatFunction<SqrtGet>, kFloatFunction<AbsGet>,
-    kFloatFunction<ExpGet>,
+    kFloatFunction<CosGet>,  kFloatFunction<SinGet>,  kFloatFunction<TanGet>,
+    kFloatFunction<AcosGet>, kFloatFunction<AsinGet>, kFloatFunction<AtanGet>,
+    kFloatFunction<SqrtGet>, kFloatFunction<AbsGet>,  kFloatFunction<ExpGet>,
 };
 
 }  // namespace

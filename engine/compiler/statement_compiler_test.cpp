@@ -619,9 +619,10 @@ std::vector<const interp::TurnStep*> CompiledCalls() {
 // without their handler, and give its bits for every argument: negative,
 // huge, infinite, NaN and subnormal ones among them.
 TEST_F(StatementTest, ACompiledTurnsNumberCallsGiveTheirHandlersBits) {
-    const char* const calls[] = {"!ra=number.sin.get(!a)",  "!rb=number.cos.get(!a)",  "!rc=number.tan.get(!a)",
-                                 "!rd=number.asin.get(!a)", "!re=number.acos.get(!a)", "!rf=number.atan.get(!a)",
-                                 "!rg=number.sqrt.get(!a)", "!rh=number.abs.get(!a)",  "!ri=number.exp.get(!a)"};
+    const char* const calls[] = {
+        "!ra=number.sin.get(!a)",  "!rb=number.cos.get(!a)",  "!rc=number.tan.get(!a)",
+        "!rd=number.asin.get(!a)", "!re=number.acos.get(!a)", "!rf=number.atan.get(!a)",
+        "!rg=number.sqrt.get(!a)", "!rh=number.abs.get(!a)",  "!ri=number.exp.get(!a)"};
     std::string script = "for(%i=1 TO 1)\r\n";
     for (const char* call : calls) script.append(call).append("\r\n");
     State().interpreterMode = interp::kCallTable;
@@ -631,18 +632,13 @@ TEST_F(StatementTest, ACompiledTurnsNumberCallsGiveTheirHandlersBits) {
     for (const interp::TurnStep* step : steps) ASSERT_NE(step->function, nullptr);
     auto* const argument = const_cast<VariableEntry*>(FindVariable("a", GlobalVariables(), kVariableFloat));
     ASSERT_NE(argument, nullptr);
-    const uint32_t arguments[] = {
-        0x00000000u, 0x80000000u,  // zero and negative zero
-        std::bit_cast<uint32_t>(30.0f), std::bit_cast<uint32_t>(-30.0f), std::bit_cast<uint32_t>(90.0f),
-        std::bit_cast<uint32_t>(-270.0f), std::bit_cast<uint32_t>(0.25f), std::bit_cast<uint32_t>(-0.5f),
-        std::bit_cast<uint32_t>(1.0f), std::bit_cast<uint32_t>(4363.25f), std::bit_cast<uint32_t>(249999.75f),
-        std::bit_cast<uint32_t>(-1.0e7f), std::bit_cast<uint32_t>(16777215.0f), std::bit_cast<uint32_t>(1.0e20f),
-        std::bit_cast<uint32_t>(-2.5e9f),
-        0x7f7fffffu, 0xff7fffffu,  // the largest finite magnitudes
-        0x7f800000u, 0xff800000u,  // infinities
-        0x7fc00000u, 0xffc00001u,  // NaNs, one negative with a payload
-        0x00000001u, 0x807fffffu,  // subnormals
-    };
+    const float values[] = {0.0f, -0.0f,    30.0f,      -30.0f,  90.0f,       -270.0f, 0.25f,  -0.5f,
+                            1.0f, 4363.25f, 249999.75f, -1.0e7f, 16777215.0f, 1.0e20f, -2.5e9f};
+    // The largest finite magnitudes, infinities, NaNs (one negative with a
+    // payload) and subnormals.
+    std::vector<uint32_t> arguments = {0x7f7fffffu, 0xff7fffffu, 0x7f800000u, 0xff800000u,
+                                       0x7fc00000u, 0xffc00001u, 0x00000001u, 0x807fffffu};
+    for (const float value : values) arguments.push_back(std::bit_cast<uint32_t>(value));
     for (const uint32_t bits : arguments) {
         SCOPED_TRACE(bits);
         argument->value = bits;
@@ -668,7 +664,9 @@ const uint32_t* statementTop = nullptr;
 
 PqWord WatchingHandler(const PqWord* args) {
     seenByHandler.pushes.push_back(interp::g_valueTop - statementTop);
-    for (int32_t i = 1; i < kPqMaxArguments; ++i) seenByHandler.slotsClear = seenByHandler.slotsClear && args[i] == 0;
+    for (int32_t i = 1; i < kPqMaxArguments; ++i) {
+        seenByHandler.slotsClear = seenByHandler.slotsClear && args[i] == 0;
+    }
     seenByHandler.argument = args[0];
     return std::bit_cast<uint32_t>(2.0f);
 }
@@ -706,14 +704,14 @@ TEST_F(StatementTest, ACompiledTurnsCallTakesAHandlerPutInPlaceOfTheOneItKnew) {
 // stores before it done.
 TEST_F(StatementTest, ACompiledTurnsCallChecksTheRoomOfItsValueAndArgument) {
     struct Case {
-        bool argument;  // the argument's return cell, else the whole value's
-        int32_t short_;  // words of room short of what the check asks
+        bool argument;    // the argument's return cell, else the whole value's
+        int32_t shortBy;  // words of room short of what the check asks
         std::optional<int32_t> code;
     };
     const Case cases[] = {{false, 0, std::nullopt}, {false, 1, 1}, {true, 0, std::nullopt}, {true, 1, 1}};
     const uint32_t* const end = interp::LeanHighestTop(interp::LeanReturnOperand(0));
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.argument << " " << c.short_);
+        SCOPED_TRACE(::testing::Message() << c.argument << " " << c.shortBy);
         State().interpreterMode = interp::kCallTable;
         ASSERT_FALSE(CompileForRun("for(%i=1 TO 3)\r\n%s+=1\r\n!q=!q+number.sin.get(!a)*0.5\r\nnext()\r\n")
                          .code.has_value());
@@ -723,13 +721,15 @@ TEST_F(StatementTest, ACompiledTurnsCallChecksTheRoomOfItsValueAndArgument) {
         const ptrdiff_t room = end - interp::g_valueTop;
         if (c.argument) {
             auto* const last = const_cast<interp::OperandCell*>(steps[0]->argumentLast);
-            last->value = interp::LeanReturnOperand(static_cast<int32_t>(room) - 2 + c.short_);
+            last->value = interp::LeanReturnOperand(static_cast<int32_t>(room) - 2 + c.shortBy);
         } else {
-            const_cast<interp::OperandCell*>(steps[0]->last)->value = room + c.short_;
+            const_cast<interp::OperandCell*>(steps[0]->last)->value = room + c.shortBy;
         }
         const Outcome outcome = Run([] { State().runEntry(State().startNode); });
         EXPECT_EQ(outcome.code, c.code);
-        if (c.code) EXPECT_EQ(outcome.lineNo, 3);
+        if (c.code) {
+            EXPECT_EQ(outcome.lineNo, 3);
+        }
         EXPECT_EQ(Number("s"), c.code ? 1 : 3);
     }
 }

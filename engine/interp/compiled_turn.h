@@ -207,7 +207,8 @@ extern const uint32_t* const g_turnValueStackEnd;
         // need not move for it; the argument's room is checked at the top
         // the evaluator's pushes would leave.
         const uintptr_t argumentTop = reinterpret_cast<uintptr_t>(top) + step.callPushes * sizeof(uint32_t);
-        if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value))) [[unlikely]] {
+        if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value)))
+            [[unlikely]] {
             RaiseNoLeanRoom();
         }
         result = std::bit_cast<uint32_t>(step.function(std::bit_cast<float>(*step.argumentWord)));
