@@ -475,9 +475,10 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
          {"t", "u", "v", "w", "i", "j"}},
         // Targets that are arrays before the loop take the general store.
         {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
-        // Float calls of a plain variable, made without their handler:
-        // converted to integer (NaN among them), with integer and float
-        // operations behind them and closing onto a pushed variable.
+        // Float calls of a plain variable, made without their handler, with
+        // float operations behind them and closing onto a pushed variable;
+        // beside them integer stores of such calls (NaN among them), which
+        // the general store runs.
         {"!a=-2.75\r\nfor(%i=1 TO 12)\r\n!a+=0.75\r\n%c=%c+number.sqrt.get(!a)\r\n"
          "%d=%d^number.abs.get(!a)<<2\r\n!e=!e-number.cos.get(!a)/3.0\r\n!f=number.exp.get(!a)-!f\r\n"
          "!g=!g/number.tan.get(!a)\r\nnext()\r\n",
