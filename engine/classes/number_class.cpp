@@ -3,9 +3,11 @@
 // every step computes in float and uses the float functions of <cmath>.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/abi/plugin_api.h"
 #include "engine/classes/builtin_classes.h"
+#include "engine/interp/instruction_call.h"
 #include "engine/registry/registry.h"
 #include "system/system.h"
 
@@ -142,12 +144,24 @@ const InstructionDef kNumberInstructions[] = {
     {"color.convert", 0, 0, 0, "nnn", kFunction, kPqTypeInteger, pq::AdaptHandler<ColorConvert>},
 };
 
+template <auto Function>
+constexpr interp::FloatFunctionRow kFloatFunction = {pq::AdaptHandler<Function>, Function};
+
+// The rows that take a float and give a float worked out of it alone: a
+// caller holding the argument may call the function instead of the handler.
+const interp::FloatFunctionRow kFloatFunctions[] = {
+    kFloatFunction<CosGet>,  kFloatFunction<SinGet>,  kFloatFunction<TanGet>,
+    kFloatFunction<AcosGet>, kFloatFunction<AsinGet>, kFloatFunction<AtanGet>,
+    kFloatFunction<SqrtGet>, kFloatFunction<AbsGet>,  kFloatFunction<ExpGet>,
+};
+
 }  // namespace
 
 void RegisterNumberClass() {
     const PluginHost* host = registry::Host();
     ClassEntry* cls = host->AddClass(&kNumberClass);
     for (const InstructionDef& row : kNumberInstructions) host->AddInstruction(cls, &row);
+    interp::PublishFloatFunctions(kFloatFunctions, static_cast<int32_t>(std::size(kFloatFunctions)));
     SystemInitRandom(static_cast<int32_t>(std::lround(TimerRead())));
 }
 

@@ -480,6 +480,14 @@ TEST_F(StatementTest, LoopHeadsRunTheirTurnsAsTheRunLoopDoes) {
          {"t", "u", "v", "w", "i", "j"}},
         // Targets that are arrays before the loop take the general store.
         {"dim(%t[3])\r\nfor(%i=1 TO 3)\r\n%t=%i*2\r\n%t+=1\r\n%s+=%t\r\nnext()\r\n", {"s", "i"}},
+        // Float calls of a plain variable, made without their handler, with
+        // float operations behind them and closing onto a pushed variable;
+        // beside them integer stores of such calls (NaN among them), which
+        // the general store runs.
+        {"!a=-2.75\r\nfor(%i=1 TO 12)\r\n!a+=0.75\r\n%c=%c+number.sqrt.get(!a)\r\n"
+         "%d=%d^number.abs.get(!a)<<2\r\n!e=!e-number.cos.get(!a)/3.0\r\n!f=number.exp.get(!a)-!f\r\n"
+         "!g=!g/number.tan.get(!a)\r\nnext()\r\n",
+         {"c", "d", "!e", "!f", "!g", "i"}},
         // An element outside the array in a later turn, before the value
         // divides by zero; then a division by zero in a later turn.
         {"dim(%e[2][2])\r\nfor(%i=1 TO 4)\r\n%s+=%i\r\n%e[1][%i]=10/(%i-3)\r\nnext()\r\n", {"s", "i"}},
@@ -601,6 +609,139 @@ TEST_F(StatementTest, ACompiledTurnsInstructionWithoutHandlerRaises8) {
     EXPECT_EQ(outcome.lineNo, 3);
     EXPECT_EQ(Number("s"), 1);
     EXPECT_EQ(interp::g_valueTop, top);
+}
+
+// The Call steps of the first loop's compiled turn, in order.
+std::vector<const interp::TurnStep*> CompiledCalls() {
+    const ScriptNode* mark = State().startNode;
+    while (interp::OperationOf(mark) != interp::Operation::Mark) mark = mark->next;
+    std::vector<const interp::TurnStep*> calls;
+    if (mark->operandB == 0) return calls;
+    const auto& turn = *reinterpret_cast<const interp::CompiledTurn*>(mark->operandB);
+    for (int32_t i = 0; i < turn.stepCount; ++i) {
+        const interp::TurnStep& step = interp::StepsOf(turn)[i];
+        if (step.kind == interp::TurnStepKind::Call) calls.push_back(&step);
+    }
+    return calls;
+}
+
+// The number class's float calls of a variable run from the compiled turn
+// without their handler, and give its bits for every argument: negative,
+// huge, infinite, NaN and subnormal ones among them.
+TEST_F(StatementTest, ACompiledTurnsNumberCallsGiveTheirHandlersBits) {
+    const char* const calls[] = {
+        "!ra=number.sin.get(!a)",  "!rb=number.cos.get(!a)",  "!rc=number.tan.get(!a)",
+        "!rd=number.asin.get(!a)", "!re=number.acos.get(!a)", "!rf=number.atan.get(!a)",
+        "!rg=number.sqrt.get(!a)", "!rh=number.abs.get(!a)",  "!ri=number.exp.get(!a)"};
+    std::string script = "for(%i=1 TO 1)\r\n";
+    for (const char* call : calls) script.append(call).append("\r\n");
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun(script.append("next()\r\n")).code.has_value());
+    const std::vector<const interp::TurnStep*> steps = CompiledCalls();
+    ASSERT_EQ(steps.size(), std::size(calls));
+    for (const interp::TurnStep* step : steps) ASSERT_NE(step->function, nullptr);
+    auto* const argument = const_cast<VariableEntry*>(FindVariable("a", GlobalVariables(), kVariableFloat));
+    ASSERT_NE(argument, nullptr);
+    const float values[] = {0.0f, -0.0f,    30.0f,      -30.0f,  90.0f,       -270.0f, 0.25f,  -0.5f,
+                            1.0f, 4363.25f, 249999.75f, -1.0e7f, 16777215.0f, 1.0e20f, -2.5e9f};
+    // The largest finite magnitudes, infinities, NaNs (one negative with a
+    // payload) and subnormals.
+    std::vector<uint32_t> arguments = {0x7f7fffffu, 0xff7fffffu, 0x7f800000u, 0xff800000u,
+                                       0x7fc00000u, 0xffc00001u, 0x00000001u, 0x807fffffu};
+    for (const float value : values) arguments.push_back(std::bit_cast<uint32_t>(value));
+    for (const uint32_t bits : arguments) {
+        SCOPED_TRACE(bits);
+        argument->value = bits;
+        const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+        ASSERT_FALSE(outcome.code.has_value());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(calls[i]);
+            PqWord args[kPqMaxArguments] = {static_cast<PqWord>(bits)};
+            EXPECT_EQ(steps[i]->target->value, interp::LowWord(steps[i]->instruction->handler(args)));
+        }
+    }
+}
+
+// What a handler put in place of one whose number function the turn knew
+// saw when it was called.
+struct SeenByHandler {
+    std::vector<ptrdiff_t> pushes;  // the value stack's top, from where the statement found it
+    bool slotsClear = true;         // every slot past the first read 0
+    PqWord argument = 0;
+};
+SeenByHandler seenByHandler;
+const uint32_t* statementTop = nullptr;
+
+PqWord WatchingHandler(const PqWord* args) {
+    seenByHandler.pushes.push_back(interp::g_valueTop - statementTop);
+    for (int32_t i = 1; i < kPqMaxArguments; ++i) {
+        seenByHandler.slotsClear = seenByHandler.slotsClear && args[i] == 0;
+    }
+    seenByHandler.argument = args[0];
+    return std::bit_cast<uint32_t>(2.0f);
+}
+
+// A handler that differs from the one the turn was laid out with is called
+// as the evaluator calls it: with the value stack's top moved past what the
+// value pushed first, the slots past the argument clear, its result used.
+TEST_F(StatementTest, ACompiledTurnsCallTakesAHandlerPutInPlaceOfTheOneItKnew) {
+    State().interpreterMode = interp::kCallTable;
+    ASSERT_FALSE(CompileForRun("!a=30.0\r\nfor(%i=1 TO 2)\r\n!p=number.sin.get(!a)\r\n"
+                               "!q=!q+number.sin.get(!a)*0.5\r\nnext()\r\n")
+                     .code.has_value());
+    const std::vector<const interp::TurnStep*> steps = CompiledCalls();
+    ASSERT_EQ(steps.size(), 2u);
+    ASSERT_NE(steps[0]->function, nullptr);
+    auto& instruction = const_cast<InstructionEntry&>(*steps[0]->instruction);
+    const PqInstructionHandler handler = instruction.handler;
+    instruction.handler = WatchingHandler;
+    seenByHandler = {};
+    statementTop = interp::g_valueTop;
+    const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+    instruction.handler = handler;
+    EXPECT_FALSE(outcome.code.has_value());
+    EXPECT_EQ(Float("p"), 2.0f);
+    EXPECT_EQ(Float("q"), 2.0f);
+    EXPECT_EQ(seenByHandler.pushes, (std::vector<ptrdiff_t>{1, 2, 1, 2}));
+    EXPECT_TRUE(seenByHandler.slotsClear);
+    EXPECT_EQ(seenByHandler.argument, static_cast<PqWord>(std::bit_cast<uint32_t>(30.0f)));
+    EXPECT_EQ(interp::g_valueTop, statementTop);
+}
+
+// The call checks the room of its whole value, then of its argument with
+// the value stack's top where the value's first push leaves it: exactly
+// enough room runs, one word less raises 1 at the store's line with the
+// stores before it done.
+TEST_F(StatementTest, ACompiledTurnsCallChecksTheRoomOfItsValueAndArgument) {
+    struct Case {
+        bool argument;    // the argument's return cell, else the whole value's
+        int32_t shortBy;  // words of room short of what the check asks
+        std::optional<int32_t> code;
+    };
+    const Case cases[] = {{false, 0, std::nullopt}, {false, 1, 1}, {true, 0, std::nullopt}, {true, 1, 1}};
+    const uint32_t* const end = interp::LeanHighestTop(interp::LeanReturnOperand(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.argument << " " << c.shortBy);
+        State().interpreterMode = interp::kCallTable;
+        ASSERT_FALSE(CompileForRun("for(%i=1 TO 3)\r\n%s+=1\r\n!q=!q+number.sin.get(!a)*0.5\r\nnext()\r\n")
+                         .code.has_value());
+        const std::vector<const interp::TurnStep*> steps = CompiledCalls();
+        ASSERT_EQ(steps.size(), 1u);
+        ASSERT_NE(steps[0]->function, nullptr);
+        const ptrdiff_t room = end - interp::g_valueTop;
+        if (c.argument) {
+            auto* const last = const_cast<interp::OperandCell*>(steps[0]->argumentLast);
+            last->value = interp::LeanReturnOperand(static_cast<int32_t>(room) - 2 + c.shortBy);
+        } else {
+            const_cast<interp::OperandCell*>(steps[0]->last)->value = room + c.shortBy;
+        }
+        const Outcome outcome = Run([] { State().runEntry(State().startNode); });
+        EXPECT_EQ(outcome.code, c.code);
+        if (c.code) {
+            EXPECT_EQ(outcome.lineNo, 3);
+        }
+        EXPECT_EQ(Number("s"), c.code ? 1 : 3);
+    }
 }
 
 // The compiler gives a loop its compiled turn only when every statement of

@@ -252,6 +252,32 @@ bool TakesOneNumber(const InstructionEntry& instruction) {
            TakesNumbersOnly(instruction.signature != nullptr ? instruction.signature : "", 1);
 }
 
+// The handler a Call step without a float function is laid out with: no
+// instruction names it, so such a step always calls through the handler.
+PqWord NoFloatFunction(const PqWord*) {
+    return 0;
+}
+
+// A call's argument run that is one lean variable push, read where the
+// variable keeps its value with the room check of its return cell; and the
+// handler's float function, if it published one. The cells do not change
+// once compiled; the handler may, so the call compares it each time.
+void PlanCallArgument(const OperandCell* argument, TurnStep& step) {
+    step.functionHandler = NoFloatFunction;
+    const OperandCell* const first = argument + 1;
+    const OperandCell* const last = ReturnCellOf(argument);
+    if (last != first + 1 || last->type != LeanMicroOpWord(MicroOp::Return) || last->value >= 0 ||
+        first->type != LeanMicroOpWord(MicroOp::PushVar)) {
+        return;
+    }
+    const FloatFunction function = FloatFunctionOf(step.instruction->handler);
+    if (function == nullptr) return;
+    step.argumentWord = &reinterpret_cast<VariableEntry*>(first->value)->value;
+    step.argumentLast = last;
+    step.functionHandler = step.instruction->handler;
+    step.function = function;
+}
+
 // Reads a full value's cells (first to the return cell last) as a call
 // step when they are a call of a one-number instruction with its argument
 // run, operations with their own operand, and a plain return; or a
@@ -302,6 +328,7 @@ bool PlanCall(const OperandCell* first, const OperandCell* last, TurnStep& step,
     step.chainFirst = left;
     step.instruction = instruction;
     step.argument = argument;
+    PlanCallArgument(argument, step);
     step.callPushes = left != nullptr ? 2 : 1;
     step.callResult = result;
     step.floatArgument = instruction->signature != nullptr && instruction->signature[0] == kPqArgFloat;
@@ -362,9 +389,9 @@ bool PlanStep(ScriptNode* node, TurnStep& step) {
 
 }  // namespace
 
-namespace {
+const uint32_t* const g_turnValueStackEnd = LeanHighestTop(LeanReturnOperand(0));
 
-[[gnu::always_inline]] inline uint32_t CallTurnInstruction(const TurnStep& step) {
+uint32_t CallTurnInstruction(const TurnStep& step) {
     uint32_t* const base = g_valueTop;
     const ValueStackLevel level(base);
     g_valueTop = base + step.callPushes;
@@ -385,24 +412,7 @@ namespace {
         args[0] = step.floatArgument ? static_cast<PqWord>(value) : static_cast<PqWord>(static_cast<int32_t>(value));
     }
     if (position->type != kCellEnd) RaiseError(kErrorSyntax);
-    const uint32_t result = LowWord(instruction.handler(args));
-    switch (step.callResult) {
-        case 1:
-            return static_cast<uint32_t>(FloatBitsToInt(result));
-        case 2:
-            return IntToFloatBits(static_cast<int32_t>(result));
-        default:
-            return result;
-    }
-}
-
-}  // namespace
-
-uint32_t CallStepValue(const TurnStep& step) {
-    CheckFullRoom(step.last->value);
-    const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
-    const uint32_t value = ApplyChain(step, CallTurnInstruction(step));
-    return step.chainFirst != nullptr ? ApplyOp(step.leftOp, left, value) : value;
+    return LowWord(instruction.handler(args));
 }
 
 size_t WriteCompiledTurn(const ScriptNode* head, void* at, size_t roomBytes) {

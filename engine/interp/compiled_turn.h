@@ -25,6 +25,7 @@
 #include "engine/abi/plugin_api.h"
 #include "engine/interp/operand_cell.h"
 #include "engine/interp/script_node.h"
+#include "engine/interp/threaded_code.h"
 
 namespace engine::interp {
 
@@ -87,6 +88,16 @@ struct TurnStep {
     // closes the value.
     const InstructionEntry* instruction;
     const OperandCell* argument;
+    // Call, read once when the turn is laid out: an argument run that is
+    // one variable is read from argumentWord, with the room check of its
+    // return cell argumentLast, when the handler published its float
+    // function; the call then goes through function while the instruction
+    // still names that handler (functionHandler). For any other call
+    // functionHandler is one no instruction names, the others null.
+    const uint32_t* argumentWord;
+    const OperandCell* argumentLast;
+    PqInstructionHandler functionHandler;
+    float (*function)(float argument);
     uint32_t constants[2 + 2 + kMaxChainOps];  // the words constant operands are read from
     uint32_t step;                             // Step: the constant added
     TurnStepKind kind;
@@ -114,14 +125,6 @@ static_assert(sizeof(TurnStep) % sizeof(OperandCell) == 0 && sizeof(CompiledTurn
 inline const TurnStep* StepsOf(const CompiledTurn& turn) {
     return reinterpret_cast<const TurnStep*>(&turn + 1);
 }
-
-// The value of a Call step, as the full evaluator gives it: the room
-// check (1), the variable pushed before the call read before it, the call
-// made with the value stack's top where the evaluator's pushes leave it
-// and put back afterwards whatever is raised (8 for an instruction without
-// handler, 2 for a run not closed where it should be), its result
-// converted as the call cell asks, then the operations.
-uint32_t CallStepValue(const TurnStep& step);
 
 // One chain operation on its left and right operands.
 [[gnu::always_inline]] inline uint32_t ApplyOp(ChainOp op, uint32_t value, uint32_t right) {
@@ -164,6 +167,69 @@ uint32_t CallStepValue(const TurnStep& step);
         value = ApplyOp(step.chainOp[k], value, *step.chainOperand[k]);
     }
     return value;
+}
+
+// The call of a Call step through its instruction's handler, as the full
+// evaluator makes it at its call cell: the value stack's top moved where
+// the evaluator's pushes leave it and put back afterwards whatever is
+// raised, 8 for an instruction without handler, the argument run
+// evaluated, 2 for a run not closed where it should be, the slots past the
+// first clear. The handler's result, not yet converted.
+uint32_t CallTurnInstruction(const TurnStep& step);
+
+// The value stack's end, for room checks made in place.
+extern const uint32_t* const g_turnValueStackEnd;
+
+// An operation on a call's value. The instructions a turn calls give
+// floats, so the float operations are told apart by tests, which cost less
+// than the table's jump.
+[[gnu::always_inline]] inline uint32_t ApplyCallOp(ChainOp op, uint32_t value, uint32_t right) {
+    if (op == ChainOp::FloatMul) return ApplyOp(ChainOp::FloatMul, value, right);
+    if (op == ChainOp::FloatAdd) return ApplyOp(ChainOp::FloatAdd, value, right);
+    if (op == ChainOp::FloatSub) return ApplyOp(ChainOp::FloatSub, value, right);
+    if (op == ChainOp::FloatDiv) return ApplyOp(ChainOp::FloatDiv, value, right);
+    return ApplyOp(op, value, right);
+}
+
+// The value of a Call step, as the full evaluator gives it: the room check
+// of the whole value (1), the variable pushed before the call read before
+// it, the call (through the handler's float function when the turn knows
+// it and the instruction still names that handler, with the argument's own
+// room check; else through the handler), its result converted as the call
+// cell asks, then the operations. Inline, so a turn with calls runs it in
+// its own code.
+[[gnu::always_inline]] inline uint32_t CallStepValue(const TurnStep& step) {
+    const uint32_t* const top = g_valueTop;
+    const PqWord room = step.last->value;
+    if (static_cast<size_t>(room) > static_cast<size_t>(g_turnValueStackEnd - top)) [[unlikely]] {
+        CheckFullRoom(room);
+    }
+    const uint32_t left = step.chainFirst != nullptr ? *step.chainFirst : 0;
+    uint32_t result = 0;
+    if (step.instruction->handler == step.functionHandler) [[likely]] {
+        // The handler neither reads the value stack nor raises, so its top
+        // need not move for it; the argument's room is checked at the top
+        // the evaluator's pushes would leave.
+        const uintptr_t argumentTop = reinterpret_cast<uintptr_t>(top) + step.callPushes * sizeof(uint32_t);
+        if (argumentTop > reinterpret_cast<uintptr_t>(LeanHighestTop(step.argumentLast->value)))
+            [[unlikely]] {
+            RaiseNoLeanRoom();
+        }
+        result = std::bit_cast<uint32_t>(step.function(std::bit_cast<float>(*step.argumentWord)));
+    } else {
+        result = CallTurnInstruction(step);
+    }
+    if (step.callResult != 0) [[unlikely]] {
+        result = step.callResult == 1 ? static_cast<uint32_t>(FloatBitsToInt(result))
+                                      : IntToFloatBits(static_cast<int32_t>(result));
+    }
+    uint32_t value = result;
+#pragma GCC unroll 3
+    for (int32_t k = 0; k < kMaxChainOps; ++k) {
+        if (k == step.chainLength) break;
+        value = ApplyCallOp(step.chainOp[k], value, *step.chainOperand[k]);
+    }
+    return step.chainFirst != nullptr ? ApplyCallOp(step.leftOp, left, value) : value;
 }
 
 // The most stores a compiled turn holds; a longer body is run node by node.

@@ -202,6 +202,32 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
     return CallWithAnyArguments(instruction, signature, letters, position);
 }
 
+namespace {
+
+// Every built-in one-number instruction fits with room to spare.
+constexpr int32_t kMaxFloatFunctions = 32;
+FloatFunctionRow floatFunctions[kMaxFloatFunctions];
+int32_t floatFunctionCount = 0;
+
+}  // namespace
+
+void PublishFloatFunctions(const FloatFunctionRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (rows[i].handler == nullptr || rows[i].function == nullptr) continue;
+        if (FloatFunctionOf(rows[i].handler) != nullptr) continue;
+        if (floatFunctionCount == kMaxFloatFunctions) return;
+        floatFunctions[floatFunctionCount++] = rows[i];
+    }
+}
+
+FloatFunction FloatFunctionOf(PqInstructionHandler handler) {
+    if (handler == nullptr) return nullptr;
+    for (int32_t i = 0; i < floatFunctionCount; ++i) {
+        if (floatFunctions[i].handler == handler) return floatFunctions[i].function;
+    }
+    return nullptr;
+}
+
 void SetStringArgumentRoutines(StringArgumentRoutines routines) {
     stringRoutines.evaluate = routines.evaluate != nullptr ? routines.evaluate : EvaluateSimpleStringRun;
     stringRoutines.release = routines.release != nullptr ? routines.release : ReleaseBlock;

@@ -48,6 +48,25 @@ PqWord CallInstructionCells(const InstructionEntry& instruction, const OperandCe
     return true;
 }
 
+// A one-number instruction whose handler takes a float and gives a float
+// worked out of it alone: it reads no other slot of its array and no engine
+// state, and raises nothing. Its float function gives the same bits as the
+// handler for the same argument bits; a caller that holds the argument may
+// call it instead while the entry still names that handler.
+using FloatFunction = float (*)(float argument);
+struct FloatFunctionRow {
+    PqInstructionHandler handler;
+    FloatFunction function;
+};
+
+// Adds the rows' functions (a handler already known keeps its first one);
+// the built-in classes publish theirs when they register. Rows past the
+// table's room are left out: their calls take the handler.
+void PublishFloatFunctions(const FloatFunctionRow* rows, int32_t count);
+
+// The float function published for handler, or null.
+FloatFunction FloatFunctionOf(PqInstructionHandler handler);
+
 // The address an N, F or H run names: the variable's value word, the cell of
 // a numeric array element, or the StringCell of a string variable or element
 // (its position word set). position moves past the run's return cell. Raises
