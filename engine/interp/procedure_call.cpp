@@ -21,6 +21,7 @@ namespace engine::interp {
 namespace {
 
 constexpr int32_t kErrorSyntax = 2;
+constexpr int32_t kErrorEndIfWithoutIf = 5;
 constexpr int32_t kErrorReturnOutsideCall = 12;
 constexpr int32_t kErrorCallDepth = 13;
 constexpr int32_t kErrorCallbackNotAssigned = 76;
@@ -485,11 +486,48 @@ struct BodyNodes {
     PqRunEntryFn callTableRun = nullptr;
     NodeHandler returnNumber = nullptr;
     NodeHandler loopKinds[4] = {};  // what the run loop runs inline
+    NodeHandler endIf = nullptr;
     // The last handler found to be none of those: a body mostly starts with
     // the same test on every call, which is then told by one comparison.
     NodeHandler lastOwnHandler = nullptr;
+    // The call table's handler of a test whether a variable is less than a
+    // constant (a recursion's if(%n < 2)), found at a body's start: such a
+    // test is run here rather than through its handler.
+    NodeHandler lessThanConstant = nullptr;
 };
 BodyNodes bodyNodes;
+
+// Whether node tests whether a variable is less than a constant, with the
+// call table's own handler for that test (which tests its cells as they
+// stand).
+bool TestsLessThanConstant(const ScriptNode* node) {
+    const auto* const cells = reinterpret_cast<const OperandCell*>(node->operandB);
+    return cells != nullptr &&
+           node->handler == CompareAndBranchHandler(kCallTable, Operation::IfNumber, node->operandB) &&
+           cells->value == 4 * static_cast<PqWord>(sizeof(OperandCell)) &&
+           cells[1].type == LeanMicroOpWord(MicroOp::PushVar) &&
+           cells[2].type == LeanMicroOpWord(WithConstOperand(MicroOp::IntLt));
+}
+
+// What that handler does: counts the open if, checks the room, tests, and
+// on failure goes on at the EndIf it mostly goes to, run as its own
+// statement; gives the node after.
+[[gnu::always_inline]] inline ScriptNode* RunLessThanConstant(ScriptNode* node) {
+    EngineState& state = State();
+    ++state.openIfCount;
+    const auto* const cells = reinterpret_cast<const OperandCell*>(node->operandB);
+    CheckLeanRoom(cells[3].value);
+    const auto left = static_cast<int32_t>(reinterpret_cast<const VariableEntry*>(cells[1].value)->value);
+    const auto right = static_cast<int32_t>(LowWord(cells[2].value));
+    if (left < right) return node->next;
+    auto* const target = reinterpret_cast<ScriptNode*>(node->operandC);
+    if (target == nullptr || target->handler != bodyNodes.endIf) return target;
+    g_currentNode = target;
+    SpendStatement();
+    if (state.openIfCount <= 0) RaiseError(kErrorEndIfWithoutIf);
+    --state.openIfCount;
+    return target->next;
+}
 
 uint32_t CallProcedureForExpression(ProcedureEntry& procedure, const OperandCell*& position);
 uint32_t CallOneMarkedNumber(ProcedureEntry& procedure, const OperandCell*& position);
@@ -597,11 +635,22 @@ static_assert(kCallSumRunsShift == kPlanParameterShift &&
             ReturnNumberInPlace(node);
             return;
         }
+        if (handler == bodyNodes.lessThanConstant) {
+            g_currentNode = node;
+            SpendStatement();
+            node = RunLessThanConstant(node);
+            if (node == nullptr) return;
+            continue;
+        }
         if (handler != bodyNodes.lastOwnHandler || handler == nullptr) {
             if (handler == nullptr || handler == bodyNodes.loopKinds[0] || handler == bodyNodes.loopKinds[1] ||
                 handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
                 run(node);
                 return;
+            }
+            if (TestsLessThanConstant(node)) {
+                bodyNodes.lessThanConstant = handler;
+                continue;
             }
             bodyNodes.lastOwnHandler = handler;
         }
@@ -965,7 +1014,9 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[1] = OperationHandler(kCallTable, Operation::IfNumber);
     bodyNodes.loopKinds[2] = OperationHandler(kCallTable, Operation::EndIf);
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
+    bodyNodes.endIf = bodyNodes.loopKinds[2];
     bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
+    bodyNodes.lessThanConstant = bodyNodes.returnNumber;
     PublishArgumentShapes();
     callSum = {MicroOpWord(MicroOp::CallFunction)};
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);

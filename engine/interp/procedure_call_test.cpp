@@ -509,6 +509,109 @@ TEST_F(ProcedureCall, ABodyOnTheCallTablesHandlersReturnsAlikeOnEveryPath) {
     }
 }
 
+// A body that opens with a test of its variable against a constant (a
+// recursion's if(n < 2)) goes where the test's handler goes, for each
+// comparison and each outcome, and as bodies with other tests come and go:
+// into the block, or through the EndIf, which closes the open if. A test
+// against another variable, and a failed test that goes on at another node,
+// do the same. With no room above the test's stack top the test raises 1
+// and is named current.
+TEST_F(ProcedureCall, ABodyOpeningWithATestGoesWhereTheTestsHandlerGoes) {
+    state_.runEntry = RunRoutine(kCallTable);
+    TestProcedure procedure([] { return PqWord{0}; });
+    VariableEntry& n = procedure.Parameter("n", kPqParameterNumber);
+    VariableEntry limit = testing::MakeVariable(kVariableNumber, 2);
+
+    const Cells inside = TokenList().Var(n).Op(kOpAdd).Int(100).End().Generated();
+    const Cells after = TokenList().Var(n).Op(kOpMultiply).Int(3).End().Generated();
+    ScriptNode returnInside{};
+    returnInside.handler = OperationHandler(kCallTable, Operation::ReturnNumber);
+    returnInside.operandB = reinterpret_cast<PqWord>(inside.data());
+    ScriptNode returnAfter = returnInside;
+    returnAfter.operandB = reinterpret_cast<PqWord>(after.data());
+    ScriptNode endIf{};
+    endIf.handler = OperationHandler(kCallTable, Operation::EndIf);
+    endIf.next = &returnAfter;
+    ScriptNode nop{};
+    nop.handler = OperationHandler(kCallTable, Operation::Nop);
+    nop.next = &returnAfter;
+
+    struct Case {
+        const char* name;
+        PqWord op;
+        bool againstVariable;
+        bool toEndIf;
+    };
+    const Case cases[] = {
+        {"<", kOpLess, false, true},         {"<=", kOpLessEqual, false, true},
+        {"=", kOpEqual, false, true},        {"<>", kOpNotEqual, false, true},
+        {">", kOpGreater, false, true},      {">=", kOpGreaterEqual, false, true},
+        {"< twice", kOpLess, false, true},   {"< limit", kOpLess, true, true},
+        {"< to a nop", kOpLess, false, false},
+    };
+    for (const Case& c : cases) {
+        TokenList list;
+        list.Var(n).Op(c.op);
+        if (c.againstVariable) {
+            list.Var(limit);
+        } else {
+            list.Int(2);
+        }
+        const Cells condition = list.End().Generated();
+        ScriptNode test{};
+        test.operandB = reinterpret_cast<PqWord>(condition.data());
+        test.handler = CompareAndBranchHandler(kCallTable, Operation::IfNumber, test.operandB);
+        ASSERT_NE(test.handler, nullptr) << c.name;
+        test.next = &returnInside;
+        test.operandC = reinterpret_cast<PqWord>(c.toEndIf ? &endIf : &nop);
+        procedure.entry.startNode = &test;
+        for (const int32_t argument : {-5, 1, 2, 3}) {
+            SCOPED_TRACE(::testing::Message() << "n " << c.name << " 2, n = " << argument);
+            state_.openIfCount = 0;
+            // What the test's own handler does with this argument.
+            n.value = static_cast<uint32_t>(argument);
+            const bool holds = test.handler(&test) == &returnInside;
+            const int32_t openAfterTest = state_.openIfCount;
+            state_.openIfCount = 0;
+            n.value = 40;
+
+            const PqWord result = Call(procedure.entry, Number(argument) + kEnd);
+            const auto value = static_cast<uint32_t>(argument);
+            EXPECT_EQ(LowWord(result), holds ? value + 100 : value * 3);
+            EXPECT_EQ(g_currentNode, holds ? &returnInside : &returnAfter);
+            EXPECT_EQ(state_.openIfCount, openAfterTest);
+            EXPECT_EQ(state_.callDepth, 0);
+            EXPECT_EQ(n.value, 40u);
+        }
+    }
+
+    // No room: the test raises 1, before the block or the EndIf runs. Its
+    // variable is a local, so no argument run checks the room first.
+    TestProcedure noArguments([] { return PqWord{0}; });
+    VariableEntry& local = noArguments.Local("k", kVariableNumber);
+    const Cells condition = TokenList().Var(local).Op(kOpLess).Int(2).End().Generated();
+    ScriptNode test{};
+    test.operandB = reinterpret_cast<PqWord>(condition.data());
+    test.handler = CompareAndBranchHandler(kCallTable, Operation::IfNumber, test.operandB);
+    test.next = &returnInside;
+    test.operandC = reinterpret_cast<PqWord>(&endIf);
+    noArguments.entry.startNode = &test;
+    uint32_t* const base = g_valueTop;
+    for (const bool room : {true, false, false}) {  // learnt, then known
+        SCOPED_TRACE(room);
+        g_valueTop = room ? base : const_cast<uint32_t*>(LeanHighestTop(condition.back().value)) + 1;
+        state_.openIfCount = 0;
+        g_currentNode = nullptr;
+        const Cells arguments = kEnd;
+        const OperandCell* position = arguments.data();
+        ++state_.callDepth;
+        EXPECT_EQ(ErrorOf([&] { CallProcedureCells(noArguments.entry, position); }), room ? 0 : 1);
+        EXPECT_EQ(g_currentNode, room ? &returnInside : &test);
+        state_.callDepth = 0;
+        g_valueTop = base;
+    }
+}
+
 // A return whose expression is the sum or difference of two function calls
 // gives what the full evaluator gives, with the same value stack room seen
 // by each call, the call depth counted as the evaluator counts it, and the
