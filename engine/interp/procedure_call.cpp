@@ -491,22 +491,24 @@ struct BodyNodes {
     // the same test on every call, which is then told by one comparison.
     NodeHandler lastOwnHandler = nullptr;
     // The call table's handler of a test whether a variable is less than a
-    // constant (a recursion's if(%n < 2)), found at a body's start: such a
-    // test is run here rather than through its handler.
+    // constant (a recursion's if(%n < 2)): such a test is run here rather
+    // than through its handler. Never null once installed.
     NodeHandler lessThanConstant = nullptr;
 };
 BodyNodes bodyNodes;
 
-// Whether node tests whether a variable is less than a constant, with the
-// call table's own handler for that test (which tests its cells as they
-// stand).
-bool TestsLessThanConstant(const ScriptNode* node) {
-    const auto* const cells = reinterpret_cast<const OperandCell*>(node->operandB);
-    return cells != nullptr &&
-           node->handler == CompareAndBranchHandler(kCallTable, Operation::IfNumber, node->operandB) &&
-           cells->value == 4 * static_cast<PqWord>(sizeof(OperandCell)) &&
-           cells[1].type == LeanMicroOpWord(MicroOp::PushVar) &&
-           cells[2].type == LeanMicroOpWord(WithConstOperand(MicroOp::IntLt));
+// The call table's handler of a test whether a variable is less than a
+// constant, the one the compiler gives such a test; null when there is
+// none.
+NodeHandler LessThanConstantHandler() {
+    static VariableEntry variable{};
+    const OperandCell cells[] = {
+        {kPqTypeInteger, 4 * static_cast<PqWord>(sizeof(OperandCell))},
+        {LeanMicroOpWord(MicroOp::PushVar), reinterpret_cast<PqWord>(&variable)},
+        {LeanMicroOpWord(WithConstOperand(MicroOp::IntLt)), 2},
+        {LeanMicroOpWord(MicroOp::Return), LeanReturnOperand(1)},
+    };
+    return CompareAndBranchHandler(kCallTable, Operation::IfNumber, reinterpret_cast<PqWord>(cells));
 }
 
 // What that handler does: counts the open if, checks the room, tests, and
@@ -647,10 +649,6 @@ static_assert(kCallSumRunsShift == kPlanParameterShift &&
                 handler == bodyNodes.loopKinds[2] || handler == bodyNodes.loopKinds[3]) {
                 run(node);
                 return;
-            }
-            if (TestsLessThanConstant(node)) {
-                bodyNodes.lessThanConstant = handler;
-                continue;
             }
             bodyNodes.lastOwnHandler = handler;
         }
@@ -1016,7 +1014,8 @@ void InstallInterpreter() {
     bodyNodes.loopKinds[3] = OperationHandler(kCallTable, Operation::Until);
     bodyNodes.endIf = bodyNodes.loopKinds[2];
     bodyNodes.lastOwnHandler = bodyNodes.returnNumber;
-    bodyNodes.lessThanConstant = bodyNodes.returnNumber;
+    const NodeHandler lessThanConstant = LessThanConstantHandler();
+    bodyNodes.lessThanConstant = lessThanConstant != nullptr ? lessThanConstant : bodyNodes.returnNumber;
     PublishArgumentShapes();
     callSum = {MicroOpWord(MicroOp::CallFunction)};
     SetCallRoutines(CallProcedureForExpression, CallInstructionForExpression);
