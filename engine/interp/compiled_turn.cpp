@@ -70,12 +70,12 @@ constexpr std::pair<MicroOp, ChainOp> kChainOps[] = {
     {MicroOp::FloatDiv, ChainOp::FloatDiv},
 };
 
-// The chain operation and operand source of a full evaluator's cell type
-// word, or false.
-bool FullChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
+// The chain operation and operand source of a cell type word made by
+// wordOf (the full evaluator's or the lean one's), or false.
+bool MatchChainCell(PqWord (*wordOf)(MicroOp), PqWord type, ChainOp& op, bool& fromVariable) {
     for (const auto& [micro, chain] : kChainOps) {
         for (const bool variable : {false, true}) {
-            if (type == MicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
+            if (type == wordOf(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
                 op = chain;
                 fromVariable = variable;
                 return true;
@@ -85,18 +85,12 @@ bool FullChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
     return false;
 }
 
-// The chain operation and operand source of a lean cell type word, or false.
+bool FullChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
+    return MatchChainCell(MicroOpWord, type, op, fromVariable);
+}
+
 bool ChainCell(PqWord type, ChainOp& op, bool& fromVariable) {
-    for (const auto& [micro, chain] : kChainOps) {
-        for (const bool variable : {false, true}) {
-            if (type == LeanMicroOpWord(variable ? WithVarOperand(micro) : WithConstOperand(micro))) {
-                op = chain;
-                fromVariable = variable;
-                return true;
-            }
-        }
-    }
-    return false;
+    return MatchChainCell(LeanMicroOpWord, type, op, fromVariable);
 }
 
 // The plain index groups from groups on, one or two: where each is read
